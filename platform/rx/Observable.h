@@ -146,17 +146,7 @@ public:
 
     Subscription Subscribe(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError = {},
                            std::function<void()> onCompleted = {}) const {
-        auto life = std::make_shared<detail::Lifetime>();
-        auto state = std::make_shared<detail::ObserverState<T>>();
-        state->onNext = std::move(onNext);
-        state->onError = std::move(onError);
-        state->onCompleted = std::move(onCompleted);
-        state->life = life;
-        if (_subscribe) {
-            const Observer<T> observer(std::move(state));
-            detail::Chain(life, (*_subscribe)(observer));
-        }
-        return Subscription(std::move(life));
+        return SubscribeUnder(nullptr, std::move(onNext), std::move(onError), std::move(onCompleted));
     }
     // For streams whose value does not matter: `clicks.Subscribe([this] { Close(); })`.
     template <class F>
@@ -245,8 +235,8 @@ public:
         const Observable<T> source = *this;
         return Observable<T>([source, value](const Observer<T>& down) {
             down.OnNext(value);
-            if (down.IsStopped()) return Subscription();
-            return source.Pipe(down);
+            if (!down.IsStopped()) source.PipeTo(down);
+            return Subscription();
         });
     }
 
@@ -263,16 +253,15 @@ public:
                 return Subscription();
             }
             auto remaining = std::make_shared<std::size_t>(sources.size());
-            auto life = std::make_shared<detail::Lifetime>();
             for (const auto& source : sources) {
-                detail::Chain(life, source.Subscribe([down](const T& v) { down.OnNext(v); },
-                                                     [down](std::exception_ptr e) { down.OnError(e); },
-                                                     [down, remaining] {
-                                                         if (--*remaining == 0) down.OnCompleted();
-                                                     }));
                 if (down.IsStopped()) break;
+                source.SubscribeWithin(
+                    down, [down](const T& v) { down.OnNext(v); }, [down](std::exception_ptr e) { down.OnError(e); },
+                    [down, remaining] {
+                        if (--*remaining == 0) down.OnCompleted();
+                    });
             }
-            return Subscription(std::move(life));
+            return Subscription();
         });
     }
 
@@ -283,11 +272,11 @@ public:
         const Observable<T> source = *this;
         const Observable<U> trigger = other;
         return Observable<T>([source, trigger](const Observer<T>& down) {
-            auto life = std::make_shared<detail::Lifetime>();
-            detail::Chain(life, trigger.Subscribe([down](const U&) { down.OnCompleted(); },
-                                                  [down](std::exception_ptr e) { down.OnError(e); }, [] {}));
-            if (!down.IsStopped()) detail::Chain(life, source.Pipe(down));
-            return Subscription(std::move(life));
+            trigger.SubscribeWithin(
+                down, [down](const U&) { down.OnCompleted(); }, [down](std::exception_ptr e) { down.OnError(e); },
+                [] {});
+            if (!down.IsStopped()) source.PipeTo(down);
+            return Subscription();
         });
     }
 
@@ -302,29 +291,28 @@ public:
                 detail::LifetimePtr trigger;
             };
             auto gate = std::make_shared<Gate>();
-            auto life = std::make_shared<detail::Lifetime>();
-            Subscription triggerSub = trigger.Subscribe(
+            Subscription triggerSub = trigger.SubscribeWithin(
+                down,
                 [gate](const U&) {
                     if (gate->open) return;
                     gate->open = true;
                     if (gate->trigger) gate->trigger->Dispose();
                 },
                 [down](std::exception_ptr e) { down.OnError(e); }, [] {});
-            detail::Chain(life, triggerSub);
             if (gate->open) {
                 triggerSub.Dispose();
             } else {
                 gate->trigger = triggerSub.Life();
             }
             if (!down.IsStopped()) {
-                detail::Chain(life, source.Subscribe(
-                                        [gate, down](const T& v) {
-                                            if (gate->open) down.OnNext(v);
-                                        },
-                                        [down](std::exception_ptr e) { down.OnError(e); },
-                                        [down] { down.OnCompleted(); }));
+                source.SubscribeWithin(
+                    down,
+                    [gate, down](const T& v) {
+                        if (gate->open) down.OnNext(v);
+                    },
+                    [down](std::exception_ptr e) { down.OnError(e); }, [down] { down.OnCompleted(); });
             }
-            return Subscription(std::move(life));
+            return Subscription();
         });
     }
 
@@ -364,7 +352,12 @@ public:
             auto state = std::make_shared<ThrottleState>();
             state->down = down;
             std::weak_ptr<ThrottleState> weak = state;
-            Subscription upstream = source.Subscribe(
+            auto life = std::make_shared<detail::Lifetime>();
+            life->Add([weak] {
+                if (auto s = weak.lock()) s->Cancel();
+            });
+            source.SubscribeWithin(
+                down,
                 [state, seconds, kind](const T& v) {
                     state->latest = v;
                     state->due = detail::Now(kind) + seconds;
@@ -388,11 +381,6 @@ public:
                     state->EmitPending();
                     state->down.OnCompleted();
                 });
-            auto life = std::make_shared<detail::Lifetime>();
-            detail::Chain(life, upstream);
-            life->Add([weak] {
-                if (auto s = weak.lock()) s->Cancel();
-            });
             return Subscription(std::move(life));
         });
     }
@@ -402,23 +390,52 @@ public:
     Observable<T> ObserveOnMainThread() const {
         const Observable<T> source = *this;
         return Observable<T>([source](const Observer<T>& down) {
-            return source.Subscribe(
-                [down](const T& v) { Engine::PlayerLoop::Post([down, v] { down.OnNext(v); }); },
+            source.SubscribeWithin(
+                down, [down](const T& v) { Engine::PlayerLoop::Post([down, v] { down.OnNext(v); }); },
                 [down](std::exception_ptr e) { Engine::PlayerLoop::Post([down, e] { down.OnError(e); }); },
                 [down] { Engine::PlayerLoop::Post([down] { down.OnCompleted(); }); });
+            return Subscription();
         });
     }
 
-    // Forwards every signal to down; the subscription to this stream.
-    Subscription Pipe(const Observer<T>& down) const {
-        return Subscribe([down](const T& v) { down.OnNext(v); }, [down](std::exception_ptr e) { down.OnError(e); },
-                         [down] { down.OnCompleted(); });
+    // Forwards every signal of this stream to down, as a part of down's subscription (for subscribe functions).
+    void PipeTo(const Observer<T>& down) const {
+        SubscribeWithin(
+            down, [down](const T& v) { down.OnNext(v); }, [down](std::exception_ptr e) { down.OnError(e); },
+            [down] { down.OnCompleted(); });
     }
 
 private:
     template <class>
     friend class Observable;
     explicit Observable(std::shared_ptr<const SubscribeFn> fn) : _subscribe(std::move(fn)) {}
+
+    // The subscription is made a part of `parent` before the source runs, so a downstream that ends while the
+    // source is still subscribing (Take(1) of a property) stops the source's synchronous emissions at once.
+    Subscription SubscribeUnder(const detail::LifetimePtr& parent, std::function<void(const T&)> onNext,
+                                std::function<void(std::exception_ptr)> onError, std::function<void()> onCompleted) const {
+        auto life = std::make_shared<detail::Lifetime>();
+        if (parent) {
+            parent->Add([life] { life->Dispose(); });
+            if (life->IsDisposed()) return Subscription(std::move(life));
+        }
+        auto state = std::make_shared<detail::ObserverState<T>>();
+        state->onNext = std::move(onNext);
+        state->onError = std::move(onError);
+        state->onCompleted = std::move(onCompleted);
+        state->life = life;
+        if (_subscribe) {
+            const Observer<T> observer(std::move(state));
+            detail::Chain(life, (*_subscribe)(observer));
+        }
+        return Subscription(std::move(life));
+    }
+    template <class U>
+    Subscription SubscribeWithin(const Observer<U>& down, std::function<void(const T&)> onNext,
+                                 std::function<void(std::exception_ptr)> onError, std::function<void()> onCompleted) const {
+        return SubscribeUnder(down._s ? down._s->life : nullptr, std::move(onNext), std::move(onError),
+                              std::move(onCompleted));
+    }
 
     static void CheckCount(int count, const char* what) {
         if (count < 0) throw Sys::ArgumentOutOfRangeException(std::string(what) + ": the count must not be negative.");
@@ -430,8 +447,10 @@ private:
     Observable<U> Forward(F onNext) const {
         const Observable<T> source = *this;
         return Observable<U>([source, onNext = std::move(onNext)](const Observer<U>& down) {
-            return source.Subscribe([down, onNext](const T& v) mutable { onNext(down, v); },
-                                    [down](std::exception_ptr e) { down.OnError(e); }, [down] { down.OnCompleted(); });
+            source.SubscribeWithin(
+                down, [down, onNext](const T& v) mutable { onNext(down, v); },
+                [down](std::exception_ptr e) { down.OnError(e); }, [down] { down.OnCompleted(); });
+            return Subscription();
         });
     }
 

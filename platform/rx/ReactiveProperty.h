@@ -9,9 +9,11 @@
 //
 // All three are handles: copies share one value, and a ReactiveProperty converts to its read-only view. As with
 // subjects, the stream refers to the property weakly: subscriptions do not keep it alive. Emission follows the
-// subject rule (Subject.h); a subscriber that sets the property while being notified gets the newer value in a
-// nested notification, and every later subscriber of the outer notification still receives the value it carried.
+// subject rule (Subject.h). A subscriber that sets the property while being notified starts a nested notification
+// of the newer value to every subscriber; the outer notification then stops, so no subscriber hears the superseded
+// value after the newer one, and the last value each subscriber heard is the property's value.
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -25,6 +27,7 @@ struct PropertyCore {
     PropertyCore(T initial, bool replay) : value(std::move(initial)), replayOnSubscribe(replay) {}
     T value;
     bool replayOnSubscribe;
+    std::uint64_t version = 0;  // counts sets that notified
     ObserverList<T> observers;
 };
 }  // namespace detail
@@ -68,8 +71,11 @@ public:
         SetValueAndForceNotify(std::move(value));
     }
     void SetValueAndForceNotify(T value) {
-        this->_core->value = value;
-        this->_core->observers.Emit(value);  // the local copy: a nested set must not change what this one carries
+        const auto core = this->_core;  // a subscriber may drop this handle
+        core->value = value;
+        const std::uint64_t version = ++core->version;
+        // The local copy is emitted: a nested set changes the stored value, not what this notification carries.
+        core->observers.EmitUnless(value, [&core, version] { return core->version != version; });
     }
 
     ReadOnlyReactiveProperty<T> ToReadOnly() const { return *this; }

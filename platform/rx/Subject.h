@@ -54,6 +54,16 @@ public:
         if (!snapshot) return;
         for (const auto& entry : *snapshot) entry.second.OnNext(value);
     }
+    // Emits until superseded() turns true after a call (a newer emission already reached everyone).
+    template <class F>
+    void EmitUnless(const T& value, F superseded) const {
+        const std::shared_ptr<const List> snapshot = _list;
+        if (!snapshot) return;
+        for (const auto& entry : *snapshot) {
+            entry.second.OnNext(value);
+            if (superseded()) return;
+        }
+    }
     // Takes the list out (for a final signal).
     std::shared_ptr<const std::vector<std::pair<std::uint64_t, Observer<T>>>> Take() { return std::move(_list); }
     int Count() const { return _list ? static_cast<int>(_list->size()) : 0; }

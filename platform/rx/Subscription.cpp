@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/core/Exception.h"
 #include "platform/engine/Object.h"
 
 namespace Rx {
@@ -54,9 +53,8 @@ void Subscription::Dispose() {
 }
 
 void Subscription::BindTo(Engine::Object* owner) {
-    if (!owner) throw Sys::ArgumentNullException("AddTo needs an owner object.");
     if (!_life || _life->IsDisposed()) return;
-    if (!owner->IsAlive()) {
+    if (!owner || !owner->IsAlive()) {
         _life->Dispose();
         return;
     }

@@ -72,8 +72,8 @@ public:
     void Dispose();
     bool IsDisposed() const { return !_life || _life->IsDisposed(); }
 
-    // Ends the subscription when the engine object (a component or a game object) is destroyed; at once when it is
-    // already destroyed. Throws ArgumentNullException for a null owner.
+    // Ends the subscription when the engine object (a component or a game object) is destroyed; at once when the
+    // owner is null or already destroyed.
     Subscription& AddTo(Engine::Object& owner) &;
     Subscription AddTo(Engine::Object& owner) &&;
     Subscription& AddTo(Engine::Object* owner) &;
