@@ -69,6 +69,12 @@ bool Equal(const T& a, const T& b) {
     return a == b;
 }
 
+// An error signal always carries an exception: a null one becomes an InvalidOperationException.
+inline std::exception_ptr ErrorOrDefault(std::exception_ptr error) {
+    if (error) return error;
+    return std::make_exception_ptr(Sys::InvalidOperationException("A stream failed without an exception."));
+}
+
 }  // namespace detail
 
 // The receiving end of one subscription, as handed to a subscribe function (Observable<T>::Create). Copies share
@@ -86,6 +92,7 @@ public:
     }
     void OnError(std::exception_ptr error) const {
         if (IsStopped()) return;
+        error = detail::ErrorOrDefault(std::move(error));
         auto s = _s;  // the callback may drop the last other holder
         s->stopped = true;
         try {
@@ -426,7 +433,13 @@ private:
         state->life = life;
         if (_subscribe) {
             const Observer<T> observer(std::move(state));
-            detail::Chain(life, (*_subscribe)(observer));
+            try {
+                detail::Chain(life, (*_subscribe)(observer));
+            } catch (...) {
+                // A subscribe function (or a subscriber it called at once) threw: nothing of it stays subscribed.
+                life->Dispose();
+                throw;
+            }
         }
         return Subscription(std::move(life));
     }

@@ -35,6 +35,8 @@ struct PropertyCore {
 template <class T>
 class ReadOnlyReactiveProperty : public Observable<T> {
 public:
+    // A view of a property of its own holding T{} (a member to be assigned later).
+    ReadOnlyReactiveProperty() : ReadOnlyReactiveProperty(std::make_shared<Core>(T{}, true)) {}
     T Value() const { return _core->value; }
     bool HasObservers() const { return _core->observers.Count() > 0; }
     int ObserverCount() const { return _core->observers.Count(); }

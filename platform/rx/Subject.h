@@ -83,6 +83,7 @@ struct SubjectCore {
     void OnError(std::exception_ptr e) {
         if (stopped) return;
         stopped = true;
+        e = ErrorOrDefault(std::move(e));
         error = e;
         if (auto list = observers.Take())
             for (const auto& entry : *list) entry.second.OnError(e);

@@ -189,6 +189,30 @@ TEST(ObservableTest, CreateTearsDownOnDisposeAndOnCompletion) {
     EXPECT_EQ(seen, (std::vector<int>{1}));
 }
 
+TEST(ObservableTest, ASubscribeThatThrowsLeavesNothingSubscribed) {
+    Rx::Subject<int> a;
+    Rx::Observable<int> failing([](const Rx::Observer<int>&) -> Rx::Subscription {
+        throw Sys::InvalidOperationException("cannot subscribe");
+    });
+    EXPECT_THROW(a.Merge(failing).Subscribe([](int) {}), Sys::InvalidOperationException);
+    EXPECT_FALSE(a.HasObservers());
+
+    // A property replaying into a subscriber that throws: the exception reaches the subscribe call.
+    Rx::ReplaySubject<int> replay;
+    replay.OnNext(1);
+    EXPECT_THROW(replay.Subscribe([](int) { throw Sys::FormatException("bad"); }), Sys::FormatException);
+    EXPECT_FALSE(replay.HasObservers());
+}
+
+TEST(ObservableTest, AnErrorWithoutAnExceptionStillFails) {
+    Rx::Subject<int> subject;
+    std::exception_ptr got;
+    subject.Subscribe([](int) {}, [&](std::exception_ptr e) { got = e; });
+    subject.OnError(std::exception_ptr());
+    ASSERT_TRUE(got);
+    EXPECT_THROW(std::rethrow_exception(got), Sys::InvalidOperationException);
+}
+
 TEST(ObservableTest, SubscribeForms) {
     Rx::Subject<Rx::Unit> clicks;
     int count = 0;

@@ -9,6 +9,21 @@ namespace {
 
 class Probe : public Engine::Component {};
 
+// The usual form in a component: subscribe when created, bound to its own lifetime.
+class Listener : public Engine::Component {
+public:
+    explicit Listener(Rx::Subject<int> source) : _source(std::move(source)) {}
+    std::vector<int> seen;
+
+protected:
+    void Awake() override {
+        _source.Subscribe([this](int v) { seen.push_back(v); }).AddTo(this);
+    }
+
+private:
+    Rx::Subject<int> _source;
+};
+
 using SubscriptionTest = RxEngineTest;
 
 TEST_F(SubscriptionTest, DroppedHandleKeepsTheSubscriptionAndDisposeEndsIt) {
@@ -57,6 +72,18 @@ TEST_F(SubscriptionTest, AddToEndsWithTheComponentAtTheEndOfTheFrameOfItsDestruc
     Engine::Object::Destroy(go.Get());
     Frames(1);
     EXPECT_TRUE(created);
+}
+
+TEST_F(SubscriptionTest, AComponentBindsItsSubscriptionToItself) {
+    Rx::Subject<int> subject;
+    auto go = Engine::GameObject::Create("Listener");
+    Engine::Ref<Listener> listener = go->AddComponent<Listener>(subject);
+    subject.OnNext(1);
+    EXPECT_EQ(listener->seen, (std::vector<int>{1}));
+    Engine::Object::Destroy(go.Get());  // destroying the object ends its components' subscriptions
+    Frames(1);
+    EXPECT_FALSE(subject.HasObservers());
+    subject.OnNext(2);  // the listener is gone; nothing may reach it
 }
 
 TEST_F(SubscriptionTest, AddToADeadOrNullOwnerAndEarlyDispose) {
