@@ -54,6 +54,25 @@ TEST(SubjectTest, CopiesShareOneSubjectAndTheStreamDoesNotKeepItAlive) {
     late.Dispose();  // a stream of a gone subject: nothing to receive, nothing to break
 }
 
+TEST(SubjectTest, AnOperatorChainLeftSubscribedGoesWithItsSubjects) {
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> captured = token;
+    {
+        Rx::Subject<int> values;
+        Rx::Subject<Rx::Unit> start, stop;
+        values.SkipUntil(start)
+            .TakeUntil(stop.Merge(start))
+            .Repeat()
+            .DistinctUntilChanged()
+            .StartWith(0)
+            .Subscribe([token](int) {});
+        token.reset();
+        start.OnNext({});
+        values.OnNext(1);
+    }
+    EXPECT_TRUE(captured.expired());  // no reference cycle keeps the subscriber alive
+}
+
 TEST(SubjectTest, SubscribersAddedOrDisposedDuringAnEmission) {
     Rx::Subject<int> subject;
     std::vector<std::string> calls;
