@@ -88,6 +88,12 @@ void RemoveTicker(TickerId id) {
     }
 }
 
+bool IsTicking(TickerId id) {
+    for (const auto& t : State().tickers)
+        if (t->id == id) return true;
+    return false;
+}
+
 int TickerCount() { return static_cast<int>(State().tickers.size()); }
 
 void CheckDuration(double seconds, const char* what) {

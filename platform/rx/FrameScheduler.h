@@ -24,6 +24,8 @@ double Now(TimeKind kind);
 // returns false or the ticker is removed. An exception from tick is logged and removes the ticker.
 TickerId AddTicker(std::function<bool()> tick);
 void RemoveTicker(TickerId id);
+// False once the ticker ended (returned false, removed, or forgotten by an engine reset).
+bool IsTicking(TickerId id);
 int TickerCount();
 
 // Throws ArgumentOutOfRangeException for a negative or non-finite duration.

@@ -344,7 +344,8 @@ public:
         detail::CheckDuration(seconds, "ThrottleFirst");
         return Forward<T>([seconds, kind, last = std::optional<double>()](const Observer<T>& down, const T& v) mutable {
             const double now = detail::Now(kind);
-            if (last && now - *last + detail::kTimeEpsilon < seconds) return;
+            // A clock behind the last pass (the engine was reset) opens the window again.
+            if (last && now >= *last && now - *last + detail::kTimeEpsilon < seconds) return;
             last = now;
             down.OnNext(v);
         });
@@ -368,7 +369,7 @@ public:
                 [state, seconds, kind](const T& v) {
                     state->latest = v;
                     state->due = detail::Now(kind) + seconds;
-                    if (state->ticker != 0) return;
+                    if (state->ticker != 0 && detail::IsTicking(state->ticker)) return;  // gone after a reset
                     std::weak_ptr<ThrottleState> w = state;
                     state->ticker = detail::AddTicker([w, kind] {
                         auto s = w.lock();

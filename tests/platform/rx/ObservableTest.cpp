@@ -294,6 +294,21 @@ TEST_F(TimedOperatorTest, ThrottleEmitsTheLatestValueAfterQuiet) {
     EXPECT_THROW(dropped.Throttle(-1), Sys::ArgumentOutOfRangeException);
 }
 
+TEST_F(TimedOperatorTest, ThrottledSubscriptionsOutliveAnEngineReset) {
+    Rx::Subject<int> subject;  // lives across the reset, like a process-wide notification
+    std::vector<int> first, latest;
+    subject.ThrottleFirst(0.3).Subscribe([&](int v) { first.push_back(v); });
+    subject.Throttle(0.2).Subscribe([&](int v) { latest.push_back(v); });
+    Frames(5);
+    subject.OnNext(1);  // pending in Throttle when the engine resets
+    Engine::PlayerLoop::Shutdown();
+    SetUp();  // the clock starts again at 0
+    subject.OnNext(2);
+    Frames(2);
+    EXPECT_EQ(first, (std::vector<int>{1, 2}));
+    EXPECT_EQ(latest, (std::vector<int>{2}));
+}
+
 TEST_F(TimedOperatorTest, ObserveOnMainThreadDeliversOnTheLoop) {
     std::thread worker;
     std::atomic<bool> started{false};
