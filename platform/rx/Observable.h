@@ -376,7 +376,12 @@ public:
                         if (!s) return false;
                         if (detail::Now(kind) + detail::kTimeEpsilon < s->due) return true;
                         s->ticker = 0;
-                        s->EmitPending();
+                        try {
+                            s->EmitPending();
+                        } catch (...) {
+                            s->down.Dispose();  // timed delivery: the scheduler logs it, the subscription ends
+                            throw;
+                        }
                         return false;
                     });
                 },

@@ -151,10 +151,20 @@ TEST_F(TimersTest, AThrowingTimedSubscriberIsLoggedAndEndedOthersGoOn) {
         throw Sys::InvalidOperationException("tick failed");
     });
     Rx::EveryUpdate().Subscribe([&] { ++good; });
+    Rx::Subject<int> typed;
+    int throttled = 0;
+    typed.Throttle(0.1).Subscribe([&](int) {
+        ++throttled;
+        throw Sys::InvalidOperationException("throttled failed");
+    });
+    typed.OnNext(1);
     Frames(3);
     EXPECT_EQ(bad, 1);
     EXPECT_EQ(good, 3);
+    EXPECT_EQ(throttled, 1);
     EXPECT_TRUE(log->Contains("tick failed"));
+    EXPECT_TRUE(log->Contains("throttled failed"));
+    EXPECT_FALSE(typed.HasObservers());
 }
 
 TEST_F(TimersTest, ShutdownForgetsEveryTimedStream) {
