@@ -216,6 +216,13 @@ struct SequenceCore final : Core {
     void OnRestart() override {
         lastLoop = 0;
         lastLocal = -1;
+        for (auto& item : items) {  // members play again with their sequence
+            if (!item.tween) continue;
+            item.tween->active = true;
+            item.tween->completed = false;
+            item.tween->killed = false;
+            item.tween->OnRestart();
+        }
     }
 
     void OnFinish() override {

@@ -345,6 +345,26 @@ TEST_F(TweenTest, SequenceRejectsLateOrSharedMembersAndLoops) {
     EXPECT_FALSE(member.IsActive());
 }
 
+TEST_F(TweenTest, ARestartedSequencePlaysItsMembersAgain) {
+    int calls = 0;
+    auto member = Float(10, 1.0f).SetEase(Tween::Ease::Linear);
+    auto seq = Tween::NewSequence();
+    seq.AppendCallback([&] { ++calls; }).Append(member);
+    Step(10);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(calls, 1);
+    seq.Restart();
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(member.IsActive());
+    Step(5);
+    EXPECT_NEAR(value, 5.0f, 1e-3f);
+    Step(5);
+    EXPECT_EQ(value, 10.0f);
+    EXPECT_TRUE(member.IsComplete());
+    EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(TweenTest, KillingASequenceEndsItsMembers) {
     int calls = 0;
     auto member = Float(10, 1.0f);
