@@ -1,0 +1,112 @@
+#pragma once
+// Byte-level JSON reader (RFC 8259, strict): a cursor over borrowed bytes that consumes one token at a time.
+// No DOM is built. Every malformed input, value of the wrong kind and out-of-range number ends in a
+// JsonParseException that names the byte offset; the reader never reads past its input and bounds the nesting
+// depth, so no input can crash it or exhaust the stack.
+//
+// Object loop, as the formatters use it:
+//   reader.ReadBeginObject();
+//   int count = 0;
+//   while (reader.ReadIsInObject(count)) { auto name = reader.ReadPropertyNameRaw(); ... read or skip value ... }
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/core/NullableString.h"
+
+namespace Json {
+
+enum class JsonToken {
+    None,  // end of input
+    BeginObject,
+    EndObject,
+    BeginArray,
+    EndArray,
+    Number,
+    String,
+    True,
+    False,
+    Null,
+    ValueSeparator,
+    NameSeparator,
+    Invalid,
+};
+
+class JsonReader {
+public:
+    // Deeper nesting is rejected (protocol answers nest a handful of levels).
+    static constexpr int MaxDepth = 128;
+
+    explicit JsonReader(std::string_view bytes) noexcept
+        : _begin(bytes.data()), _p(bytes.data()), _end(bytes.data() + bytes.size()) {}
+    explicit JsonReader(std::span<const std::uint8_t> bytes) noexcept
+        : JsonReader(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {}
+
+    std::size_t Offset() const noexcept { return static_cast<std::size_t>(_p - _begin); }
+    int Depth() const noexcept { return _depth; }
+
+    // Kind of the next token after white space (nothing is consumed).
+    JsonToken PeekToken();
+
+    // Consumes "null" and answers true when it is the next token; otherwise consumes nothing.
+    bool ReadIsNull();
+    void ReadNull();
+
+    void ReadBeginObject();
+    // True when another member follows (consumes the "," between members); false after consuming "}".
+    bool ReadIsInObject(int& count);
+    void ReadBeginArray();
+    bool ReadIsInArray(int& count);
+
+    // The next property name as its raw bytes between the quotes (escapes left as written, but checked), and
+    // the ":" after it. The view points into the input.
+    std::string_view ReadPropertyNameRaw();
+
+    std::int32_t ReadInt32();
+    std::int64_t ReadInt64();
+    double ReadDouble();
+    bool ReadBoolean();
+    // A string, or null for JSON null.
+    Sys::NullableString ReadNullableString();
+    // A string; JSON null is an error.
+    std::string ReadString();
+    // A string's decoded text: a view into the input when it holds no escapes, else into scratch.
+    std::string_view ReadStringView(std::string& scratch);
+
+    // Skips one whole value (nested ones included), checking its syntax.
+    void SkipValue();
+    // After the top-level value: only white space may follow.
+    void ReadEnd();
+
+    [[noreturn]] void ThrowError(std::string_view what) const;
+    [[noreturn]] void ThrowErrorAt(std::size_t offset, std::string_view what) const;
+
+private:
+    void SkipWhiteSpace() noexcept {
+        while (_p < _end) {
+            const char c = *_p;
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') ++_p;
+            else break;
+        }
+    }
+    void Expect(char c, const char* what);
+    void ExpectLiteral(const char* literal, std::size_t length);
+    void Enter();
+    // Checks the string whose opening quote is at _p and moves past it. Answers the raw content (between the
+    // quotes) and whether it held escapes.
+    std::string_view ScanString(bool& hadEscape);
+    const char* ScanUtf8(const char* p);
+    // Scans the number at _p by the JSON grammar; answers whether it was an integer (no fraction, no exponent).
+    bool ScanNumber(const char*& start);
+    std::uint64_t ReadUnsignedMagnitude(bool& negative, std::size_t& start);
+
+    const char* _begin;
+    const char* _p;
+    const char* _end;
+    int _depth = 0;
+};
+
+}  // namespace Json
