@@ -15,7 +15,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/NullableString.h"
+#include "platform/json/DateTimeFormatter.h"
 #include "platform/json/Formatter.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
@@ -230,6 +232,7 @@ namespace Detail {
 template <class T>
 FormatterFactory BuiltinFactoryFor() noexcept {
     if constexpr (IsDirect<T>) return &MakeFormatter<DirectFormatter<T>>;
+    else if constexpr (std::is_same_v<T, Sys::DateTime>) return &MakeFormatter<DateTimeFormatter>;
     else if constexpr (std::is_same_v<T, std::vector<std::uint8_t>>) return &MakeFormatter<ByteArrayFormatter>;
     else if constexpr (IsVector<T>::value) return &MakeFormatter<VectorFormatter<typename T::value_type>>;
     else if constexpr (IsOptional<T>::value) return &MakeFormatter<OptionalFormatter<typename T::value_type>>;
