@@ -123,9 +123,10 @@ JSON_FORMATTER(UserSkill,
 template <class T>
 using List = std::shared_ptr<std::vector<std::shared_ptr<T>>>;
 
+// A member named like its type needs the qualified type name (g++: "changes meaning").
 struct GetHomeInfoResponse {
-    std::shared_ptr<User> User;
-    std::shared_ptr<UserHome> UserHome;
+    std::shared_ptr<Bench::User> User;
+    std::shared_ptr<Bench::UserHome> UserHome;
     List<UserPlacement> UserPlacements;
     List<UserItem> UserItems;
     List<UserLevelItem> UserLevelItems;
@@ -281,9 +282,7 @@ void SimdValue(simdjson::ondemand::value value, T& out) {
         if (value.is_null()) out = nullptr;
         else out = Sys::NullableString(std::string_view(value.get_string()));
     } else if constexpr (std::is_same_v<T, Sys::DateTime>) {
-        const std::string_view text = value.get_string();
-        std::string scratch;
-        out = Json::Deserialize<Sys::DateTime>(std::string("\"").append(text).append("\""));
+        if (!Json::TryParseDateTime(value.get_string(), out)) throw std::runtime_error("bad date");
     } else if constexpr (Json::Detail::IsOptional<T>::value) {
         if (value.is_null()) out.reset();
         else {

@@ -170,15 +170,6 @@ void JsonReader::Enter() {
     if (++_depth > MaxDepth) ThrowError("nesting deeper than 128 levels");
 }
 
-bool JsonReader::ReadIsNull() {
-    SkipWhiteSpace();
-    if (_p < _end && *_p == 'n') {
-        ExpectLiteral("null", 4);
-        return true;
-    }
-    return false;
-}
-
 void JsonReader::ReadNull() {
     if (!ReadIsNull()) Expect('n', "null");
 }
@@ -188,39 +179,11 @@ void JsonReader::ReadBeginObject() {
     Enter();
 }
 
-bool JsonReader::ReadIsInObject(int& count) {
-    SkipWhiteSpace();
-    if (_p >= _end) ThrowError("unterminated object");
-    if (*_p == '}') {
-        ++_p;
-        --_depth;
-        return false;
-    }
-    if (count++ > 0) {
-        if (*_p != ',') ThrowError("expected ',' or '}' in an object");
-        ++_p;
-    }
-    return true;
-}
+void JsonReader::ContainerError(const char* what) const { ThrowError(what); }
 
 void JsonReader::ReadBeginArray() {
     Expect('[', "an array");
     Enter();
-}
-
-bool JsonReader::ReadIsInArray(int& count) {
-    SkipWhiteSpace();
-    if (_p >= _end) ThrowError("unterminated array");
-    if (*_p == ']') {
-        ++_p;
-        --_depth;
-        return false;
-    }
-    if (count++ > 0) {
-        if (*_p != ',') ThrowError("expected ',' or ']' in an array");
-        ++_p;
-    }
-    return true;
 }
 
 const char* JsonReader::ScanUtf8(const char* p) {
@@ -264,6 +227,18 @@ std::string_view JsonReader::ScanString(bool& hadEscape) {
     const char* p = start;
     hadEscape = false;
     for (;;) {
+        // Eight bytes at a time while none is special (quote, backslash, control, non-ASCII).
+        while (_end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+            const std::uint64_t quote = v ^ (ones * '"'), slash = v ^ (ones * '\\');
+            const std::uint64_t zeroQuote = (quote - ones) & ~quote & highs;
+            const std::uint64_t zeroSlash = (slash - ones) & ~slash & highs;
+            const std::uint64_t low = (v - ones * 0x20) & ~v & highs;
+            if ((zeroQuote | zeroSlash | low | (v & highs)) != 0) break;
+            p += 8;
+        }
         while (p < _end && !kStringSpecial.special[static_cast<unsigned char>(*p)]) ++p;
         if (p >= _end) ThrowErrorAt(static_cast<std::size_t>(start - 1 - _begin), "unterminated string");
         const auto c = static_cast<unsigned char>(*p);
@@ -337,12 +312,17 @@ std::uint64_t JsonReader::ReadUnsignedMagnitude(bool& negative, std::size_t& sta
         ++_p;
         if (_p < _end && IsDigit(*_p)) ThrowErrorAt(start, "leading zero in a number");
     } else {
-        constexpr std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() / 10;
-        while (_p < _end && IsDigit(*_p)) {
+        // 19 digits always fit in 64 bits; a 20th is checked.
+        const char* const digitsStart = _p;
+        const char* const fastEnd = _end - _p > 19 ? _p + 19 : _end;
+        while (_p < fastEnd && IsDigit(*_p)) magnitude = magnitude * 10 + static_cast<std::uint64_t>(*_p++ - '0');
+        if (_p - digitsStart == 19 && _p < _end && IsDigit(*_p)) {
+            constexpr std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() / 10;
             const auto d = static_cast<std::uint64_t>(*_p - '0');
             if (magnitude > limit || (magnitude == limit && d > 5)) ThrowErrorAt(start, "integer out of range");
             magnitude = magnitude * 10 + d;
             ++_p;
+            if (_p < _end && IsDigit(*_p)) ThrowErrorAt(start, "integer out of range");
         }
     }
     if (_p < _end && (*_p == '.' || *_p == 'e' || *_p == 'E')) {

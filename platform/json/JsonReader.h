@@ -52,14 +52,59 @@ public:
     JsonToken PeekToken();
 
     // Consumes "null" and answers true when it is the next token; otherwise consumes nothing.
-    bool ReadIsNull();
+    bool ReadIsNull() {
+        SkipWhiteSpace();
+        if (_p < _end && *_p == 'n') {
+            ExpectLiteral("null", 4);
+            return true;
+        }
+        return false;
+    }
     void ReadNull();
 
     void ReadBeginObject();
     // True when another member follows (consumes the "," between members); false after consuming "}".
-    bool ReadIsInObject(int& count);
+    bool ReadIsInObject(int& count) {
+        SkipWhiteSpace();
+        if (_p < _end) {
+            if (*_p == '}') {
+                ++_p;
+                --_depth;
+                return false;
+            }
+            if (count == 0) {
+                count = 1;
+                return true;
+            }
+            if (*_p == ',') {
+                ++_p;
+                ++count;
+                return true;
+            }
+        }
+        ContainerError(_p < _end ? "expected ',' or '}' in an object" : "unterminated object");
+    }
     void ReadBeginArray();
-    bool ReadIsInArray(int& count);
+    bool ReadIsInArray(int& count) {
+        SkipWhiteSpace();
+        if (_p < _end) {
+            if (*_p == ']') {
+                ++_p;
+                --_depth;
+                return false;
+            }
+            if (count == 0) {
+                count = 1;
+                return true;
+            }
+            if (*_p == ',') {
+                ++_p;
+                ++count;
+                return true;
+            }
+        }
+        ContainerError(_p < _end ? "expected ',' or ']' in an array" : "unterminated array");
+    }
 
     // The next property name as its raw bytes between the quotes (escapes left as written, but checked), and
     // the ":" after it. The view points into the input.
@@ -85,6 +130,7 @@ public:
     [[noreturn]] void ThrowErrorAt(std::size_t offset, std::string_view what) const;
 
 private:
+    [[noreturn]] void ContainerError(const char* what) const;
     void SkipWhiteSpace() noexcept {
         while (_p < _end) {
             const char c = *_p;

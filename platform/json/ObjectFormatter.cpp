@@ -27,7 +27,7 @@ std::size_t KeyMap::Find(std::string_view key) const noexcept {
     for (;;) {
         const std::int32_t index = _slots[slot];
         if (index < 0) return NotFound;
-        if (_keys[static_cast<std::size_t>(index)] == key) return static_cast<std::size_t>(index);
+        if (Detail::SameBytes(_keys[static_cast<std::size_t>(index)], key)) return static_cast<std::size_t>(index);
         slot = (slot + 1) & _mask;
     }
 }

@@ -27,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -63,6 +64,25 @@ private:
 };
 
 namespace Detail {
+
+// Equality of short byte strings without a call to memcmp (keys are a few dozen bytes at most).
+inline bool SameBytes(std::string_view a, std::string_view b) noexcept {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i) {
+        if (p[i] != q[i]) return false;
+    }
+    return true;
+}
 
 template <class Tuple, std::size_t... I>
 constexpr bool KeysAreUnique(const Tuple& fields, std::index_sequence<I...>) {
@@ -107,7 +127,7 @@ public:
         while (reader.ReadIsInObject(count)) {
             const std::string_view name = reader.ReadPropertyNameRaw();
             std::size_t index;
-            if (expected < Count() && name == _keys[expected]) index = expected;
+            if (expected < Count() && Detail::SameBytes(name, _keys[expected])) index = expected;
             else index = _keyMapping.Find(name);
             if (index == KeyMap::NotFound) {
                 reader.SkipValue();
