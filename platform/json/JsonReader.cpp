@@ -344,7 +344,7 @@ std::int64_t JsonReader::ReadInt64() {
     return static_cast<std::int64_t>(m);
 }
 
-std::int32_t JsonReader::ReadInt32() {
+std::int32_t JsonReader::ReadInt32Slow() {
     bool negative;
     std::size_t start;
     const std::uint64_t m = ReadUnsignedMagnitude(negative, start);
