@@ -24,9 +24,11 @@ status=0
 "$work/json_fuzz" "$work/corpus" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 -artifact_prefix="$work/" > "$work/log" 2>&1 || status=$?
 tail -n 30 "$work/log"
-if ls "$work"/crash-* "$work"/timeout-* "$work"/oom-* >/dev/null 2>&1; then
-  echo "fuzzing found a fault:"; for f in "$work"/crash-* "$work"/timeout-* "$work"/oom-*; do
-    [ -e "$f" ] && { echo "$f"; base64 "$f" | head -c 2000; echo; }; done
+shopt -s nullglob
+found=("$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-*)
+if [ ${#found[@]} -gt 0 ] || [ "$status" -ne 0 ]; then
+  echo "fuzzing found a fault (exit $status):"
+  for f in "${found[@]}"; do echo "$f (base64):"; base64 -w0 "$f" | head -c 4000; echo; done
   exit 1
 fi
-exit "$status"
+echo "fuzzing: no fault in $seconds s"
