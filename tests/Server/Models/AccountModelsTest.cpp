@@ -145,3 +145,50 @@ TEST(AccountModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(AccountModelsTest, DefaultsWriteEveryKey) {
+    EXPECT_EQ(Write(SignUpRequest{}), R"({"nickname":null,"platform_id":0})");
+    EXPECT_EQ(Write(TakeOverDataResponse{}), R"({"uuid":null,"user":null,"user_identity":null})");
+    EXPECT_EQ(Write(UserProfile{}),
+              R"({"userId":0,"identificationKey":null,"nickname":null,"lastPlayedAt":"0001-01-01T00:00:00"})");
+}
+
+TEST(AccountModelsTest, LinkedKindsNullAndEmptyStayApart) {
+    EXPECT_EQ(Read<ConnectExtAccountResponse>(R"({"connect_auth_type_list":null})").ConnectAuthTypeList, nullptr);
+    EXPECT_EQ(Read<ConnectExtAccountResponse>("{}").ConnectAuthTypeList, nullptr);
+    const auto empty = Read<ConnectExtAccountResponse>(R"({"connect_auth_type_list":[]})");
+    ASSERT_NE(empty.ConnectAuthTypeList, nullptr);
+    EXPECT_TRUE(empty.ConnectAuthTypeList->empty());
+}
+
+TEST(AccountModelsTest, TakeOverAnswerReadsInAnyKeyOrder) {
+    const auto m = Read<TakeOverDataResponse>(
+        R"({"user_identity":{"identification_key":"ABC123"},"user":{"user_id":77},"uuid":"device-1"})");
+    ASSERT_NE(m.UserIdentity, nullptr);
+    EXPECT_EQ(m.UserIdentity->IdentificationKey, "ABC123");
+    ASSERT_NE(m.User, nullptr);
+    EXPECT_EQ(m.User->UserId, 77);
+    EXPECT_EQ(m.Uuid, "device-1");
+    EXPECT_EQ(Write(m), R"({"uuid":"device-1","user":{"user_id":77,"nickname":null,"platform_id":0,"free_crystal":0,)"
+                        R"("login_at":null,"login_days":0,"continuous_login_days":0,"tutorial_state":0,)"
+                        R"("tutorial_sequence":0,"achievement_updated_at":null,"state":null,"state_changed_at":null,)"
+                        R"("crystal":0},"user_identity":{"user_id":0,"nickname":null,"platform_id":0,)"
+                        R"("identification_key":"ABC123"}})");
+}
+
+TEST(AccountModelsTest, LoginBonusBlockTravelsUnderItsLowerCaseKeyOnly) {
+    EXPECT_EQ(Read<LoginResponse>(R"({"loginbonus":null})").Loginbonus, nullptr);
+    // The camelCase spelling belongs to the block's own list, not to the login answer.
+    EXPECT_EQ(Read<LoginResponse>(R"({"loginBonus":{"isAddPassportBonus":true}})").Loginbonus, nullptr);
+    const auto m = Read<LoginResponse>(R"({"loginbonus":{"loginBonus":[],"isAddPassportBonus":true}})");
+    ASSERT_NE(m.Loginbonus, nullptr);
+    ASSERT_NE(m.Loginbonus->LoginBonus, nullptr);
+    EXPECT_TRUE(m.Loginbonus->LoginBonus->empty());
+    EXPECT_TRUE(m.Loginbonus->IsAddPassportBonus);
+}
+
+}  // namespace

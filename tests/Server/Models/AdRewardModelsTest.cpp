@@ -99,3 +99,28 @@ TEST(AdRewardModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(AdRewardModelsTest, ClaimWritesItsThreeNumbersInOrder) {
+    ReceiveAdRewardRequest claim;
+    claim.AdvertisementId = 7;
+    claim.State = 4;
+    claim.ChooseIndex = 2;
+    EXPECT_EQ(Write(claim), R"({"advertisement_id":7,"state":4,"choose_index":2})");
+}
+
+TEST(AdRewardModelsTest, MissingAndNullNextViewAreTheSame) {
+    EXPECT_FALSE(Read<UserAdvertisement>(R"({"advertisement_id":1})").NextViewableAt.has_value());
+    EXPECT_FALSE(Read<UserAdvertisement>(R"({"advertisement_id":1,"next_viewable_at":null})").NextViewableAt.has_value());
+    EXPECT_EQ(Read<ReceiveAdRewardResponse>(R"({"user_items":[]})").UserPassport, nullptr);
+}
+
+TEST(AdRewardModelsTest, LogStateIsSixtyFourBitWhileClaimStateIsNot) {
+    EXPECT_EQ(Read<UserAdvertisementLog>(R"({"state":8589934592})").State, 8589934592ll);
+    EXPECT_THROW(Read<ReceiveAdRewardRequest>(R"({"state":8589934592})"), Json::JsonParseException);
+}
+
+}  // namespace

@@ -50,3 +50,25 @@ TEST(AppModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(AppModelsTest, AbsentKeysKeepConstructorValues) {
+    const auto m = Read<GetServerInfoResponse>(R"({"client_version":"1.2.0","master_crypto_key":"k"})");
+    EXPECT_TRUE(m.Hostname.IsNull());
+    EXPECT_EQ(m.ForcedUpdate, 0);
+    EXPECT_EQ(m.ClientVersion, "1.2.0");
+    EXPECT_EQ(m.MasterCryptoKey, "k");
+}
+
+TEST(AppModelsTest, RequestWritesPlatformAndVersion) {
+    GetServerInfoRequest request;
+    request.PlatformId = 2;
+    request.Version = "1.0.3";
+    EXPECT_EQ(Write(request), R"({"platform_id":2,"version":"1.0.3"})");
+    EXPECT_EQ(Write(MakeSessionResponse{}), R"({"session_id":null,"temporary_common_key":null})");
+}
+
+}  // namespace

@@ -70,3 +70,18 @@ TEST(DebugModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(DebugModelsTest, GrantRequestWritesItsTwoNumbers) {
+    AddItemRequest request;
+    request.ItemId = 11003;
+    request.Count = 500;
+    EXPECT_EQ(Write(request), R"({"item_id":11003,"count":500})");
+    EXPECT_EQ(Write(AddItemResponse{}), R"({"user":null,"user_home":null,"user_items":null,"user_level_items":null,)"
+                                        R"("user_musics":null,"user_skills":null,"user_event":null})");
+}
+
+}  // namespace

@@ -119,3 +119,19 @@ TEST(EventModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(EventModelsTest, ReceiveRequestAndOptionalEnd) {
+    ReceiveEventRewardRequest request;
+    request.EventRewardId = 12;
+    EXPECT_EQ(Write(request), R"({"event_reward_id":12})");
+    EXPECT_FALSE(Read<Event>(R"({"id":5})").EndAt.has_value());
+    EXPECT_FALSE(Read<Event>(R"({"id":5,"end_at":null})").EndAt.has_value());
+    EXPECT_EQ(Read<ReceiveEventRewardResponse>(R"({"user_event_reward_log":{"event_reward_id":3}})").UserDeliveryItem,
+              nullptr);
+}
+
+}  // namespace

@@ -209,3 +209,43 @@ TEST(GachaModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(GachaModelsTest, DrawRequestKeepsItsMisspelledKey) {
+    PlayGachaRequest request;
+    request.GachaGropuId = 7;
+    EXPECT_EQ(Write(request), R"({"gacha_gropu_id":7})");
+    EXPECT_EQ(Read<PlayGachaRequest>(R"({"gacha_group_id":7})").GachaGropuId, 0);
+}
+
+TEST(GachaModelsTest, CamelCaseListKeysOnly) {
+    EXPECT_EQ(Read<GachaCampaigns>(R"({"id":3,"gacha_group":[{"id":1}]})").GachaGroup, nullptr);
+    EXPECT_EQ(Read<GetGachasResponse>(R"({"gacha_campaigns":[{"id":1}],"user_gachas":[]})").GachaCampaigns, nullptr);
+    EXPECT_EQ(Read<LogRateObject>(R"({"lot_rate":[]})").LotRate, nullptr);
+}
+
+TEST(GachaModelsTest, TextsStayTexts) {
+    const auto log = Read<UserGachaItemLog>(R"({"played_at":"2024/03/01 10:00","is_change":1})");
+    EXPECT_EQ(log.PlayedAt, "2024/03/01 10:00");
+    EXPECT_EQ(log.IsChange, 1);
+    const auto rate = Read<GachaRateObject>(R"({"item":"30001","rate":"0.5"})");
+    EXPECT_EQ(rate.Item, "30001");
+    EXPECT_EQ(rate.Rate, "0.5");
+    EXPECT_THROW(Read<GachaRateObject>(R"({"rate":0.5})"), Json::JsonParseException);
+}
+
+TEST(GachaModelsTest, RequiredAndOptionalTimes) {
+    EXPECT_EQ(Write(UserGacha{}), R"({"id":0,"user_id":0,"gacha_group_id":0,"total_play_count":0,)"
+                                  R"("ad_recovered_at":null,"last_play_at":"0001-01-01T00:00:00"})");
+    EXPECT_EQ(Write(GachaCampaign{}), R"({"id":0,"sk_name_key":null,"sk_description_key":null,"image":null,)"
+                                      R"("image_banner":null,"image_logo":null,"start_at":null,"end_at":null})");
+    const auto day = Read<GachaCampaigns>(R"({"start_at":"2024-03-01","end_at":"2024-03-01T10:00:00"})");
+    ExpectTime(day.StartAt, Sys::DateTime(2024, 3, 1));
+    ExpectTime(day.EndAt, Sys::DateTime(2024, 3, 1, 10, 0, 0));
+    EXPECT_THROW(Read<GachaCampaigns>(R"({"start_at":"yesterday"})"), Json::JsonParseException);
+}
+
+}  // namespace

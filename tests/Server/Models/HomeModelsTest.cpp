@@ -255,3 +255,62 @@ TEST(HomeModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(HomeModelsTest, ClassmateUsesTravelUnderTheLogsKeyOnly) {
+    EXPECT_EQ(Read<GetHomeInfoResponse>(R"({"user_classmates":[{"classmate_item_id":1}]})").UserClassmates, nullptr);
+    const auto list = Read<GetHomeInfoResponse>(R"({"user_classmate_item_logs":[{"classmate_item_id":80002}]})");
+    ASSERT_NE(list.UserClassmates, nullptr);
+    ASSERT_EQ(list.UserClassmates->size(), 1u);
+    EXPECT_EQ(list.UserClassmates->at(0)->ClassmateItemId, 80002);
+
+    const auto one = Read<UseClassmateResponse>(R"({"user_classmate_item_logs":{"classmate_item_id":80003}})");
+    ASSERT_NE(one.UserClassmate, nullptr);
+    EXPECT_EQ(one.UserClassmate->ClassmateItemId, 80003);
+    // The single-object answer refuses the list form outright.
+    EXPECT_THROW(Read<UseClassmateResponse>(R"({"user_classmate_item_logs":[{"classmate_item_id":1}]})"),
+                 Json::JsonParseException);
+    EXPECT_THROW(Read<GetHomeInfoResponse>(R"({"user_classmate_item_logs":{"classmate_item_id":1}})"),
+                 Json::JsonParseException);
+}
+
+TEST(HomeModelsTest, HeartReportWritesZeroCountsAsNumbers) {
+    UpdateHeartCountRequest report;
+    report.AddHeartCount = 12.5;
+    report.TotalHeartCount = 1e15;
+    report.AddClickCount = 0;
+    report.PassportPoint = 0;
+    EXPECT_EQ(Write(report),
+              R"({"add_heart_count":12.5,"total_heart_count":1E+15,"add_click_count":0,"passport_point":0})");
+    EXPECT_EQ(Write(UpdateHeartCountRequest{}),
+              R"({"add_heart_count":0,"total_heart_count":0,"add_click_count":null,"passport_point":null})");
+}
+
+TEST(HomeModelsTest, LayoutForACostumeWritesZeroRemoveAndSlot) {
+    SetLayoutRequest request;
+    request.TargetItemId = 30001;
+    request.AddHeartCount = 100;
+    request.TotalHeartCount = 0.5;
+    EXPECT_EQ(Write(request),
+              R"({"target_item_id":30001,"is_remove":0,"slot":0,"add_heart_count":100,"total_heart_count":0.5})");
+}
+
+TEST(HomeModelsTest, PlacementParameterNeedsItsUnderscore) {
+    EXPECT_FALSE(Read<UserPlacement>(R"({"param_1":null})").Param1.has_value());
+    EXPECT_FALSE(Read<UserPlacement>(R"({"param1":4})").Param1.has_value());
+    EXPECT_EQ(Read<UserPlacement>(R"({"param_1":4})").Param1, 4);
+}
+
+TEST(HomeModelsTest, HeartCountsKeepFractionsAndLargeValues) {
+    const auto m = Read<UserHome>(R"({"heart_count":1.2345678901234568E+20,"return_heart_count":0.00001})");
+    EXPECT_EQ(m.HeartCount, 1.2345678901234568e20);
+    EXPECT_EQ(m.ReturnHeartCount, 0.00001);
+    const std::string json = Write(m);
+    EXPECT_NE(json.find(R"("heart_count":1.2345678901234568E+20,)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("return_heart_count":1E-5,)"), std::string::npos) << json;
+}
+
+}  // namespace

@@ -68,3 +68,33 @@ TEST(LoginBonusModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(LoginBonusModelsTest, NoBonusDueAsNullOrEmptyList) {
+    const auto none = Read<LoginBonusObject>(R"({"loginBonus":null})");
+    EXPECT_EQ(none.LoginBonus, nullptr);
+    EXPECT_FALSE(none.IsAddPassportBonus);  // absent key
+    const auto empty = Read<LoginBonusObject>(R"({"loginBonus":[]})");
+    ASSERT_NE(empty.LoginBonus, nullptr);
+    EXPECT_TRUE(empty.LoginBonus->empty());
+}
+
+TEST(LoginBonusModelsTest, EntryWithoutNeighbouringDaysKeepsToday) {
+    const auto m = Read<LoginBonusObjectBase>(R"({"next":null,"prev":null,"type":1,"day":3,"package_id":501})");
+    EXPECT_EQ(m.Next, nullptr);
+    EXPECT_EQ(m.Prev, nullptr);
+    EXPECT_EQ(m.Type, 1);
+    EXPECT_EQ(m.Day, 3);
+    EXPECT_EQ(m.PackageId, 501);
+    EXPECT_TRUE(m.TitleKey.IsNull());
+}
+
+TEST(LoginBonusModelsTest, DefaultsWriteEveryKey) {
+    EXPECT_EQ(Write(LoginBonus{}), R"({"id":0,"title_key":null,"type":0,"period_start":"0001-01-01T00:00:00",)"
+                                   R"("period_end":"0001-01-01T00:00:00","warranty_period":null})");
+}
+
+}  // namespace

@@ -92,3 +92,22 @@ TEST(MissionModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(MissionModelsTest, OptionalProgressValuesWriteBackAsNull) {
+    const auto m = Read<UserMission>(R"({"mission_id":1001,"conditional_count":4})");
+    EXPECT_EQ(m.State, 0);
+    EXPECT_FALSE(m.LastAchievedAt.has_value());
+    EXPECT_FALSE(m.TotalCount.has_value());
+    EXPECT_EQ(Write(m), R"({"id":0,"user_id":0,"mission_id":1001,"state":0,"conditional_count":4,)"
+                        R"("achieved_times":0,"last_achieved_at":null,"total_count":null})");
+    AchieveMissionRequest report;
+    report.MissionId = 1001;
+    report.Value = 30;
+    EXPECT_EQ(Write(report), R"({"mission_id":1001,"value":30})");
+}
+
+}  // namespace

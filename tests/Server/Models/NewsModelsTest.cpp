@@ -80,3 +80,26 @@ TEST(NewsModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(NewsModelsTest, ReadRequestsWriteTheIdOrNull) {
+    ReadNewsRequest request;
+    request.NewsId = 7;
+    EXPECT_EQ(Write(request), R"({"news_id":7})");
+    EXPECT_EQ(Write(ReadNewsRequest{}), R"({"news_id":null})");
+    ReadNewsLogoutRequest logout;
+    logout.NewsId = 7;
+    EXPECT_EQ(Write(logout), R"({"news_id":7})");
+}
+
+TEST(NewsModelsTest, ArticleIdIsWiderThanTheEntryId) {
+    EXPECT_EQ(Read<News>(R"({"id":4294967303})").Id, 4294967303ll);
+    EXPECT_THROW(Read<NewsObject>(R"({"id":4294967303})"), Json::JsonParseException);
+    EXPECT_FALSE(Read<NewsObject>(R"({"id":1,"start_at":null})").StartAt.has_value());
+    EXPECT_EQ(Read<GetNewsLogoutResponse>("{}").NewsList, nullptr);
+}
+
+}  // namespace

@@ -126,3 +126,23 @@ TEST(PassportModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(PassportModelsTest, TicketExpiryAbsentOrNullWritesNull) {
+    const auto absent = Read<UserPassport>(R"({"use_tiket":1,"point":250})");
+    EXPECT_FALSE(absent.TiketExpiry.has_value());
+    EXPECT_FALSE(Read<UserPassport>(R"({"tiket_expiry":null})").TiketExpiry.has_value());
+    EXPECT_EQ(Write(absent), R"({"id":0,"user_id":0,"passport_id":0,"use_tiket":1,"tiket_expiry":null,"point":250,)"
+                             R"("point_updated_at":null})");
+}
+
+TEST(PassportModelsTest, ReceiveRequestWritesOneKey) {
+    ReceivePassportRewardRequest request;
+    request.PassportRewardId = 42;
+    EXPECT_EQ(Write(request), R"({"passport_reward_id":42})");
+}
+
+}  // namespace

@@ -106,3 +106,26 @@ TEST(PresentBoxModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(PresentBoxModelsTest, RequestsWriteTheirLists) {
+    GetDeliveryItemsRequest contents;
+    contents.Categories = std::make_shared<std::vector<std::int32_t>>();
+    EXPECT_EQ(Write(contents), R"({"page":0,"categories":[]})");
+    EXPECT_EQ(Write(GetDeliveryItemLogsRequest{}), R"({"page":0,"categories":null})");
+    ReceiveDeliveryItemsRequest receive;
+    receive.Ids = std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{5, 9});
+    EXPECT_EQ(Write(receive), R"({"ids":[5,9]})");
+}
+
+TEST(PresentBoxModelsTest, DeliveryWithoutStateChangeTime) {
+    const auto m = Read<UserDeliveryItem>(R"({"id":3,"state":1,"created_date":"2024-03-01T00:00:00Z"})");
+    EXPECT_EQ(m.State, 1);
+    EXPECT_FALSE(m.StateChangedAt.has_value());
+    ExpectTime(m.CreatedDate, Utc(2024, 3, 1, 0, 0, 0));
+}
+
+}  // namespace

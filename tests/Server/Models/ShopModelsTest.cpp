@@ -99,3 +99,27 @@ TEST(ShopModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(ShopModelsTest, PurchaseLimitAbsentNullOrZero) {
+    EXPECT_FALSE(Read<ShopListObject>(R"({"id":1})").BuyCount.has_value());
+    EXPECT_FALSE(Read<ShopListObject>(R"({"id":1,"buy_count":null})").BuyCount.has_value());
+    EXPECT_EQ(Read<ShopListObject>(R"({"id":1,"buy_count":0})").BuyCount, 0);
+    EXPECT_EQ(Write(ShopListObject{}), R"({"id":0,"shop_id":0,"text_key":null,"desc_key":null,"group_id":0,)"
+                                       R"("item_id":0,"cost_type":0,"cost_item":0,"cost_value":0,"sort_id":0,)"
+                                       R"("max_stock":0,"reset_type":0,"icon_name":null,"buy_count":null})");
+}
+
+TEST(ShopModelsTest, ExchangeRequestWritesBareNumbers) {
+    BuyChangeItemRequest request;
+    request.ShopId = 3;
+    request.ShopItemSetId = 120;
+    request.BuyNum = 2;
+    EXPECT_EQ(Write(request), R"({"shop_id":3,"shop_item_set_id":120,"buy_num":2})");
+    EXPECT_EQ(Read<BuyChangeItemResponse>(R"({"user_items":[],"user_level_items":[]})").UserMusics, nullptr);
+}
+
+}  // namespace

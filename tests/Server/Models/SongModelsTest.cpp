@@ -52,3 +52,18 @@ TEST(SongModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(SongModelsTest, RepeatFlagIsAnInteger) {
+    EXPECT_EQ(Read<UserMusic>(R"({"is_repeat":1})").IsRepeat, 1);
+    EXPECT_THROW(Read<UserMusic>(R"({"is_repeat":true})"), Json::JsonParseException);
+    EXPECT_EQ(Read<StartDownloadResponse>("{}").UserMusic, nullptr);
+    StartDownloadRequest request;
+    request.MusicId = 60002;
+    EXPECT_EQ(Write(request), R"({"music_id":60002})");
+}
+
+}  // namespace

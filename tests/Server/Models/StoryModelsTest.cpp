@@ -58,3 +58,29 @@ TEST(StoryModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(StoryModelsTest, RequestsWriteTheStoryIdOrNull) {
+    ReadStoryApprovalRequest approval;
+    approval.StoryId = 70001;
+    EXPECT_EQ(Write(approval), R"({"story_id":70001})");
+    EXPECT_EQ(Write(BrowsedStoryRequest{}), R"({"story_id":null})");
+}
+
+TEST(StoryModelsTest, ApprovalKeyIsMatchedExactly) {
+    EXPECT_TRUE(Read<ReadStoryApprovalResponse>(R"({"isApproval":true})").IsApproval);
+    EXPECT_FALSE(Read<ReadStoryApprovalResponse>(R"({"is_approval":true})").IsApproval);
+    EXPECT_FALSE(Read<Story>(R"({"id":70001})").ViewAt.has_value());
+}
+
+TEST(StoryModelsTest, UntypedMemberHasNoFormatter) {
+    EXPECT_THROW(Write(BrowsedStoryResponse{}), Json::FormatterNotRegisteredException);
+    EXPECT_THROW(Read<BrowsedStoryResponse>(R"({"release_music":[60001]})"), Json::FormatterNotRegisteredException);
+    EXPECT_THROW(Read<BrowsedStoryResponse>(R"({"release_music":null})"), Json::FormatterNotRegisteredException);
+    EXPECT_FALSE(Read<BrowsedStoryResponse>(R"({"other":1})").ReleaseMusic.has_value());
+}
+
+}  // namespace

@@ -118,3 +118,47 @@ TEST(UserModelsTest, LiteralsReadIntoTheirMembersAndWriteBackUnchanged) {
 }
 
 }  // namespace
+namespace {
+
+using namespace Server::Models;
+using namespace ModelTest;
+
+TEST(UserModelsTest, EachRecordKnowsOnlyItsOwnSpellingOfTheEffectEnd) {
+    const auto classmate = Read<UserClassmate>(R"({"classmate_item_id":80001,"buf_end_at":"2024-03-01T10:00:00Z"})");
+    EXPECT_EQ(classmate.ClassmateItemId, 80001);
+    EXPECT_FALSE(classmate.BufEndAt.has_value());
+    const auto skill = Read<UserSkill>(R"({"skill_id":20001,"buff_end_at":"2024-03-01T10:00:00Z"})");
+    EXPECT_EQ(skill.SkillId, 20001);
+    EXPECT_FALSE(skill.BufEndAt.has_value());
+    ExpectTime(Read<UserSkill>(R"({"buf_end_at":"2024-03-01T10:00:00Z"})").BufEndAt, Utc(2024, 3, 1, 10, 0, 0));
+}
+
+TEST(UserModelsTest, UpdateItemsReadsCamelCaseKeysOnly) {
+    const auto m = Read<UpdateItems>(
+        R"({"user_item":[{"item_id":1}],"user_level_item":[],"user_skill":[],"user_music":[],"UserItem":[]})");
+    EXPECT_EQ(m.UserItem, nullptr);
+    EXPECT_EQ(m.UserLevelItem, nullptr);
+    EXPECT_EQ(m.UserSkill, nullptr);
+    EXPECT_EQ(m.UserMusic, nullptr);
+}
+
+TEST(UserModelsTest, UnknownAndMiscasedKeysAreSkipped) {
+    const auto m = Read<User>(R"({"USER_ID":5,"extra":{"a":[1,{"b":null}]},"user_id":9,"more":[[]],"crystal":3})");
+    EXPECT_EQ(m.UserId, 9);
+    EXPECT_EQ(m.Crystal, 3);
+}
+
+TEST(UserModelsTest, DefaultsWriteEveryKey) {
+    EXPECT_EQ(Write(User{}), R"({"user_id":0,"nickname":null,"platform_id":0,"free_crystal":0,"login_at":null,)"
+                             R"("login_days":0,"continuous_login_days":0,"tutorial_state":0,"tutorial_sequence":0,)"
+                             R"("achievement_updated_at":null,"state":null,"state_changed_at":null,"crystal":0})");
+    EXPECT_EQ(Write(UserSkill{}),
+              R"({"id":0,"user_id":0,"skill_id":0,"level":0,"buf_end_at":null,"next_usable_at":null})");
+}
+
+TEST(UserModelsTest, SequenceBeyondThirtyTwoBitsReadsInFull) {
+    EXPECT_EQ(Read<User>(R"({"tutorial_sequence":9007199254740993})").TutorialSequence, 9007199254740993ll);
+    EXPECT_THROW(Read<User>(R"({"user_id":2147483648})"), Json::JsonParseException);
+}
+
+}  // namespace
