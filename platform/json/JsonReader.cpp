@@ -1,5 +1,6 @@
 #include "platform/json/JsonReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -344,7 +345,7 @@ std::int64_t JsonReader::ReadInt64() {
     return static_cast<std::int64_t>(m);
 }
 
-std::int32_t JsonReader::ReadInt32() {
+std::int32_t JsonReader::ReadInt32Slow() {
     bool negative;
     std::size_t start;
     const std::uint64_t m = ReadUnsignedMagnitude(negative, start);
@@ -405,19 +406,38 @@ double JsonReader::ReadDouble() {
     double value = 0;
     const auto r = std::from_chars(start, _p, value);
     if (r.ec == std::errc::result_out_of_range) {
-        // Overflow is an error; a value too small for a double reads as zero (correct rounding).
-        bool nonZeroMantissa = false;
-        for (const char* p = start; p < _p && *p != 'e' && *p != 'E'; ++p) {
-            if (*p >= '1' && *p <= '9') nonZeroMantissa = true;
+        // Overflow is an error; a value too small for a double reads as zero (correct rounding). Which of the
+        // two it is follows from the decimal magnitude: the first non-zero digit's place plus the exponent.
+        bool seenPoint = false, seenDigit = false;
+        std::int64_t integerDigits = 0, leadingFractionZeros = 0;
+        const char* p = start;
+        if (*p == '-') ++p;
+        for (; p < _p && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') {
+                seenPoint = true;
+            } else if (!seenPoint) {
+                if (seenDigit || *p != '0') {
+                    seenDigit = true;
+                    ++integerDigits;
+                }
+            } else if (!seenDigit) {
+                if (*p == '0') ++leadingFractionZeros;
+                else seenDigit = true;
+            }
         }
-        const char* e = start;
-        while (e < _p && *e != 'e' && *e != 'E') ++e;
-        const bool negativeExponent = e + 1 < _p && e[1] == '-';
-        if (nonZeroMantissa && !negativeExponent) {
+        // Power of ten of the first non-zero digit, before the exponent.
+        const std::int64_t place = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+        std::int64_t exponent = 0;
+        if (p < _p) {
+            ++p;
+            const bool negativeExponent = *p == '-';
+            if (*p == '-' || *p == '+') ++p;
+            for (; p < _p; ++p) exponent = std::min<std::int64_t>(exponent * 10 + (*p - '0'), 1'000'000'000);
+            if (negativeExponent) exponent = -exponent;
+        }
+        if (seenDigit && place + exponent > 0) {
             ThrowErrorAt(static_cast<std::size_t>(start - _begin), "number out of the range of double");
         }
-        // A huge negative exponent on a long mantissa could in theory still overflow; it cannot: the mantissa
-        // digits are at most the input's length, far below 308 + |exponent|.
         return *start == '-' ? -0.0 : 0.0;
     }
     if (r.ec != std::errc() || r.ptr != _p) {

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,8 +110,36 @@ public:
     // The next property name as its raw bytes between the quotes (escapes left as written, but checked), and
     // the ":" after it. The view points into the input.
     std::string_view ReadPropertyNameRaw();
+    // When the next property name is exactly quotedName (given with its quotes; printable ASCII without quote or
+    // backslash inside), consumes it and the ":" and answers true; otherwise consumes nothing.
+    bool TryReadPropertyName(std::string_view quotedName) {
+        SkipWhiteSpace();
+        const std::size_t n = quotedName.size();
+        if (static_cast<std::size_t>(_end - _p) <= n || !SameBytes(_p, quotedName.data(), n)) return false;
+        const char* p = _p + n;
+        while (p < _end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        if (p >= _end || *p != ':') return false;
+        _p = p + 1;
+        return true;
+    }
 
-    std::int32_t ReadInt32();
+    // Fast path for the common case: up to nine digits, not followed by a fraction or an exponent.
+    std::int32_t ReadInt32() {
+        SkipWhiteSpace();
+        const char* p = _p;
+        const bool negative = p < _end && *p == '-';
+        if (negative) ++p;
+        if (p < _end && *p >= '1' && *p <= '9') {
+            const char* const limit = _end - p > 9 ? p + 9 : _end;
+            std::int32_t v = 0;
+            while (p < limit && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+            if (p == _end || !IsNumberContinuation(*p)) {
+                _p = p;
+                return negative ? -v : v;
+            }
+        }
+        return ReadInt32Slow();
+    }
     std::int64_t ReadInt64();
     double ReadDouble();
     bool ReadBoolean();
@@ -130,6 +159,23 @@ public:
     [[noreturn]] void ThrowErrorAt(std::size_t offset, std::string_view what) const;
 
 private:
+    static bool IsNumberContinuation(char c) noexcept {
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E';
+    }
+    static bool SameBytes(const char* a, const char* b, std::size_t n) noexcept {
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return false;
+        }
+        for (; i < n; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
+    std::int32_t ReadInt32Slow();
     [[noreturn]] void ContainerError(const char* what) const;
     void SkipWhiteSpace() noexcept {
         while (_p < _end) {

@@ -46,6 +46,17 @@ std::vector<std::string> EncodeKeyPieces(const std::vector<std::string_view>& ke
     return pieces;
 }
 
+std::vector<std::string> QuoteKeys(const std::vector<std::string_view>& keys) {
+    std::vector<std::string> quoted;
+    quoted.reserve(keys.size());
+    for (std::string_view key : keys) {
+        bool plain = true;
+        for (char c : key) plain = plain && c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+        quoted.push_back(plain ? std::string("\"").append(key).append("\"") : std::string());
+    }
+    return quoted;
+}
+
 }  // namespace Detail
 
 }  // namespace Json

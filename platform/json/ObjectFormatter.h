@@ -96,6 +96,7 @@ constexpr bool KeysAreUnique(const Tuple& fields, std::index_sequence<I...>) {
 }
 
 std::vector<std::string> EncodeKeyPieces(const std::vector<std::string_view>& keys);
+std::vector<std::string> QuoteKeys(const std::vector<std::string_view>& keys);
 
 }  // namespace Detail
 
@@ -103,7 +104,8 @@ std::vector<std::string> EncodeKeyPieces(const std::vector<std::string_view>& ke
 template <class M, class Derived>
 class ObjectFormatter : public IJsonFormatter<M> {
 public:
-    ObjectFormatter() : _keyMapping(Keys()), _stringByteKeys(Detail::EncodeKeyPieces(Keys())), _keys(Keys()) {
+    ObjectFormatter()
+        : _keyMapping(Keys()), _stringByteKeys(Detail::EncodeKeyPieces(Keys())), _quotedKeys(Detail::QuoteKeys(Keys())) {
         static_assert(Detail::KeysAreUnique(Derived::Fields, std::make_index_sequence<Count()>{}),
                       "a key occurs twice in the field table");
     }
@@ -119,19 +121,20 @@ public:
 
     M Deserialize(JsonReader& reader, const IJsonFormatterResolver& resolver) const override {
         static constexpr auto readers = MakeReaders(std::make_index_sequence<Count()>{});
-        if (reader.PeekToken() == JsonToken::Null) reader.ThrowError("expected an object, found null");
         M value{};
         reader.ReadBeginObject();
         int count = 0;
         std::size_t expected = 0;  // answers usually follow the table's order: try the next key first
         while (reader.ReadIsInObject(count)) {
-            const std::string_view name = reader.ReadPropertyNameRaw();
             std::size_t index;
-            if (expected < Count() && Detail::SameBytes(name, _keys[expected])) index = expected;
-            else index = _keyMapping.Find(name);
-            if (index == KeyMap::NotFound) {
-                reader.SkipValue();
-                continue;
+            if (expected < Count() && !_quotedKeys[expected].empty() && reader.TryReadPropertyName(_quotedKeys[expected])) {
+                index = expected;
+            } else {
+                index = _keyMapping.Find(reader.ReadPropertyNameRaw());
+                if (index == KeyMap::NotFound) {
+                    reader.SkipValue();
+                    continue;
+                }
             }
             expected = index + 1;
             if constexpr (Count() > 0) readers[index](value, reader, resolver);
@@ -175,7 +178,7 @@ private:
 
     KeyMap _keyMapping;
     std::vector<std::string> _stringByteKeys;
-    std::vector<std::string_view> _keys;
+    std::vector<std::string> _quotedKeys;  // "key" with quotes for the in-order fast path; empty if not plain
 };
 
 }  // namespace Json

@@ -344,6 +344,23 @@ TEST(JsonReaderTest, IntegerRanges) {
     }
 }
 
+TEST(JsonReaderTest, DoublesOutOfRange) {
+    const std::string longMantissa = "1" + std::string(400, '0');
+    // Too large: an error, whatever the notation.
+    for (const std::string& text : {std::string("1e309"), std::string("-1e309"), longMantissa,
+                                    longMantissa + "e-10", std::string("0.") + std::string(400, '0') + "1e800"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Json::Deserialize<double>(text), Json::JsonParseException);
+    }
+    // Too small: reads as zero.
+    for (const std::string& text : {std::string("1e-400"), std::string("-1e-400"),
+                                    std::string("0.") + std::string(400, '0') + "1", longMantissa + "e-800"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Json::Deserialize<double>(text), 0.0);
+    }
+    EXPECT_EQ(Json::Deserialize<double>(longMantissa + "e-390"), 1e10);
+}
+
 TEST(JsonReaderTest, ErrorsNameTheOffset) {
     try {
         Json::Deserialize<std::vector<int>>("[1, 2, x]");

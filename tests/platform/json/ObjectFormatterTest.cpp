@@ -182,4 +182,25 @@ TEST(ObjectFormatterTest, MissingFormatterIsReported) {
     EXPECT_THROW(Json::Serialize(Item{}, Json::BuiltinResolver::Instance()), Json::FormatterNotRegisteredException);
 }
 
+// A member of a type that no resolver serves fails when written, and when read with its key present.
+struct WithUntyped {
+    std::int32_t Id = 0;
+    std::any Payload;
+};
+JSON_FORMATTER(WithUntyped,
+    ("id", Id),
+    ("payload", Payload))
+
+TEST(ObjectFormatterTest, UntypedMemberHasNoFormatter) {
+    struct Table final : Json::TableResolver {
+        Table() { Add<WithUntypedFormatter>(); }
+    } table;
+    const Json::CompositeResolver chain({&table, &Json::BuiltinResolver::Instance()});
+    EXPECT_THROW(Json::Serialize(WithUntyped{}, chain), Json::FormatterNotRegisteredException);
+    EXPECT_EQ(Json::Deserialize<WithUntyped>(R"({"id":4})", chain).Id, 4);
+    EXPECT_FALSE(Json::Deserialize<WithUntyped>(R"({"id":4})", chain).Payload.has_value());
+    EXPECT_THROW(Json::Deserialize<WithUntyped>(R"({"payload":{}})", chain), Json::FormatterNotRegisteredException);
+    EXPECT_THROW(Json::Deserialize<WithUntyped>(R"({"payload":null})", chain), Json::FormatterNotRegisteredException);
+}
+
 }  // namespace
