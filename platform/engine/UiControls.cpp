@@ -461,8 +461,9 @@ float RubberDelta(float overStretching, float viewSize) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (!IsActiveAndEnabled() || !_content) return;
+    // From the press point, so that the content follows the finger from where it went down.
     Vector2 local;
-    if (!ViewRect().ScreenPointToLocal(data.position, local)) return;
+    if (!ViewRect().ScreenPointToLocal(data.pressPosition, local)) return;
     _pointerStart = local;
     _contentStart = _content->AnchoredPosition();
     _prevPosition = _contentStart;
