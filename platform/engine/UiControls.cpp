@@ -528,8 +528,9 @@ void ScrollRect::LateUpdate() {
 // InputField
 
 namespace {
-InputField*& FocusedField() {
-    static InputField* focused = nullptr;
+// A handle, so that a field destroyed while focused (or an engine reset) leaves no dangling focus.
+Ref<InputField>& FocusedField() {
+    static Ref<InputField> focused;
     return focused;
 }
 
@@ -556,7 +557,7 @@ bool Accepts(InputField::ContentType type, char32_t c, const std::u32string& sof
 }
 }  // namespace
 
-InputField* InputField::Focused() { return FocusedField(); }
+InputField* InputField::Focused() { return FocusedField().Get(); }
 
 std::string InputField::Filter(const std::string& text) const {
     std::u32string kept;
@@ -619,15 +620,15 @@ void InputField::UpdateLabel() {
 
 void InputField::ActivateInputField() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
-    if (InputField* other = FocusedField(); other && other != this) other->DeactivateInputField();
-    FocusedField() = this;
+    if (InputField* other = FocusedField().Get(); other && other != this) other->DeactivateInputField();
+    FocusedField() = Ref<InputField>(this);
     _focused = true;
 }
 
 void InputField::DeactivateInputField() {
     if (!_focused) return;
     _focused = false;
-    if (FocusedField() == this) FocusedField() = nullptr;
+    if (FocusedField().Get() == this) FocusedField().Reset();
     _onEndEdit.Invoke(_text);
 }
 
@@ -654,7 +655,7 @@ void InputField::OnDeselect() {
 
 void InputField::OnDisable() {
     DeactivateInputField();
-    if (FocusedField() == this) FocusedField() = nullptr;
+    if (FocusedField().Get() == this) FocusedField().Reset();
     Selectable::OnDisable();
 }
 
