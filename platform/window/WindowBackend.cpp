@@ -607,14 +607,15 @@ WindowBackend::WindowBackend(WindowOptions options) : _impl(std::make_unique<Imp
     Impl& m = *_impl;
     m.options = std::move(options);
     if (m.options.headless) {
-        // An environment variable would win over a plain hint.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // An environment variable would win over a plain hint. The dummy driver needs no display and no GL
+        // (the offscreen one loads EGL, which leaks at exit); both draw the same pixels in software.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     try {
         m.libraries = std::make_unique<SdlLibraries>();
     } catch (const Sys::InvalidOperationException&) {
         if (!m.options.headless) throw;
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         m.libraries = std::make_unique<SdlLibraries>();
     }
     const int w = std::max(1, m.options.width), h = std::max(1, m.options.height);

@@ -31,7 +31,7 @@ struct WindowOptions {
     std::vector<std::string> fallbackFontPaths{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
     // The folder texture keys are relative to; empty: the streaming-assets folder.
     std::string imageFolder;
-    // No display: the offscreen (or dummy) video driver, whatever the environment says.
+    // No display: the dummy (or else the offscreen) video driver, whatever the environment says.
     bool headless = false;
     // The software renderer (identical pixels everywhere; the headless default).
     bool software = false;
