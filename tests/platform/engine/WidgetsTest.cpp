@@ -124,6 +124,15 @@ TEST_F(WidgetsTest, RichTextIsParsedIntoRuns) {
     // Malformed values stay text too.
     EXPECT_EQ(UI::ParseRichText("<size=abc>x", Color::White(), 10)[0].text, "<size=abc>x");
     EXPECT_EQ(UI::ParseRichText("<color=#12>x", Color::White(), 10)[0].text, "<color=#12>x");
+    EXPECT_EQ(UI::ParseRichText("a < b <b", Color::White(), 10)[0].text, "a < b <b");
+    const std::string longLink = "<link=" + std::string(300, 'x') + ">";
+    EXPECT_EQ(UI::ParseRichText(longLink, Color::White(), 10)[0].text, longLink);  // too long for a tag
+    // Closing an outer tag keeps the inner ones.
+    auto crossed = UI::ParseRichText("<b><i>x</b>y</i>z", Color::White(), 10);
+    ASSERT_EQ(crossed.size(), 3u);
+    EXPECT_TRUE(crossed[0].bold && crossed[0].italic);
+    EXPECT_TRUE(!crossed[1].bold && crossed[1].italic);
+    EXPECT_TRUE(!crossed[2].bold && !crossed[2].italic);
 }
 
 TEST_F(WidgetsTest, TextWrapsAtTheRectangleWidthForItsPreferredHeight) {
