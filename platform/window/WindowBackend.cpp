@@ -416,10 +416,10 @@ struct WindowBackend::Impl {
             std::sort(s.begin(), s.end());
             return s;
         };
-        // Bilinear point of the quad (s along lower edge, t upwards): vertices are LL, UL, UR, LR.
+        // Bilinear point of the quad (s along the lower edge, t upwards): vertices are LL, LR, UL, UR.
         auto at = [&](float s, float tt) {
-            const Vector2 bottom = corners[0] + (corners[3] - corners[0]) * s;
-            const Vector2 top = corners[1] + (corners[2] - corners[1]) * s;
+            const Vector2 bottom = corners[0] + (corners[1] - corners[0]) * s;
+            const Vector2 top = corners[2] + (corners[3] - corners[2]) * s;
             return bottom + (top - bottom) * tt;
         };
         const auto su = texture ? cuts(offset.x, scale.x) : std::vector<float>{0, 1};

@@ -205,6 +205,20 @@ TEST_F(WidgetsTest, ButtonsRunTheirStateTransitions) {
     button->Press();
     EXPECT_EQ(clicks, 1);
 
+    // With a fade duration the tint cross-fades in real time: from selected (0.96) to pressed (0.5) over 0.1 s.
+    button->SetInteractable(true);
+    EXPECT_NEAR(image->DrawColor().r, 0.96f, 1e-4f);
+    colors.fadeDuration = 0.1f;
+    button->SetColors(colors);
+    SetFrameStep(0.025);
+    Input::InjectPress(0, {400, 300});
+    Step(2);  // the press lands in the first frame, which fades its first quarter
+    EXPECT_NEAR(image->DrawColor().r, 0.96f + (0.5f - 0.96f) * 0.5f, 1e-4f);
+    Step(2);
+    EXPECT_NEAR(image->DrawColor().r, 0.5f, 1e-4f);
+    Input::InjectRelease(0, {400, 300});
+    Step(8);
+
     // Sprite swap shows the pressed sprite while pressed and the original after.
     auto normal = std::make_shared<Sprite>("normal", 4, 4);
     auto pressed = std::make_shared<Sprite>("pressed", 4, 4);

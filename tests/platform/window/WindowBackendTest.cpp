@@ -58,6 +58,14 @@ void BuildScene() {
     tile->GetTransform().SetLocalScale({3, 3, 1});
     tile->AddComponent<SpriteRenderer>()->SetSprite(Checkerboard("tile", 8, {1, 0.5f, 0, 1}, {0, 0, 0, 1}));
 
+    auto strip = GameObject::Create("strip");
+    strip->GetTransform().SetLocalPosition({0.6f, -0.65f, 0});
+    strip->GetTransform().SetLocalScale({0.8f, 0.25f, 1});
+    auto quad = strip->AddComponent<MeshQuad>();
+    quad->SetTexture(Checkerboard("strip", 4, {0.3f, 0.5f, 1, 1}, Color::White()));
+    quad->SetTextureScale({2, 1});  // repeats twice across
+    quad->SetTextureOffset({0.25f, 0});
+
     auto canvas = UI::MakeCanvas("Canvas");
     UI::MakeImage(canvas, "Background", UI::Place::Stretch(0, 30, 0, 0), Color{0.1f, 0.1f, 0.3f, 1});
     UI::MakeImage(canvas, "Heroine", UI::Place::Anchored({0, 1}, 90, 60, 5, -5), Color{0.8f, 0.1f, 0.1f, 1},
