@@ -269,6 +269,19 @@ TEST_F(EventSystemTest, CollidersAreHitThroughTheCameraUnlessDisabledOrCovered) 
     Tap({500, 400});
     EXPECT_TRUE(events.empty());
     box->SetEnabled(true);
+    // A camera hits only the layers it sees: a UI camera elsewhere does not see the heroine's layer.
+    auto uiCam = GameObject::Create("UI Camera")->AddComponent<Camera>();
+    uiCam->SetDepth(5);
+    uiCam->GetTransform().SetLocalPosition({1, 1, -10});  // would put the heroine under (400, 300)
+    uiCam->SetCullingMask(1 << 5);
+    Tap({400, 300});
+    EXPECT_TRUE(events.empty());
+    uiCam->SetCullingMask(-1);
+    Tap({400, 300});
+    EXPECT_EQ(events, (Strings{"heroine.down", "heroine.up", "heroine.click"}));
+    Object::Destroy(&uiCam->GetGameObject());
+    Step();
+    events.clear();
     Box<Tapper>(canvas, "hud", UI::Place::Center(100, 100, 100, 100));  // UI over the heroine
     Tap({500, 400});
     EXPECT_EQ(events, (Strings{"hud.down", "hud.up", "hud.click"}));
