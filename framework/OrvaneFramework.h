@@ -1,0 +1,64 @@
+#pragma once
+// The framework object and its start-up. OrvaneFramework::Init runs once after the first scene has loaded and
+// before its components start: it creates the object "OrvaneFramework" (with its frame-rate meter and a fallback
+// audio listener), applies the current server profile of the framework settings to the API client, and makes the
+// generated JSON resolver the codec's default when both are registered. The object outlives every scene, so it
+// also hosts the routines of scene changes.
+//
+// The fallback listener is on exactly when no camera carries an enabled listener of its own; this is checked
+// after every scene load and unload step.
+
+#include <any>
+#include <functional>
+#include <memory>
+
+#include "framework/AudioListenerStandIn.h"
+#include "framework/FrameRate.h"
+#include "framework/ServerProfile.h"
+#include "framework/Singleton.h"
+#include "platform/core/Event.h"
+#include "platform/core/NullableString.h"
+#include "platform/engine/Application.h"
+
+namespace Orvane {
+
+class OrvaneFramework final : public Singleton<OrvaneFramework> {
+public:
+    using RequiredComponents = Engine::Requires<::FrameRate, AudioListener>;
+
+    static constexpr const char* ResolverTypeName = "Server::Models::Resolvers::GeneratedResolver";
+    static constexpr const char* ResolverPropertyName = "Instance";
+
+    static void Init();
+    static void SetDefaultServerProfile();
+    static void SetServerProfile(std::shared_ptr<const ServerProfile> profile);
+    static Sys::NullableString PlatformId();
+    static Sys::NullableString GetPlatformId(Engine::RuntimePlatform platform);
+
+    // Takes a resolver value read from the registry; answers false when the value is no resolver. The JSON
+    // codec installs it: when it answers true, [generated, built-in] became the codec's default.
+    using ResolverInstaller = std::function<bool(const std::any& resolver)>;
+    static void SetResolverInstaller(ResolverInstaller installer);
+
+    Engine::Ref<::FrameRate> FrameRate() const { return _frameRate; }
+    float GetCurrentFps() const;
+    Engine::Ref<AudioListener> Listener() const { return _audioListener; }
+
+    void EnableValidationAudioListener();
+    void DisableValidationAudioListener();
+    void ValidationAudioListener();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static void RegisterGeneratedResolver();
+
+    Engine::Ref<::FrameRate> _frameRate;
+    Engine::Ref<AudioListener> _audioListener;
+    Sys::EventToken _loadToken = 0;
+    Sys::EventToken _unloadToken = 0;
+};
+
+}  // namespace Orvane
