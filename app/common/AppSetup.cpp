@@ -1,0 +1,53 @@
+#include "app/common/AppSetup.h"
+
+#include "app/common/EmptyScenePresenter.h"
+#include "app/common/EntryPoint.h"
+#include "app/common/SceneConst.h"
+#include "app/common/SceneFadePresenter.h"
+#include "app/common/StandIns.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/OrvaneFramework.h"
+#include "framework/SceneBase.h"
+#include "platform/engine/PlayerLoop.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+
+void AppSetup::RegisterTemplates() {
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/AdjustManager", [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [](Engine::GameObject& root) { root.AddComponent<SpriteManager>(); });
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/SoundManager", [](Engine::GameObject& root) { root.AddComponent<SoundManager>(); });
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/FontManager", [](Engine::GameObject& root) { root.AddComponent<FontManager>(); });
+}
+
+namespace {
+void BuildFade(Engine::GameObject& root) {
+    auto fadeObject = Engine::GameObject::Create("SceneFade", &root);
+    auto view = fadeObject->AddComponent<SceneFadeView>();
+    view->_imgFill = Engine::GameObject::Create("Fill", fadeObject.Get());
+    view->_objAnimation = Engine::GameObject::Create("Animation", fadeObject.Get());
+    fadeObject->AddComponent<SceneFadePresenter>()->_view = view;
+}
+}  // namespace
+
+void AppSetup::RegisterScenes() {
+    for (SceneConst::Scene scene : SceneConst::All()) {
+        Engine::SceneManager::RegisterScene(SceneConst::Name(scene), [scene](Engine::Scene&) {
+            auto root = Engine::GameObject::Create(SceneConst::Name(scene));
+            root->AddComponent<Orvane::SceneBase>();
+            root->AddComponent<EmptyScenePresenter>()->_scene = scene;
+            if (scene == SceneConst::Scene::Logo) BuildFade(*root);
+        });
+    }
+}
+
+void AppSetup::InstallStartupHooks() {
+    Engine::PlayerLoop::AddBeforeSceneLoadHook([] { EntryPoint::OnBeforeSceneLoadRuntimeMethod(); });
+    Engine::PlayerLoop::AddAfterSceneLoadHook([] { Orvane::OrvaneFramework::Init(); });
+}
+
+void AppSetup::Install(const std::string& settingsFile) {
+    Orvane::FrameworkSettings::RegisterLoader(settingsFile);
+    RegisterTemplates();
+    RegisterScenes();
+    InstallStartupHooks();
+}
