@@ -95,8 +95,14 @@ int main(int argc, char** argv) {
     AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
 
     size_t nextVisit = 0;
+    int quietFrames = 0;
     Engine::PlayerLoop::AddRunner(Engine::LoopTiming::AfterUpdate, [&] {
-        if (nextVisit >= visits.size() || Orvane::SceneBase::IsSceneChanging() || !Orvane::SceneBase::IsInitialized()) return;
+        if (nextVisit >= visits.size()) return;
+        // Ready means the change is over and, a frame later, the presenters were told.
+        const bool ready = !Orvane::SceneBase::IsSceneChanging() && Orvane::SceneBase::IsInitialized();
+        quietFrames = ready ? quietFrames + 1 : 0;
+        if (quietFrames < 2) return;
+        quietFrames = 0;
         auto manager = SceneManager::Instance();
         if (!manager) return;
         manager->ChangeScene(visits[nextVisit++], true);
