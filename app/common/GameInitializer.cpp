@@ -1,14 +1,11 @@
 #include "app/common/GameInitializer.h"
 
-#include <chrono>
-
 #include "app/common/StandIns.h"
+#include "platform/core/DateTime.h"
 
 void GameInitializer::Initialize() {
     InputSettings::SetMultiTouchEnabled(false);
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const auto millisecond = std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000;
-    GlobalRandom::InitState(static_cast<std::uint32_t>(millisecond));
+    GlobalRandom::InitState(static_cast<std::uint32_t>(Sys::DateTime::Now().Millisecond()));
     if (auto s = AdjustManager::Instance()) s->Initialize();
     if (auto s = SpriteManager::Instance()) s->Initialize();
     if (auto s = SoundManager::Instance()) s->Initialize();
