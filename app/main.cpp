@@ -23,6 +23,7 @@
 #include "platform/core/Debug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerLoop.h"
+#include "platform/window/WindowBackend.h"
 
 namespace {
 
@@ -87,8 +88,16 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    // This build has no window backend yet: a run without --headless is paced like one but draws nothing.
-    Engine::PlayerLoop::SetBackend(std::make_shared<LoopBackend>(!(headless && frames > 0)));
+    std::shared_ptr<Engine::IBackend> backend;
+    if (!headless) {
+        try {
+            backend = std::make_shared<Engine::WindowBackend>();
+        } catch (const std::exception& e) {
+            std::cerr << "no window (" << e.what() << "): running headless\n";
+        }
+    }
+    if (!backend) backend = std::make_shared<LoopBackend>(!(headless && frames > 0));
+    Engine::PlayerLoop::SetBackend(backend);
     Engine::PlayerLoop::SetClock(std::make_shared<Engine::WallClock>());
 
     const std::filesystem::path content = std::filesystem::path(Engine::Application::StreamingAssetsPath()).parent_path();

@@ -5,7 +5,7 @@
 #include "framework/TypeRegistry.h"
 #include "framework/network/Api.h"
 #include "platform/core/Debug.h"
-#include "platform/engine/Find.h"
+#include "platform/engine/Camera.h"
 
 namespace Orvane {
 namespace {
@@ -63,7 +63,7 @@ float OrvaneFramework::GetCurrentFps() const { return _frameRate ? _frameRate->C
 
 void OrvaneFramework::Start() {
     _frameRate = GetComponent<::FrameRate>();
-    _audioListener = GetComponent<AudioListener>();
+    _audioListener = GetComponent<Engine::AudioListener>();
     if (_audioListener) _audioListener->SetEnabled(false);
     EnableValidationAudioListener();
 }
@@ -88,8 +88,8 @@ void OrvaneFramework::DisableValidationAudioListener() {
 
 void OrvaneFramework::ValidationAudioListener() {
     if (!_audioListener) return;
-    for (auto& camera : Engine::FindObjectsOfType<Camera>()) {
-        auto listener = camera->GetComponent<AudioListener>();
+    for (Engine::Camera* camera : Engine::Camera::AllCameras()) {
+        auto listener = camera->GetComponent<Engine::AudioListener>();
         if (listener && listener->Enabled()) {
             _audioListener->SetEnabled(false);
             return;

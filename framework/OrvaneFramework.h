@@ -12,19 +12,19 @@
 #include <functional>
 #include <memory>
 
-#include "framework/AudioListenerStandIn.h"
 #include "framework/FrameRate.h"
 #include "framework/ServerProfile.h"
 #include "framework/Singleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/NullableString.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/AudioListener.h"
 
 namespace Orvane {
 
 class OrvaneFramework final : public Singleton<OrvaneFramework> {
 public:
-    using RequiredComponents = Engine::Requires<::FrameRate, AudioListener>;
+    using RequiredComponents = Engine::Requires<::FrameRate, Engine::AudioListener>;
 
     static constexpr const char* ResolverTypeName = "Server::Models::Resolvers::GeneratedResolver";
     static constexpr const char* ResolverPropertyName = "Instance";
@@ -42,7 +42,7 @@ public:
 
     Engine::Ref<::FrameRate> FrameRate() const { return _frameRate; }
     float GetCurrentFps() const;
-    Engine::Ref<AudioListener> Listener() const { return _audioListener; }
+    Engine::Ref<Engine::AudioListener> Listener() const { return _audioListener; }
 
     void EnableValidationAudioListener();
     void DisableValidationAudioListener();
@@ -56,7 +56,7 @@ private:
     static void RegisterGeneratedResolver();
 
     Engine::Ref<::FrameRate> _frameRate;
-    Engine::Ref<AudioListener> _audioListener;
+    Engine::Ref<Engine::AudioListener> _audioListener;
     Sys::EventToken _loadToken = 0;
     Sys::EventToken _unloadToken = 0;
 };

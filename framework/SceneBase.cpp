@@ -5,6 +5,7 @@
 #include "framework/IInitializeNotification.h"
 #include "framework/OrvaneFramework.h"
 #include "platform/core/Debug.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
@@ -84,6 +85,8 @@ Task<void> SceneBase::StartRoutine(CancellationToken token) {
             s.isSceneChange = true;
             s.currentSceneName = Engine::SceneManager::GetActiveScene().Name();
         }
+        // The UI event system: this root brings one when the engine has none (it becomes current when enabled).
+        if (!Engine::EventSystem::Current()) GetGameObject().AddComponent<Engine::EventSystem>();
         Engine::GameObject& top = GetGameObject().Root();
         for (int i = 0; i < Engine::SceneManager::SceneCount(); ++i) {
             Engine::Scene scene = Engine::SceneManager::GetSceneAt(i);

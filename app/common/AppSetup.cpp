@@ -11,6 +11,7 @@
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/UiBuild.h"
 
 void AppSetup::RegisterTemplates() {
     Engine::Resources::RegisterTemplate("Prefabs/Manager/AdjustManager", [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
@@ -21,11 +22,12 @@ void AppSetup::RegisterTemplates() {
 
 namespace {
 void BuildFade(Engine::GameObject& root) {
-    auto fadeObject = Engine::GameObject::Create("SceneFade", &root);
-    auto view = fadeObject->AddComponent<SceneFadeView>();
-    view->_imgFill = Engine::GameObject::Create("Fill", fadeObject.Get());
-    view->_objAnimation = Engine::GameObject::Create("Animation", fadeObject.Get());
-    fadeObject->AddComponent<SceneFadePresenter>()->_view = view;
+    // A full-screen cover above every other canvas.
+    auto canvas = Engine::UI::MakeCanvas("SceneFade", 10000, &root);
+    auto view = canvas->GetGameObject().AddComponent<SceneFadeView>();
+    view->_imgFill = Engine::UI::MakeImage(canvas, "Fill", Engine::UI::Place::Fill(), Engine::Color::Black());
+    view->_objAnimation = Engine::UI::MakeRect(canvas, "Animation", Engine::UI::Place::Center(160, 160))->GameObjectRef();
+    canvas->GetGameObject().AddComponent<SceneFadePresenter>()->_view = view;
 }
 }  // namespace
 

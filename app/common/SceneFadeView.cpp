@@ -4,7 +4,7 @@
 
 void SceneFadeView::Initialize(bool showFade) {
     _alphaTarget = showFade ? 1.0f : 0.0f;
-    if (_imgFill) _imgFill->SetActive(showFade);
+    if (_imgFill) _imgFill->SetEnabled(showFade);
     if (_objAnimation) _objAnimation->SetActive(showFade);
     _following = true;
     OnAlpha(_alpha);
@@ -24,7 +24,9 @@ void SceneFadeView::SetAlpha(float alpha) {
 
 void SceneFadeView::OnAlpha(float alpha) {
     _color.a = alpha;
-    _fillColor = _color;
-    if (_imgFill) _imgFill->SetActive(alpha != 0.0f);
+    if (_imgFill) {
+        _imgFill->SetColor(_color);
+        _imgFill->SetEnabled(alpha != 0.0f);
+    }
     if (_objAnimation) _objAnimation->SetActive(alpha >= 1.0f);
 }

@@ -2,11 +2,11 @@
 // The black cover around scene changes. Its opacity moves toward the target at 5 per second of frame time
 // (a full fade takes 0.2 s at any frame rate) and never jumps. The fill is shown while the opacity is above 0,
 // the animation object only while it is fully opaque.
-// The fill is modelled as its object's shown flag plus the colour it is drawn with.
 
 #include "framework/ViewBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/UiGraphics.h"
 
 class SceneFadeView final : public Orvane::ViewBase<> {
 public:
@@ -17,10 +17,9 @@ public:
 
     float Alpha() const { return _alpha; }
     float AlphaTarget() const { return _alphaTarget; }
-    Engine::Color FillColor() const { return _fillColor; }
 
     // Authored by the scene builder.
-    Engine::Ref<Engine::GameObject> _imgFill;
+    Engine::Ref<Engine::UI::Image> _imgFill;
     Engine::Ref<Engine::GameObject> _objAnimation;
     Engine::Color _color = Engine::Color::Black();
     float _alphaTarget = 0;
@@ -34,5 +33,4 @@ private:
 
     float _alpha = 0;
     bool _following = false;
-    Engine::Color _fillColor = Engine::Color::Black();
 };

@@ -69,16 +69,6 @@ private:
     bool _dayRolledOver = false;
 };
 
-// Touch input settings until the engine's input carries them.
-class InputSettings {
-public:
-    static bool MultiTouchEnabled() { return _multiTouchEnabled; }
-    static void SetMultiTouchEnabled(bool enabled) { _multiTouchEnabled = enabled; }
-
-private:
-    static inline bool _multiTouchEnabled = true;
-};
-
 // The engine's shared random generator until the platform carries one.
 class GlobalRandom {
 public:

@@ -8,7 +8,8 @@
 #include "framework/SceneBase.h"
 #include "framework/TypeRegistry.h"
 #include "framework/network/Api.h"
-#include "platform/engine/Find.h"
+#include "platform/engine/AudioListener.h"
+#include "platform/engine/Camera.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Orvane;
@@ -173,8 +174,8 @@ TEST_F(OrvaneFrameworkTest, TheFrameworkObjectCarriesItsMeterAndAListenerThatIsO
     ASSERT_TRUE(framework);
     EXPECT_EQ(framework->Name(), "OrvaneFramework");
     EXPECT_TRUE(framework->GetComponent<::FrameRate>());
-    ASSERT_TRUE(framework->GetComponent<AudioListener>());
-    EXPECT_TRUE(framework->GetComponent<AudioListener>()->Enabled());
+    ASSERT_TRUE(framework->GetComponent<Engine::AudioListener>());
+    EXPECT_TRUE(framework->GetComponent<Engine::AudioListener>()->Enabled());
     Step();
     EXPECT_TRUE(framework->FrameRate());
     EXPECT_FALSE(framework->Listener()->Enabled());
@@ -190,8 +191,8 @@ TEST_F(OrvaneFrameworkTest, TheFallbackListenerIsOnExactlyWhenNoCameraBringsAnEn
         auto root = GameObject::Create("root");
         root->AddComponent<SceneBase>();
         auto camera = GameObject::Create("camera", root.Get());
-        camera->AddComponent<Camera>();
-        camera->AddComponent<AudioListener>();
+        camera->AddComponent<Engine::Camera>();
+        camera->AddComponent<Engine::AudioListener>();
     });
     Boot("Start");
     Step(10);
@@ -207,8 +208,8 @@ TEST_F(OrvaneFrameworkTest, TheFallbackListenerIsOnExactlyWhenNoCameraBringsAnEn
 
     // A camera whose listener is off does not count.
     auto camera = GameObject::Create("camera2");
-    camera->AddComponent<Camera>();
-    camera->AddComponent<AudioListener>()->SetEnabled(false);
+    camera->AddComponent<Engine::Camera>();
+    camera->AddComponent<Engine::AudioListener>()->SetEnabled(false);
     framework->ValidationAudioListener();
     EXPECT_TRUE(framework->Listener()->Enabled());
 }

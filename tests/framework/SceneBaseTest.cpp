@@ -7,6 +7,7 @@
 #include "framework/OrvaneFramework.h"
 #include "framework/PresenterBase.h"
 #include "framework/SceneBase.h"
+#include "platform/engine/EventSystem.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "tests/support/EngineFixture.h"
@@ -120,6 +121,9 @@ TEST_F(SceneBaseTest, TheFirstSceneEntersAtItsOwnStartAndTellsItsPresentersOnce)
     EXPECT_TRUE(SceneBase::ActiveScene());
     EXPECT_TRUE(SceneBase::ActiveScene()->IsLoaded());
     EXPECT_EQ(SceneBase::ActiveScene()->SceneName(), "Logo");
+    // The first root brought the UI event system, since the engine had none.
+    ASSERT_TRUE(Engine::EventSystem::Current());
+    EXPECT_EQ(&Engine::EventSystem::Current()->GetGameObject(), &SceneBase::ActiveScene()->GetGameObject());
 }
 
 TEST_F(SceneBaseTest, AChangeLoadsTheNextSceneWithItsSubScenesTogetherAndUnloadsTheOldOne) {

@@ -2,6 +2,7 @@
 
 #include "app/common/SceneFadePresenter.h"
 #include "app/common/SceneManager.h"
+#include "platform/engine/UiBuild.h"
 #include "tests/support/EngineFixture.h"
 
 using Engine::GameObject;
@@ -11,15 +12,16 @@ class SceneFadeTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        auto root = GameObject::Create("SceneFade");
+        auto canvas = Engine::UI::MakeCanvas("SceneFade");
+        auto root = canvas->GameObjectRef();
         _view = root->AddComponent<SceneFadeView>();
-        _view->_imgFill = GameObject::Create("Fill", root.Get());
-        _view->_objAnimation = GameObject::Create("Animation", root.Get());
+        _view->_imgFill = Engine::UI::MakeImage(canvas, "Fill", Engine::UI::Place::Fill(), Engine::Color::Black());
+        _view->_objAnimation = Engine::UI::MakeRect(canvas, "Animation", Engine::UI::Place::Center(10, 10))->GameObjectRef();
         _presenter = root->AddComponent<SceneFadePresenter>();
         _presenter->_view = _view;
         Step();  // the presenter initialises the view clear
     }
-    bool FillShown() const { return _view->_imgFill->ActiveSelf(); }
+    bool FillShown() const { return _view->_imgFill->Enabled(); }
     bool AnimationShown() const { return _view->_objAnimation->ActiveSelf(); }
 
     Ref<SceneFadeView> _view;
@@ -54,12 +56,12 @@ TEST_F(SceneFadeTest, TheFillFollowsTheOpacityAndTheAnimationOnlyAFullCover) {
     EXPECT_NEAR(_view->Alpha(), 0.1f, 1e-6);
     EXPECT_TRUE(FillShown());
     EXPECT_FALSE(AnimationShown());
-    EXPECT_NEAR(_view->FillColor().a, 0.1f, 1e-6);
-    EXPECT_EQ(_view->FillColor().r, 0.0f);
+    EXPECT_NEAR(_view->_imgFill->GetColor().a, 0.1f, 1e-6);
+    EXPECT_EQ(_view->_imgFill->GetColor().r, 0.0f);
     Step(9);
     EXPECT_EQ(_view->Alpha(), 1.0f);
     EXPECT_TRUE(AnimationShown());
-    EXPECT_EQ(_view->FillColor(), Engine::Color::Black());
+    EXPECT_EQ(_view->_imgFill->GetColor(), Engine::Color::Black());
     _presenter->FadeIn();
     Step();
     EXPECT_FALSE(AnimationShown());  // hidden as soon as the cover starts to clear

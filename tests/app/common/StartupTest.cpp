@@ -9,6 +9,7 @@
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
 #include "framework/network/Api.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "tests/support/EngineFixture.h"
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         _bootInSetUp = false;
         EngineTest::SetUp();
-        InputSettings::SetMultiTouchEnabled(true);
+        Engine::Input::SetMultiTouchEnabled(true);
         AppSetup::Install(std::string(std::getenv("CLIENT_SOURCE_DIR")) + "/content/settings/FrameworkSettings.json");
     }
     void Settle() {
@@ -50,7 +51,7 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     Boot("Logo");
     EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "<color=green>EntryPoint開始</color>"));
     EXPECT_EQ(seenBeforeScene.size(), 4u);
-    EXPECT_FALSE(InputSettings::MultiTouchEnabled());
+    EXPECT_FALSE(Engine::Input::MultiTouchEnabled());
     EXPECT_LT(GlobalRandom::Seed(), 1000u);
     EXPECT_EQ(AdjustManager::Instance()->InitializeCalls(), 1);
     EXPECT_EQ(SpriteManager::Instance()->InitializeCalls(), 1);
