@@ -1,25 +1,20 @@
 #include "app/common/SceneFadeView.h"
 
 #include "platform/engine/Time.h"
+#include "platform/rx/Timers.h"
 
 void SceneFadeView::Initialize(bool showFade) {
     _alphaTarget = showFade ? 1.0f : 0.0f;
     if (_imgFill) _imgFill->SetEnabled(showFade);
     if (_objAnimation) _objAnimation->SetActive(showFade);
-    _following = true;
-    OnAlpha(_alpha);
-}
-
-void SceneFadeView::Update() {
-    ViewBase<>::Update();
-    if (!_following || _alphaTarget == _alpha) return;
-    SetAlpha(Engine::Mathf::MoveTowards(_alpha, _alphaTarget, Engine::Time::DeltaTime() * 5.0f));
-}
-
-void SceneFadeView::SetAlpha(float alpha) {
-    if (alpha == _alpha) return;
-    _alpha = alpha;
-    OnAlpha(alpha);
+    Rx::EveryUpdate()
+        .Subscribe([this] {
+            const float alpha = _alpha.Value();
+            if (_alphaTarget != alpha)
+                _alpha.SetValue(Engine::Mathf::MoveTowards(alpha, _alphaTarget, Engine::Time::DeltaTime() * 5.0f));
+        })
+        .AddTo(this);
+    _alpha.Subscribe([this](const float& alpha) { OnAlpha(alpha); }).AddTo(this);
 }
 
 void SceneFadeView::OnAlpha(float alpha) {

@@ -7,15 +7,18 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/UiGraphics.h"
+#include "platform/rx/ReactiveProperty.h"
 
 class SceneFadeView final : public Orvane::ViewBase<> {
 public:
     // Target 1 and everything shown when showFade, else target 0 and everything hidden; then the opacity
-    // starts following the target and the cover follows the opacity (at once for its current value).
+    // follows the target every frame and the cover follows the opacity (at once for its current value). Both
+    // subscriptions end with the view.
     void Initialize(bool showFade);
     void SetFade(float alpha) { _alphaTarget = alpha; }
 
-    float Alpha() const { return _alpha; }
+    float Alpha() const { return _alpha.Value(); }
+    Rx::ReadOnlyReactiveProperty<float> AlphaProperty() const { return _alpha; }
     float AlphaTarget() const { return _alphaTarget; }
 
     // Authored by the scene builder.
@@ -24,13 +27,8 @@ public:
     Engine::Color _color = Engine::Color::Black();
     float _alphaTarget = 0;
 
-protected:
-    void Update() override;
-
 private:
-    void SetAlpha(float alpha);
     void OnAlpha(float alpha);
 
-    float _alpha = 0;
-    bool _following = false;
+    Rx::ReactiveProperty<float> _alpha{0.0f};
 };
