@@ -1,7 +1,7 @@
 #include "app/common/DeviceInfoUtil.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <regex>
 
 #include "platform/engine/Screen.h"
 
@@ -10,11 +10,18 @@ std::string DeviceInfoUtil::GetDeviceModel() { return Engine::SystemInfo::Device
 float DeviceInfoUtil::GetOSVersion() { return ParseOSVersion(Engine::SystemInfo::OperatingSystem()); }
 
 float DeviceInfoUtil::ParseOSVersion(const std::string& operatingSystem) {
-    static const std::regex version("([0-9]+)(\\.[0-9]+)*");
-    std::smatch match;
-    if (!std::regex_search(operatingSystem, match, version)) return -1;
-    const std::string text = match.str(0);
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    return end == text.c_str() + text.size() ? value : 0.0f;
+    // The first match of ([0-9]+)(\.[0-9]+)*, scanned by hand.
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const size_t begin = std::find_if(operatingSystem.begin(), operatingSystem.end(), isDigit) - operatingSystem.begin();
+    if (begin == operatingSystem.size()) return -1;
+    size_t end = begin;
+    while (end < operatingSystem.size() && isDigit(operatingSystem[end])) ++end;
+    while (end + 1 < operatingSystem.size() && operatingSystem[end] == '.' && isDigit(operatingSystem[end + 1])) {
+        end += 2;
+        while (end < operatingSystem.size() && isDigit(operatingSystem[end])) ++end;
+    }
+    const std::string text = operatingSystem.substr(begin, end - begin);
+    char* parsedEnd = nullptr;
+    const float value = std::strtof(text.c_str(), &parsedEnd);
+    return parsedEnd == text.c_str() + text.size() ? value : 0.0f;
 }

@@ -58,6 +58,7 @@ TEST(DeviceInfoUtilTest, OsVersionFromTheSystemText) {
     EXPECT_FLOAT_EQ(DeviceInfoUtil::ParseOSVersion("iOS 16.2"), 16.2f);
     EXPECT_EQ(DeviceInfoUtil::ParseOSVersion("iPadOS 14.4.1"), 0.0f);
     EXPECT_EQ(DeviceInfoUtil::ParseOSVersion("unknown"), -1.0f);
+    EXPECT_FLOAT_EQ(DeviceInfoUtil::ParseOSVersion("v12. build"), 12.0f);
 }
 
 class EngineUtilsTest : public TestSupport::EngineTest {};
