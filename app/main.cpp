@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/codecs/GeneratedResolver.h"
 #include "app/common/AppSetup.h"
 #include "app/common/SceneConst.h"
 #include "app/common/SceneManager.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     Engine::PlayerLoop::SetClock(std::make_shared<Engine::WallClock>());
 
     const std::filesystem::path content = std::filesystem::path(Engine::Application::StreamingAssetsPath()).parent_path();
+    GeneratedResolver::Register();
     AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
 
     size_t nextVisit = 0;

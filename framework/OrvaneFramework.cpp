@@ -2,7 +2,6 @@
 
 #include "framework/FrameworkSettings.h"
 #include "framework/SceneBase.h"
-#include "framework/TypeRegistry.h"
 #include "framework/network/Api.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/Camera.h"
@@ -53,10 +52,7 @@ Sys::NullableString OrvaneFramework::GetPlatformId(Engine::RuntimePlatform platf
 void OrvaneFramework::SetResolverInstaller(ResolverInstaller installer) { Installer() = std::move(installer); }
 
 void OrvaneFramework::RegisterGeneratedResolver() {
-    if (!TypeRegistry::HasType(ResolverTypeName)) return;
-    std::optional<std::any> resolver = TypeRegistry::GetStaticProperty(ResolverTypeName, ResolverPropertyName);
-    if (!resolver || !resolver->has_value() || !Installer()) return;
-    if (Installer()(*resolver)) Sys::Debug::Log("Use GeneratedResolver");
+    if (Installer() && Installer()(ResolverTypeName, ResolverPropertyName)) Sys::Debug::Log("Use GeneratedResolver");
 }
 
 float OrvaneFramework::GetCurrentFps() const { return _frameRate ? _frameRate->Current() : 0.0f; }

@@ -2,13 +2,13 @@
 // The framework object and its start-up. OrvaneFramework::Init runs once after the first scene has loaded and
 // before its components start: it creates the object "OrvaneFramework" (with its frame-rate meter and a fallback
 // audio listener), applies the current server profile of the framework settings to the API client, and makes the
-// generated JSON resolver the codec's default when both are registered. The object outlives every scene, so it
+// generated JSON resolver the codec's default when the class is registered. The object outlives every scene, so it
 // also hosts the routines of scene changes.
 //
 // The fallback listener is on exactly when no camera carries an enabled listener of its own; this is checked
 // after every scene load and unload step.
 
-#include <any>
+#include <string_view>
 #include <functional>
 #include <memory>
 
@@ -26,7 +26,7 @@ class OrvaneFramework final : public Singleton<OrvaneFramework> {
 public:
     using RequiredComponents = Engine::Requires<::FrameRate, Engine::AudioListener>;
 
-    static constexpr const char* ResolverTypeName = "Server::Models::Resolvers::GeneratedResolver";
+    static constexpr const char* ResolverTypeName = "GeneratedResolver";
     static constexpr const char* ResolverPropertyName = "Instance";
 
     static void Init();
@@ -35,9 +35,10 @@ public:
     static Sys::NullableString PlatformId();
     static Sys::NullableString GetPlatformId(Engine::RuntimePlatform platform);
 
-    // Takes a resolver value read from the registry; answers false when the value is no resolver. The JSON
-    // codec installs it: when it answers true, [generated, built-in] became the codec's default.
-    using ResolverInstaller = std::function<bool(const std::any& resolver)>;
+    // The JSON codec's side of the resolver lookup, installed by the app: it reads the named class's static
+    // property through the codec's class registry and, when that yields a resolver, makes [it, built-in] the
+    // codec's default and answers true. Without an installer, or when it answers false, nothing changes.
+    using ResolverInstaller = std::function<bool(std::string_view typeName, std::string_view propertyName)>;
     static void SetResolverInstaller(ResolverInstaller installer);
 
     Engine::Ref<::FrameRate> FrameRate() const { return _frameRate; }

@@ -12,6 +12,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/UiBuild.h"
+#include "platform/json/Formatter.h"
 
 void AppSetup::RegisterTemplates() {
     Engine::Resources::RegisterTemplate("Prefabs/Manager/AdjustManager", [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
@@ -42,6 +43,18 @@ void AppSetup::RegisterScenes() {
     }
 }
 
+void AppSetup::InstallResolverLookup() {
+    Orvane::OrvaneFramework::SetResolverInstaller([](std::string_view typeName, std::string_view propertyName) {
+        // The codec's registry keeps each class's Instance accessor; no other property can be read.
+        if (propertyName != "Instance") return false;
+        const Json::IJsonFormatterResolver* generated = Json::ResolverRegistry::Find(typeName);
+        if (!generated) return false;
+        std::vector<const Json::IJsonFormatterResolver*> chain{generated, &Json::BuiltinResolver::Instance()};
+        Json::SetDefaultResolver(std::make_shared<Json::CompositeResolver>(std::move(chain)));
+        return true;
+    });
+}
+
 void AppSetup::InstallStartupHooks() {
     Engine::PlayerLoop::AddBeforeSceneLoadHook([] { EntryPoint::OnBeforeSceneLoadRuntimeMethod(); });
     Engine::PlayerLoop::AddAfterSceneLoadHook([] { Orvane::OrvaneFramework::Init(); });
@@ -51,5 +64,6 @@ void AppSetup::Install(const std::string& settingsFile) {
     Orvane::FrameworkSettings::RegisterLoader(settingsFile);
     RegisterTemplates();
     RegisterScenes();
+    InstallResolverLookup();
     InstallStartupHooks();
 }

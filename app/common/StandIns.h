@@ -3,9 +3,6 @@
 // those parts land. Each keeps the name and the operations the framework calls; replace them as the real
 // services arrive.
 
-#include <cstdint>
-#include <random>
-
 #include "framework/Singleton.h"
 
 // The attribution service (template "Prefabs/Manager/AdjustManager"): Initialize configures and starts it.
@@ -67,21 +64,4 @@ public:
 private:
     bool _armed = false;
     bool _dayRolledOver = false;
-};
-
-// The engine's shared random generator until the platform carries one.
-class GlobalRandom {
-public:
-    static void InitState(std::uint32_t seed) {
-        Generator().seed(seed);
-        _seed = seed;
-    }
-    static std::uint32_t Seed() { return _seed; }
-    static std::mt19937& Generator() {
-        static std::mt19937 generator;
-        return generator;
-    }
-
-private:
-    static inline std::uint32_t _seed = 0;
 };

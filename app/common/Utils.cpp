@@ -4,28 +4,27 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
+#include <limits>
 
-#include "app/common/StandIns.h"
 #include "platform/core/Format.h"
 #include "platform/core/NumberFormat.h"
+#include "platform/core/Random.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Screen.h"
 
-int Utils::Random(int a) { return a <= 0 ? 0 : Random(0, a - 1); }
+int Utils::Random(int a) { return a <= 0 ? 0 : Sys::Random::Shared().RangeInt(0, a); }
 
 int Utils::Random(int min, int max) {
     if (max < min) return min;
-    std::uniform_int_distribution<long long> range(min, max);
-    return static_cast<int>(range(GlobalRandom::Generator()));
+    // [min, max + 1), asked as [min - 1, max) + 1 when max + 1 would overflow.
+    if (max == std::numeric_limits<int>::max()) {
+        if (min == std::numeric_limits<int>::min()) return Sys::Random::Shared().RangeInt(min, max);
+        return Sys::Random::Shared().RangeInt(min - 1, max) + 1;
+    }
+    return Sys::Random::Shared().RangeInt(min, max + 1);
 }
 
-float Utils::RandomF(float min, float max) {
-    auto& generator = GlobalRandom::Generator();
-    const double t = static_cast<double>(generator() - std::mt19937::min()) /
-                     static_cast<double>(std::mt19937::max() - std::mt19937::min());
-    return static_cast<float>(min + (static_cast<double>(max) - min) * t);
-}
+float Utils::RandomF(float min, float max) { return Sys::Random::Shared().RangeFloat(min, max); }
 
 bool Utils::InRange(int value, int from, int to) { return std::min(from, to) <= value && value <= std::max(from, to); }
 bool Utils::InRange(float value, float from, float to) { return std::min(from, to) <= value && value <= std::max(from, to); }

@@ -6,7 +6,6 @@
 #include "framework/LogHandler.h"
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
-#include "framework/TypeRegistry.h"
 #include "framework/network/Api.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/Camera.h"
@@ -83,7 +82,6 @@ protected:
         Engine::PlayerLoop::AddAfterSceneLoadHook([] { OrvaneFramework::Init(); });
     }
     void TearDown() override {
-        TypeRegistry::Unregister(OrvaneFramework::ResolverTypeName);
         OrvaneFramework::SetResolverInstaller(nullptr);
         EngineTest::TearDown();
     }
@@ -139,13 +137,11 @@ TEST_F(OrvaneFrameworkTest, ADamagedSettingsFileIsLoggedAndGivesBlankSettings) {
 }
 
 TEST_F(OrvaneFrameworkTest, TheGeneratedResolverIsInstalledOnlyWhenRegistered) {
-    std::vector<std::string> installed;
-    OrvaneFramework::SetResolverInstaller([&](const std::any& value) {
-        if (const auto* name = std::any_cast<std::string>(&value)) {
-            installed.push_back(*name);
-            return true;
-        }
-        return false;
+    std::vector<std::string> asked;
+    bool registered = false;
+    OrvaneFramework::SetResolverInstaller([&](std::string_view type, std::string_view property) {
+        asked.push_back(std::string(type) + "." + std::string(property));
+        return registered;
     });
     auto reboot = [this] {
         Engine::PlayerLoop::Shutdown();
@@ -154,18 +150,12 @@ TEST_F(OrvaneFrameworkTest, TheGeneratedResolverIsInstalledOnlyWhenRegistered) {
         Boot();
     };
     Boot();
-    EXPECT_TRUE(installed.empty());
-    EXPECT_FALSE(Log().Contains("Use GeneratedResolver"));
-
-    TypeRegistry::RegisterStaticProperty(OrvaneFramework::ResolverTypeName, "Other", [] { return std::any(1); });
+    EXPECT_EQ(asked, (std::vector<std::string>{"GeneratedResolver.Instance"}));
+    EXPECT_FALSE(Log().Contains("Use GeneratedResolver"));  // nothing registered: nothing logged
+    registered = true;
     reboot();
-    EXPECT_TRUE(installed.empty());  // the type without the property
-
-    TypeRegistry::RegisterStaticProperty(OrvaneFramework::ResolverTypeName, OrvaneFramework::ResolverPropertyName,
-                                         [] { return std::any(std::string("generated")); });
-    reboot();
-    EXPECT_EQ(installed, (std::vector<std::string>{"generated"}));
-    EXPECT_TRUE(Log().Contains("Use GeneratedResolver"));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "Use GeneratedResolver"));
 }
 
 TEST_F(OrvaneFrameworkTest, TheFrameworkObjectCarriesItsMeterAndAListenerThatIsOffUntilASceneEvent) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/codecs/GeneratedResolver.h"
 #include "app/common/AppSetup.h"
 #include "app/common/GameInitializer.h"
 #include "app/common/SceneFadePresenter.h"
@@ -10,6 +11,7 @@
 #include "framework/SceneBase.h"
 #include "framework/network/Api.h"
 #include "platform/engine/Input.h"
+#include "platform/json/Formatter.h"
 #include "platform/engine/Screen.h"
 #include "tests/support/EngineFixture.h"
 
@@ -52,7 +54,6 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "<color=green>EntryPoint開始</color>"));
     EXPECT_EQ(seenBeforeScene.size(), 4u);
     EXPECT_FALSE(Engine::Input::MultiTouchEnabled());
-    EXPECT_LT(GlobalRandom::Seed(), 1000u);
     EXPECT_EQ(AdjustManager::Instance()->InitializeCalls(), 1);
     EXPECT_EQ(SpriteManager::Instance()->InitializeCalls(), 1);
     EXPECT_EQ(SoundManager::Instance()->InitializeCalls(), 1);
@@ -134,6 +135,21 @@ TEST_F(StartupTest, TheMusicPlayerKeepsTheDeviceAwakeAndOtherScenesRestoreItsSet
     SceneManager::Instance()->ChangeScene(Scene::Home, true);
     Settle();
     EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::SystemSetting);
+}
+
+TEST_F(StartupTest, TheGeneratedResolverBecomesTheDefaultAheadOfTheBuiltInOneWhenRegistered) {
+    Boot("Logo");
+    EXPECT_FALSE(Log().Contains("Use GeneratedResolver"));
+    EXPECT_EQ(&Json::DefaultResolver(), &Json::BuiltinResolver::Instance());
+    Engine::PlayerLoop::Shutdown();
+
+    GeneratedResolver::Register();
+    AppSetup::Install(std::string(std::getenv("CLIENT_SOURCE_DIR")) + "/content/settings/FrameworkSettings.json");
+    Boot("Logo");
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "Use GeneratedResolver"));
+    EXPECT_NE(&Json::DefaultResolver(), &Json::BuiltinResolver::Instance());
+    Json::SetDefaultResolver(nullptr);
+    Json::ResolverRegistry::Unregister(GeneratedResolver::TypeName);
 }
 
 TEST(SceneConstTest, NamesAreTheValuesNames) {

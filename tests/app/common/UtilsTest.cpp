@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/DeviceInfoUtil.h"
-#include "app/common/StandIns.h"
+#include "platform/core/Random.h"
 #include "app/common/TaskExtension.h"
 #include "app/common/TransformExtension.h"
 #include "app/common/Utils.h"
@@ -13,7 +13,7 @@
 using Engine::GameObject;
 
 TEST(UtilsTest, RandomBounds) {
-    GlobalRandom::InitState(7);
+    Sys::Random::Shared().InitState(7);
     bool sawMax = false;
     for (int i = 0; i < 200; ++i) {
         EXPECT_EQ(Utils::Random(1), 0);
