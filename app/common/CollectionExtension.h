@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/tasks/Task.h"
+
 class CollectionExtension {
 public:
     // True for a null sequence or one without elements.
@@ -31,16 +33,26 @@ public:
 
     // The action on every element in order; an exception from it passes on.
     template <class C, class F>
-        requires std::invocable<F&, decltype(*std::begin(std::declval<C&>()))>
+        requires std::invocable<F&, decltype(*std::begin(std::declval<C&>()))> &&
+                 std::is_void_v<std::invoke_result_t<F&, decltype(*std::begin(std::declval<C&>()))>>
     static void ForEach(C& sequence, F action) {
         for (auto& element : sequence) action(element);
     }
     // The same with each element's 0-based position.
     template <class C, class F>
-        requires std::invocable<F&, decltype(*std::begin(std::declval<C&>())), int>
+        requires std::invocable<F&, decltype(*std::begin(std::declval<C&>())), int> &&
+                 std::is_void_v<std::invoke_result_t<F&, decltype(*std::begin(std::declval<C&>())), int>>
     static void ForEach(C& sequence, F action) {
         int index = 0;
         for (auto& element : sequence) action(element, index++);
+    }
+    // Awaits the task of each element in turn; the first failure ends the task with it. The sequence is
+    // copied into the task, so it may go before the task ends.
+    template <class C, class F>
+        requires std::same_as<std::invoke_result_t<F&, const std::ranges::range_value_t<C>&, int>, Tasks::Task<void>>
+    static Tasks::Task<void> ForEach(C sequence, F function) {
+        int index = 0;
+        for (const auto& element : sequence) co_await function(element, index++);
     }
 
     // The elements that satisfy the predicate, lazily.

@@ -21,6 +21,7 @@ namespace {
 std::map<std::string, int> told;   // OnInitializedScene calls by presenter label
 std::map<std::string, int> built;  // scene builds by scene name
 std::map<std::string, int> builtAtFrame;
+std::map<std::string, int> preloaded;  // OnPreload raises by scene name
 bool slowPresenters = false;
 
 class Presenter final : public PresenterBase {
@@ -56,6 +57,7 @@ void Register(const std::string& name, SceneSpec spec) {
         auto base = root->AddComponent<SceneBase>();
         base->PreloadScenes = s.preload;
         base->_dontDestroy = s.dontDestroy;
+        base->OnPreload.Add([name] { ++preloaded[name]; });
         if (s.presenter) GameObject::Create("presenter", root.Get())->AddComponent<Presenter>()->label = name;
     });
 }
@@ -75,6 +77,7 @@ protected:
         told.clear();
         built.clear();
         builtAtFrame.clear();
+        preloaded.clear();
         slowPresenters = false;
         Specs().clear();
         EngineTest::SetUp();
@@ -128,16 +131,11 @@ TEST_F(SceneBaseTest, TheFirstSceneEntersAtItsOwnStartAndTellsItsPresentersOnce)
 
 TEST_F(SceneBaseTest, AChangeLoadsTheNextSceneWithItsSubScenesTogetherAndUnloadsTheOldOne) {
     BootLogo();
-    int preloads = 0;
     Ref<SceneBase> logo = SceneBase::ActiveScene();
     logo->ChangeScene("Home");
     EXPECT_TRUE(SceneBase::IsSceneChanging());
     EXPECT_FALSE(SceneBase::IsInitialized());
     logo->ChangeScene("Story");  // dropped, not queued
-    for (int i = 0; i < 8 && !SceneBase::ActiveScene(); ++i) Step();
-    Step(3);
-    if (auto sub = SceneBase::ActiveScene() ? SceneBase::ActiveScene()->GetSceneBaseByName("HomeSub") : Ref<SceneBase>())
-        sub->OnPreload.Add([&] { ++preloads; });
     Settle();
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Home", "HomeSub", "Shared"}));
     EXPECT_EQ(built["HomeSub"], 1);  // listed twice, loaded once
@@ -150,6 +148,9 @@ TEST_F(SceneBaseTest, AChangeLoadsTheNextSceneWithItsSubScenesTogetherAndUnloads
     EXPECT_EQ(told["Home"], 1);
     EXPECT_EQ(told["HomeSub"], 1);
     EXPECT_EQ(told["Logo"], 1);
+    EXPECT_EQ(preloaded["Home"], 1);
+    EXPECT_EQ(preloaded["HomeSub"], 1);  // a sub-scene root raises its own preload event too
+    EXPECT_EQ(preloaded["Shared"], 1);
     EXPECT_EQ(_loads, 3);    // Home, then its two sub-scenes
     EXPECT_EQ(_unloads, 1);  // Logo, by Home's root
     EXPECT_TRUE(Log().Contains("ChangeScene Home"));

@@ -119,6 +119,24 @@ TEST(CollectionExtensionTest, EmptinessForEachAndLookups) {
     EXPECT_EQ(DictionaryExtension::GetOrDefault(map, 2, -1), -1);
 }
 
+TEST(CollectionExtensionTest, TheAwaitingForEachRunsTheTasksInTurnAndStopsAtTheFirstFailure) {
+    std::vector<int> values{1, 2, 3};
+    std::vector<Tasks::TaskCompletionSource<void>> gates(3);
+    std::vector<int> started;
+    auto step = [&](const int& v, int i) {
+        started.push_back(v);
+        return gates[static_cast<size_t>(i)].GetTask();
+    };
+    Tasks::Task<void> all = CollectionExtension::ForEach(values, step);
+    EXPECT_EQ(started, (std::vector<int>{1}));
+    gates[0].TrySetResult();
+    EXPECT_EQ(started, (std::vector<int>{1, 2}));
+    gates[1].TrySetException(std::make_exception_ptr(Sys::IOException("second")));
+    EXPECT_TRUE(all.IsFaulted());
+    EXPECT_EQ(started, (std::vector<int>{1, 2}));
+    EXPECT_THROW(all.GetResult(), Sys::IOException);
+}
+
 TEST(DateTimeExtensionTest, TruncateAndExpiry) {
     const Sys::DateTime t(2026, 3, 4, 13, 45, 30, 250, Sys::DateTimeKind::Local);
     EXPECT_EQ(DateTimeExtension::Truncate(t, Sys::TimeSpan::FromMinutes(1)), Sys::DateTime(2026, 3, 4, 13, 45, 0));
