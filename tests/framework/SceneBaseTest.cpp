@@ -36,23 +36,23 @@ protected:
     }
 };
 
-struct SceneSpec {
+struct SceneSetup {
     std::vector<SceneObject> preload;
     bool dontDestroy = false;
     bool presenter = true;
 };
 
-std::map<std::string, SceneSpec>& Specs() {
-    static std::map<std::string, SceneSpec> specs;
-    return specs;
+std::map<std::string, SceneSetup>& Setups() {
+    static std::map<std::string, SceneSetup> setups;
+    return setups;
 }
 
-void Register(const std::string& name, SceneSpec spec) {
-    Specs()[name] = spec;
+void Register(const std::string& name, SceneSetup setup) {
+    Setups()[name] = setup;
     Engine::SceneManager::RegisterScene(name, [name](Engine::Scene&) {
         ++built[name];
         builtAtFrame[name] = Engine::Time::FrameCount();
-        const SceneSpec& s = Specs()[name];
+        const SceneSetup& s = Setups()[name];
         auto root = GameObject::Create(name + "Root");
         auto base = root->AddComponent<SceneBase>();
         base->PreloadScenes = s.preload;
@@ -79,7 +79,7 @@ protected:
         builtAtFrame.clear();
         preloaded.clear();
         slowPresenters = false;
-        Specs().clear();
+        Setups().clear();
         EngineTest::SetUp();
         Register("Logo", {});
         Register("Home", {{"HomeSub", "HomeSub", "", "Shared"}});
@@ -185,7 +185,7 @@ TEST_F(SceneBaseTest, AChangeToTheCurrentSceneReloadsItWithASingleLoad) {
 }
 
 TEST_F(SceneBaseTest, ADontDestroySceneSurvivesEveryChangeAndIsToldAgain) {
-    Specs()["Logo"].preload = {"Keep"};
+    Setups()["Logo"].preload = {"Keep"};
     BootLogo();
     EXPECT_EQ(told["Keep"], 1);
     SceneBase::ActiveScene()->ChangeScene("Home");
@@ -248,7 +248,7 @@ TEST_F(SceneBaseTest, AFailedSubSceneLoadEndsTheChangeSoTheNextOneRuns) {
 }
 
 TEST_F(SceneBaseTest, IsInitializedIsTrueWithoutPresentersAndAddScenesCompletes) {
-    Specs()["Logo"].presenter = false;
+    Setups()["Logo"].presenter = false;
     BootLogo();
     EXPECT_TRUE(SceneBase::IsInitialized());
     bool done = false;
