@@ -177,8 +177,11 @@ void EventSystem::Process() {
     Canvas::ForceUpdateCanvases();
     const std::vector<Touch> touches = Input::Touches();
     for (const Touch& t : touches) {
-        // Handlers may switch the event system off (which clears the table), so work on a copy.
-        PointerEventData data = _pointers[t.fingerId];
+        // Handlers may switch the event system off (which clears the table): the local handle keeps it alive.
+        std::shared_ptr<PointerEventData>& slot = _pointers[t.fingerId];
+        if (!slot) slot = std::make_shared<PointerEventData>();
+        const std::shared_ptr<PointerEventData> held = slot;
+        PointerEventData& data = *held;
         data.pointerId = t.fingerId;
         data.position = t.position;
         data.delta = t.deltaPosition;
@@ -202,7 +205,6 @@ void EventSystem::Process() {
         }
         if (!IsAlive() || !IsActiveAndEnabled()) return;  // a handler switched the event system off
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) _pointers.erase(t.fingerId);
-        else _pointers[t.fingerId] = data;
     }
     // Pointers that vanished without a release (input reset) are dropped.
     std::erase_if(_pointers, [&](const auto& entry) {

@@ -19,6 +19,7 @@
 // gets deselect.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -37,7 +38,9 @@ struct RaycastResult {
     Collider2D* collider = nullptr;  // a world hit
 };
 
-class PointerEventData {
+// One pointer's state, updated in place while the pointer is down (a handler may keep it with
+// shared_from_this() to read the position on later frames).
+class PointerEventData : public std::enable_shared_from_this<PointerEventData> {
 public:
     int pointerId = 0;
     Vector2 position;
@@ -181,7 +184,7 @@ private:
 
     int _dragThreshold = 10;
     Ref<GameObject> _selected;
-    std::map<int, PointerEventData> _pointers;
+    std::map<int, std::shared_ptr<PointerEventData>> _pointers;
 };
 
 }  // namespace Engine

@@ -128,23 +128,33 @@ bool ValidOpen(const Open& tag) {
     return false;
 }
 
-TextRun StateOf(const std::vector<Open>& stack, Color baseColor, int baseSize) {
+// One open tag and the style in force inside it (colour without the alpha override, which is kept apart).
+struct Level {
+    Open tag;
     TextRun run;
-    run.color = baseColor;
-    run.size = baseSize;
     std::optional<float> alpha;
-    for (const auto& tag : stack) {
-        std::string v = Unquote(tag.value);
-        if (tag.name == "b") run.bold = true;
-        else if (tag.name == "i") run.italic = true;
-        else if (tag.name == "color") run.color = *ParseColor(v);
-        else if (tag.name == "alpha") alpha = (HexDigit(v[1]) * 16 + HexDigit(v[2])) / 255.0f;
-        else if (tag.name == "size") run.size = std::stoi(v);
-        else if (tag.name == "link") run.link = v;
-    }
-    if (alpha) run.color.a = *alpha;
+};
+
+Level Apply(const Level& outer, const Open& tag) {
+    Level level{tag, outer.run, outer.alpha};
+    const std::string v = Unquote(tag.value);
+    if (tag.name == "b") level.run.bold = true;
+    else if (tag.name == "i") level.run.italic = true;
+    else if (tag.name == "color") level.run.color = *ParseColor(v);
+    else if (tag.name == "alpha") level.alpha = (HexDigit(v[1]) * 16 + HexDigit(v[2])) / 255.0f;
+    else if (tag.name == "size") level.run.size = std::stoi(v);
+    else if (tag.name == "link") level.run.link = v;
+    return level;
+}
+
+TextRun Effective(const Level& level) {
+    TextRun run = level.run;
+    if (level.alpha) run.color.a = *level.alpha;
     return run;
 }
+
+// Longer bracketed spans are text, not tags (keeps hostile input linear).
+constexpr size_t kMaxTagLength = 256;
 
 bool SameStyle(const TextRun& a, const TextRun& b) {
     return a.color == b.color && a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.link == b.link;
@@ -158,42 +168,52 @@ std::vector<TextRun> ParseRichText(const std::string& text, Color baseColor, int
         if (!text.empty()) runs.push_back(TextRun{text, baseColor, baseSize, false, false, {}});
         return runs;
     }
-    std::vector<Open> stack;
-    TextRun current = StateOf(stack, baseColor, baseSize);
+    Level base;
+    base.run.color = baseColor;
+    base.run.size = baseSize;
+    std::vector<Level> stack;  // open tags, innermost last
+    TextRun current = Effective(base);
     auto flush = [&] {
         if (!current.text.empty()) runs.push_back(current);
         current.text.clear();
     };
     auto restyle = [&] {
-        TextRun next = StateOf(stack, baseColor, baseSize);
+        TextRun next = Effective(stack.empty() ? base : stack.back());
         if (!SameStyle(next, current)) {
             flush();
             next.text.clear();
             current = next;
         }
     };
+    bool closesLeft = true;  // false once no '>' follows
     size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == '<') {
-            size_t close = text.find('>', i + 1);
-            if (close != std::string::npos) {
+        if (text[i] == '<' && closesLeft) {
+            const size_t close = text.find('>', i + 1);
+            if (close == std::string::npos) closesLeft = false;
+            if (close != std::string::npos && close - i <= kMaxTagLength) {
                 std::string body = text.substr(i + 1, close - i - 1);
                 if (!body.empty() && body[0] == '/') {
-                    std::string name = body.substr(1);
-                    auto it = std::find_if(stack.rbegin(), stack.rend(), [&](const Open& o) { return o.name == name; });
+                    const std::string name = body.substr(1);
+                    auto it = std::find_if(stack.rbegin(), stack.rend(), [&](const Level& l) { return l.tag.name == name; });
                     if (it != stack.rend()) {
-                        stack.erase(std::next(it).base());
+                        // Closing an outer tag: the levels inside it are rebuilt without it.
+                        const size_t k = static_cast<size_t>(std::distance(stack.begin(), std::next(it).base()));
+                        std::vector<Open> inner;
+                        for (size_t j = k + 1; j < stack.size(); ++j) inner.push_back(stack[j].tag);
+                        stack.resize(k);
+                        for (const Open& tag : inner) stack.push_back(Apply(stack.empty() ? base : stack.back(), tag));
                         restyle();
                         i = close + 1;
                         continue;
                     }
                 } else {
                     Open tag;
-                    size_t eq = body.find('=');
+                    const size_t eq = body.find('=');
                     tag.name = body.substr(0, eq);
                     if (eq != std::string::npos) tag.value = body.substr(eq + 1);
                     if (ValidOpen(tag) && (eq == std::string::npos) == tag.value.empty()) {
-                        stack.push_back(tag);
+                        stack.push_back(Apply(stack.empty() ? base : stack.back(), tag));
                         restyle();
                         i = close + 1;
                         continue;

@@ -32,7 +32,7 @@ void MeshQuad::SetVertex(int index, Vector3 v) {
 }
 
 std::array<Vector2, 4> MeshQuad::TextureCoordinates() const {
-    const Vector2 base[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const Vector2 base[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     std::array<Vector2, 4> out;
     for (size_t k = 0; k < 4; ++k) out[k] = {base[k].x * _scale.x + _offset.x, base[k].y * _scale.y + _offset.y};
     return out;

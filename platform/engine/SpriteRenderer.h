@@ -36,9 +36,9 @@ private:
     int _sortingOrder = 0;
 };
 
-// A quad of four local-space vertices (lower left, upper left, upper right, lower right by default, one unit
-// wide around the origin) showing a texture with an offset and scale of its coordinates (for scrolling
-// backgrounds).
+// The engine's four-vertex quad: local-space vertices in the order lower left, lower right, upper left, upper
+// right (one unit wide around the origin by default), with texture coordinates (0,0), (1,0), (0,1), (1,1)
+// under a texture offset and scale (a sprite's part of its texture, or a scrolling background).
 class MeshQuad : public Component {
 public:
     const std::array<Vector3, 4>& Vertices() const { return _vertices; }
@@ -62,8 +62,8 @@ public:
     std::array<Vector2, 4> TextureCoordinates() const;
 
 private:
-    std::array<Vector3, 4> _vertices{Vector3{-0.5f, -0.5f, 0}, Vector3{-0.5f, 0.5f, 0}, Vector3{0.5f, 0.5f, 0},
-                                     Vector3{0.5f, -0.5f, 0}};
+    std::array<Vector3, 4> _vertices{Vector3{-0.5f, -0.5f, 0}, Vector3{0.5f, -0.5f, 0}, Vector3{-0.5f, 0.5f, 0},
+                                     Vector3{0.5f, 0.5f, 0}};
     SpritePtr _texture;
     Vector2 _offset{};
     Vector2 _scale{1, 1};

@@ -44,15 +44,7 @@ void Selectable::OnDisable() {
     _state = SelectionState::Normal;
 }
 
-void Selectable::Update() {
-    EvaluateAndTransition(false);
-    if (_fadeElapsed < _fadeDuration && _targetGraphic) {
-        _fadeElapsed += Time::UnscaledDeltaTime();
-        const float t = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
-        _targetGraphic->SetTint(Color{Mathf::Lerp(_tintFrom.r, _tintTo.r, t), Mathf::Lerp(_tintFrom.g, _tintTo.g, t),
-                                      Mathf::Lerp(_tintFrom.b, _tintTo.b, t), Mathf::Lerp(_tintFrom.a, _tintTo.a, t)});
-    }
-}
+void Selectable::Update() { EvaluateAndTransition(false); }
 
 void Selectable::EvaluateAndTransition(bool instant) {
     SelectionState next = !IsInteractable() ? SelectionState::Disabled
@@ -73,15 +65,7 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
             Color c = _colors.ColorFor(state);
             c = Color{c.r * _colors.colorMultiplier, c.g * _colors.colorMultiplier, c.b * _colors.colorMultiplier,
                       c.a * _colors.colorMultiplier};
-            if (instant || _colors.fadeDuration <= 0) {
-                _targetGraphic->SetTint(c);
-                _fadeDuration = _fadeElapsed = 0;
-            } else {
-                _tintFrom = _targetGraphic->Tint();
-                _tintTo = c;
-                _fadeElapsed = 0;
-                _fadeDuration = _colors.fadeDuration;
-            }
+            _targetGraphic->CrossFadeColor(c, instant ? 0.0f : _colors.fadeDuration, true);
             break;
         }
         case Transition::SpriteSwap: {
@@ -210,10 +194,7 @@ void Toggle::SetGraphic(Ref<Graphic> g) {
 }
 
 void Toggle::UpdateGraphic() {
-    if (!_graphic) return;
-    Color tint = _graphic->Tint();
-    tint.a = _isOn ? 1.0f : 0.0f;
-    _graphic->SetTint(tint);
+    if (_graphic) _graphic->CrossFadeAlpha(_isOn ? 1.0f : 0.0f, 0);
 }
 
 void Toggle::SetGroup(Ref<ToggleGroup> group) {
@@ -528,8 +509,9 @@ void ScrollRect::LateUpdate() {
 // InputField
 
 namespace {
-InputField*& FocusedField() {
-    static InputField* focused = nullptr;
+// A handle, so that a field destroyed while focused (or an engine reset) leaves no dangling focus.
+Ref<InputField>& FocusedField() {
+    static Ref<InputField> focused;
     return focused;
 }
 
@@ -556,7 +538,7 @@ bool Accepts(InputField::ContentType type, char32_t c, const std::u32string& sof
 }
 }  // namespace
 
-InputField* InputField::Focused() { return FocusedField(); }
+InputField* InputField::Focused() { return FocusedField().Get(); }
 
 std::string InputField::Filter(const std::string& text) const {
     std::u32string kept;
@@ -619,15 +601,15 @@ void InputField::UpdateLabel() {
 
 void InputField::ActivateInputField() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
-    if (InputField* other = FocusedField(); other && other != this) other->DeactivateInputField();
-    FocusedField() = this;
+    if (InputField* other = FocusedField().Get(); other && other != this) other->DeactivateInputField();
+    FocusedField() = Ref<InputField>(this);
     _focused = true;
 }
 
 void InputField::DeactivateInputField() {
     if (!_focused) return;
     _focused = false;
-    if (FocusedField() == this) FocusedField() = nullptr;
+    if (FocusedField().Get() == this) FocusedField().Reset();
     _onEndEdit.Invoke(_text);
 }
 
@@ -654,7 +636,7 @@ void InputField::OnDeselect() {
 
 void InputField::OnDisable() {
     DeactivateInputField();
-    if (FocusedField() == this) FocusedField() = nullptr;
+    if (FocusedField().Get() == this) FocusedField().Reset();
     Selectable::OnDisable();
 }
 

@@ -95,8 +95,9 @@ public:
     void OnDeselect() override;
 
 protected:
-    // Shows a state: colour tint fades the target graphic's tint over the fade duration (at once when instant),
-    // sprite swap changes the target image's sprite, animation raises the trigger. Subclasses may override.
+    // Shows a state: colour tint cross-fades the target graphic's tint over the fade duration in real time (at
+    // once when instant), sprite swap changes the target image's sprite, animation raises the trigger.
+    // Subclasses may override.
     virtual void DoStateTransition(SelectionState state, bool instant);
     void EvaluateAndTransition(bool instant);
     void OnEnable() override;
@@ -116,8 +117,6 @@ private:
     Sys::Event<const std::string&> _animationTriggered;
     SelectionState _state = SelectionState::Normal;
     bool _pointerInside = false, _pointerDown = false, _hasSelection = false;
-    Color _tintFrom = Color::White(), _tintTo = Color::White();
-    float _fadeElapsed = 0, _fadeDuration = 0;
 };
 
 class Button : public Selectable, public IPointerClickHandler {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 namespace Engine {
 
@@ -37,6 +38,31 @@ Color Graphic::DrawColor() const {
     Color c = _color * _tint;
     c.a *= CanvasGroup::AlphaFor(GetGameObject());
     return c;
+}
+
+void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale) {
+    if (duration <= 0) {
+        SetTint(target);
+        return;
+    }
+    _fadeFrom = _tint;
+    _fadeTo = target;
+    _fadeElapsed = 0;
+    _fadeDuration = duration;
+    _fadeRealTime = ignoreTimeScale;
+}
+
+void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
+    CrossFadeColor(_tint.WithAlpha(alpha), duration, ignoreTimeScale);
+}
+
+void Graphic::Update() {
+    if (_fadeDuration <= 0) return;
+    _fadeElapsed += _fadeRealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    const float t = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
+    _tint = Color{Mathf::Lerp(_fadeFrom.r, _fadeTo.r, t), Mathf::Lerp(_fadeFrom.g, _fadeTo.g, t),
+                  Mathf::Lerp(_fadeFrom.b, _fadeTo.b, t), Mathf::Lerp(_fadeFrom.a, _fadeTo.a, t)};
+    if (t >= 1) _fadeDuration = 0;
 }
 
 std::optional<Rect> Graphic::ClipRectFor(const GameObject& go) {

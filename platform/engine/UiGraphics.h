@@ -23,9 +23,17 @@ public:
     void SetAlpha(float a) { _color.a = a; }
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool v) { _raycastTarget = v; }
-    // The tint a selectable's state puts over the colour (white when none).
+    // The tint a selectable's state puts over the colour (white when none). Setting it stops a cross-fade.
     Color Tint() const { return _tint; }
-    void SetTint(Color c) { _tint = c; }
+    void SetTint(Color c) {
+        _tint = c;
+        _fadeDuration = 0;
+    }
+    // Fades the tint (alpha included) to the colour over the duration (at once for 0), in real time when
+    // ignoreTimeScale, else in game time. The fade advances in the graphic's per-frame hook.
+    void CrossFadeColor(Color target, float duration, bool ignoreTimeScale = true);
+    // The same for the tint's alpha only.
+    void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale = true);
 
     RectTransform& GetRectTransform() const;
     Canvas* GetCanvas() const;
@@ -38,10 +46,16 @@ public:
     // The screen rectangle the masks above (and on) this object leave visible; none when nothing clips.
     static std::optional<Rect> ClipRectFor(const GameObject& go);
 
+protected:
+    void Update() override;
+
 private:
     Color _color = Color::White();
     Color _tint = Color::White();
     bool _raycastTarget = true;
+    Color _fadeFrom, _fadeTo;
+    float _fadeElapsed = 0, _fadeDuration = 0;
+    bool _fadeRealTime = true;
 };
 
 class Image : public Graphic {

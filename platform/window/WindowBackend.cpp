@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "platform/core/Debug.h"
@@ -91,7 +92,7 @@ struct WindowBackend::Impl {
     WindowPtr window;
     RendererPtr renderer;
     bool closeRequested = false;
-    bool fontMissingLogged = false;
+    std::set<std::string> missingFonts;
     std::map<std::pair<std::string, int>, FontPtr> fonts;  // (path, size * 4 + style)
     struct CachedTexture {
         std::weak_ptr<Sprite> sprite;
@@ -121,9 +122,8 @@ struct WindowBackend::Impl {
         return SDL_FRect{r.x, static_cast<float>(Height()) - r.YMax(), r.width, r.height};
     }
 
-    TTF_Font* Font(const std::string& requested, int pixelSize, bool bold, bool italic) {
-        std::string path = options.fontPath;
-        if (!requested.empty() && std::filesystem::exists(requested)) path = requested;
+    // A font file at a pixel size and style; null (logged once per file) when it cannot be opened.
+    TTF_Font* OpenFont(const std::string& path, int pixelSize, bool bold, bool italic) {
         pixelSize = std::clamp(pixelSize, 1, 512);
         const int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
         auto key = std::make_pair(path, pixelSize * 4 + style);
@@ -131,14 +131,54 @@ struct WindowBackend::Impl {
         if (it != fonts.end()) return it->second.get();
         FontPtr font(TTF_OpenFont(path.c_str(), pixelSize));
         if (!font) {
-            if (!fontMissingLogged) Sys::Debug::LogWarning("Font could not be opened: " + path);
-            fontMissingLogged = true;
+            if (missingFonts.insert(path).second) Sys::Debug::LogWarning("Font could not be opened: " + path);
         } else {
             TTF_SetFontStyle(font.get(), style);
         }
         TTF_Font* raw = font.get();
         fonts.emplace(key, std::move(font));
         return raw;
+    }
+
+    // The label's font (when it names a file that exists), the main font, then the fallbacks.
+    std::vector<TTF_Font*> FontChain(const std::string& requested, int pixelSize, bool bold, bool italic) {
+        std::vector<std::string> paths;
+        std::error_code ec;
+        if (!requested.empty() && std::filesystem::is_regular_file(requested, ec)) paths.push_back(requested);
+        paths.push_back(options.fontPath);
+        paths.insert(paths.end(), options.fallbackFontPaths.begin(), options.fallbackFontPaths.end());
+        std::vector<TTF_Font*> chain;
+        for (const auto& path : paths)
+            if (TTF_Font* f = OpenFont(path, pixelSize, bold, italic)) chain.push_back(f);
+        return chain;
+    }
+
+    struct Piece {
+        std::string text;
+        TTF_Font* font = nullptr;
+        int width = 0;
+    };
+
+    // Splits text into pieces drawn with one font each: the first font of the chain that has the character.
+    static std::vector<Piece> Shape(const std::string& utf8, const std::vector<TTF_Font*>& chain) {
+        std::vector<Piece> pieces;
+        if (chain.empty()) return pieces;
+        for (char32_t cp : UI::DecodeUtf8(utf8)) {
+            TTF_Font* font = chain.front();
+            for (TTF_Font* f : chain)
+                if (TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) {
+                    font = f;
+                    break;
+                }
+            if (pieces.empty() || pieces.back().font != font) pieces.push_back({{}, font, 0});
+            UI::AppendUtf8(pieces.back().text, cp);
+        }
+        for (auto& p : pieces) {
+            int w = 0, h = 0;
+            TTF_SizeUTF8(p.font, p.text.c_str(), &w, &h);
+            p.width = w;
+        }
+        return pieces;
     }
 
     SDL_Texture* TextureFor(const SpritePtr& sprite) {
@@ -244,13 +284,20 @@ struct WindowBackend::Impl {
         SDL_SetRenderDrawColor(renderer.get(), e.r, e.g, e.b, e.a);
         SDL_RenderDrawRectF(renderer.get(), &r);
         const int size = static_cast<int>(std::clamp(screen.height * 0.25f, 8.0f, 24.0f));
-        TTF_Font* font = Font({}, size, false, false);
-        if (!font) return;
-        int tw = 0, th = 0;
-        TTF_SizeUTF8(font, name.c_str(), &tw, &th);
+        const auto chain = FontChain({}, size, false, false);
+        if (chain.empty()) return;
+        const auto pieces = Shape(name, chain);
+        int tw = 0;
+        for (const auto& p : pieces) tw += p.width;
         const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
         const Color ink = luminance > 0.5f ? Color{0, 0, 0, color.a} : Color{1, 1, 1, std::max(color.a, 0.8f)};
-        DrawString(name, font, ink, r.x + (r.w - static_cast<float>(tw)) / 2, r.y + (r.h - static_cast<float>(th)) / 2);
+        float x = r.x + (r.w - static_cast<float>(tw)) / 2;
+        const float top = r.y + (r.h - static_cast<float>(TTF_FontHeight(chain.front()))) / 2;
+        const float baseline = top + static_cast<float>(TTF_FontAscent(chain.front()));
+        for (const auto& p : pieces) {
+            DrawString(p.text, p.font, ink, x, baseline - static_cast<float>(TTF_FontAscent(p.font)));
+            x += static_cast<float>(p.width);
+        }
     }
 
     void DrawImage(UI::Image& image, const Rect& screen) {
@@ -288,32 +335,35 @@ struct WindowBackend::Impl {
         const int col = static_cast<int>(text.Alignment()) % 3;
         const float sdlH = static_cast<float>(Height());
         for (const UI::LaidLine& line : layout.lines) {
-            // Segments of one run within the line, measured with the real font.
+            // Runs within the line, split by the font that has each character, measured with the real fonts.
             struct Segment {
                 std::string text;
                 int run;
-                TTF_Font* font;
-                int width;
             };
             std::vector<Segment> segments;
-            int lineWidth = 0, maxAscent = 0, maxHeight = 0;
             for (int k = line.firstGlyph; k < line.firstGlyph + line.glyphCount; ++k) {
                 const UI::LaidGlyph& g = layout.glyphs[static_cast<size_t>(k)];
-                if (segments.empty() || segments.back().run != g.run) segments.push_back({{}, g.run, nullptr, 0});
+                if (segments.empty() || segments.back().run != g.run) segments.push_back({{}, g.run});
                 UI::AppendUtf8(segments.back().text, g.codePoint);
             }
             while (!segments.empty() && !segments.back().text.empty() && segments.back().text.back() == ' ')
                 segments.back().text.pop_back();  // trailing spaces hang
+            struct Drawn {
+                Piece piece;
+                int run;
+            };
+            std::vector<Drawn> pieces;
+            int lineWidth = 0, maxAscent = 0, maxHeight = 0;
             for (auto& s : segments) {
                 const UI::TextRun& run = runs[static_cast<size_t>(s.run)];
-                s.font = Font(text.Font(), static_cast<int>(std::lround(run.size * scale)), run.bold, run.italic);
-                if (!s.font) continue;
-                int w = 0, h = 0;
-                TTF_SizeUTF8(s.font, s.text.c_str(), &w, &h);
-                s.width = w;
-                lineWidth += w;
-                maxAscent = std::max(maxAscent, TTF_FontAscent(s.font));
-                maxHeight = std::max(maxHeight, TTF_FontHeight(s.font));
+                const auto chain =
+                    FontChain(text.Font(), static_cast<int>(std::lround(run.size * scale)), run.bold, run.italic);
+                for (auto& p : Shape(s.text, chain)) {
+                    lineWidth += p.width;
+                    maxAscent = std::max(maxAscent, TTF_FontAscent(p.font));
+                    maxHeight = std::max(maxHeight, TTF_FontHeight(p.font));
+                    pieces.push_back({std::move(p), s.run});
+                }
             }
             const float lineTopLocal = origin.y - line.top;
             const float lineTopScreen = screen.y + (lineTopLocal - local.y) * scale;  // origin lower left
@@ -321,13 +371,12 @@ struct WindowBackend::Impl {
             float x = col == 0 ? screen.x : col == 1 ? screen.x + (screen.width - lineWidth) / 2 : screen.XMax() - lineWidth;
             const float topSdl = sdlH - lineTopScreen;
             const float baseline = topSdl + (lineHeightPx - static_cast<float>(maxHeight)) / 2 + static_cast<float>(maxAscent);
-            for (auto& s : segments) {
-                if (!s.font) continue;
-                const UI::TextRun& run = runs[static_cast<size_t>(s.run)];
+            for (auto& d : pieces) {
+                const UI::TextRun& run = runs[static_cast<size_t>(d.run)];
                 Color c = run.color * tint;
                 c.a *= groupAlpha;
-                DrawString(s.text, s.font, c, x, baseline - static_cast<float>(TTF_FontAscent(s.font)));
-                x += static_cast<float>(s.width);
+                DrawString(d.piece.text, d.piece.font, c, x, baseline - static_cast<float>(TTF_FontAscent(d.piece.font)));
+                x += static_cast<float>(d.piece.width);
             }
         }
     }
@@ -367,10 +416,10 @@ struct WindowBackend::Impl {
             std::sort(s.begin(), s.end());
             return s;
         };
-        // Bilinear point of the quad (s along lower edge, t upwards): vertices are LL, UL, UR, LR.
+        // Bilinear point of the quad (s along the lower edge, t upwards): vertices are LL, LR, UL, UR.
         auto at = [&](float s, float tt) {
-            const Vector2 bottom = corners[0] + (corners[3] - corners[0]) * s;
-            const Vector2 top = corners[1] + (corners[2] - corners[1]) * s;
+            const Vector2 bottom = corners[0] + (corners[1] - corners[0]) * s;
+            const Vector2 top = corners[2] + (corners[3] - corners[2]) * s;
             return bottom + (top - bottom) * tt;
         };
         const auto su = texture ? cuts(offset.x, scale.x) : std::vector<float>{0, 1};
@@ -558,14 +607,15 @@ WindowBackend::WindowBackend(WindowOptions options) : _impl(std::make_unique<Imp
     Impl& m = *_impl;
     m.options = std::move(options);
     if (m.options.headless) {
-        // An environment variable would win over a plain hint.
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // An environment variable would win over a plain hint. The dummy driver needs no display and no GL
+        // (the offscreen one loads EGL, which leaks at exit); both draw the same pixels in software.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
     try {
         m.libraries = std::make_unique<SdlLibraries>();
     } catch (const Sys::InvalidOperationException&) {
         if (!m.options.headless) throw;
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         m.libraries = std::make_unique<SdlLibraries>();
     }
     const int w = std::max(1, m.options.width), h = std::max(1, m.options.height);
@@ -610,7 +660,7 @@ void WindowBackend::WaitForNextFrame() {
     std::this_thread::sleep_until(_impl->nextFrame);
 }
 
-bool WindowBackend::HasFont() const { return _impl->Font({}, 16, false, false) != nullptr; }
+bool WindowBackend::HasFont() const { return !_impl->FontChain({}, 16, false, false).empty(); }
 
 std::vector<std::uint8_t> WindowBackend::Capture(int& width, int& height) {
     _impl->DrawFrame();

@@ -314,6 +314,29 @@ TEST_F(EventSystemTest, TouchesChangePhaseFrameByFrame) {
     EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
 }
 
+class Keeper : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    void OnPointerDown(PointerEventData& d) override { kept = d.shared_from_this(); }
+    void OnPointerUp(PointerEventData&) override {}
+    std::shared_ptr<PointerEventData> kept;
+};
+
+TEST_F(EventSystemTest, AKeptPointerFollowsTheFingerAndOutlivesTheRelease) {
+    auto keeper = Box<Keeper>(canvas, "area", UI::Place::Fill());
+    Input::InjectPress(2, {100, 100});
+    Step();
+    ASSERT_TRUE(keeper->kept);
+    Input::InjectMove(2, {150, 120});
+    Step();
+    EXPECT_EQ(keeper->kept->position, Vector2(150, 120));
+    EXPECT_EQ(keeper->kept->pressPosition, Vector2(100, 100));
+    EXPECT_EQ(keeper->kept->pointerId, 2);
+    EXPECT_EQ(keeper->kept->pointerPress.Get(), &keeper->GetGameObject());
+    Input::InjectRelease(2, {150, 120});
+    Step();
+    EXPECT_FALSE(keeper->kept->pointerPress);  // released: still readable, no longer pressing
+}
+
 TEST_F(EventSystemTest, TwoFingersPressTwoButtons) {
     int a = 0, b = 0;
     UI::MakeButton(canvas, "a", UI::Place::Center(100, 100, -200, 0), "", [&] { ++a; });

@@ -124,6 +124,15 @@ TEST_F(WidgetsTest, RichTextIsParsedIntoRuns) {
     // Malformed values stay text too.
     EXPECT_EQ(UI::ParseRichText("<size=abc>x", Color::White(), 10)[0].text, "<size=abc>x");
     EXPECT_EQ(UI::ParseRichText("<color=#12>x", Color::White(), 10)[0].text, "<color=#12>x");
+    EXPECT_EQ(UI::ParseRichText("a < b <b", Color::White(), 10)[0].text, "a < b <b");
+    const std::string longLink = "<link=" + std::string(300, 'x') + ">";
+    EXPECT_EQ(UI::ParseRichText(longLink, Color::White(), 10)[0].text, longLink);  // too long for a tag
+    // Closing an outer tag keeps the inner ones.
+    auto crossed = UI::ParseRichText("<b><i>x</b>y</i>z", Color::White(), 10);
+    ASSERT_EQ(crossed.size(), 3u);
+    EXPECT_TRUE(crossed[0].bold && crossed[0].italic);
+    EXPECT_TRUE(!crossed[1].bold && crossed[1].italic);
+    EXPECT_TRUE(!crossed[2].bold && !crossed[2].italic);
 }
 
 TEST_F(WidgetsTest, TextWrapsAtTheRectangleWidthForItsPreferredHeight) {
@@ -195,6 +204,20 @@ TEST_F(WidgetsTest, ButtonsRunTheirStateTransitions) {
     EXPECT_EQ(button->states.back(), UI::SelectionState::Disabled);
     button->Press();
     EXPECT_EQ(clicks, 1);
+
+    // With a fade duration the tint cross-fades in real time: from selected (0.96) to pressed (0.5) over 0.1 s.
+    button->SetInteractable(true);
+    EXPECT_NEAR(image->DrawColor().r, 0.96f, 1e-4f);
+    colors.fadeDuration = 0.1f;
+    button->SetColors(colors);
+    SetFrameStep(0.025);
+    Input::InjectPress(0, {400, 300});
+    Step(2);  // the press lands in the first frame, which fades its first quarter
+    EXPECT_NEAR(image->DrawColor().r, 0.96f + (0.5f - 0.96f) * 0.5f, 1e-4f);
+    Step(2);
+    EXPECT_NEAR(image->DrawColor().r, 0.5f, 1e-4f);
+    Input::InjectRelease(0, {400, 300});
+    Step(8);
 
     // Sprite swap shows the pressed sprite while pressed and the original after.
     auto normal = std::make_shared<Sprite>("normal", 4, 4);
