@@ -159,6 +159,9 @@ void SaveUtility::SaveObjectWithPath(const std::string& path, const Sys::Nullabl
 }
 
 std::string SaveUtility::LoadObjectPayload(const std::string& path, const Sys::NullableString& passPhrase) {
+    // Before the first save the folder itself is missing; that is a missing file too.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw Sys::FileNotFoundException("Could not find file '" + path + "'.");
     CryptoFileStream stream(path, Sys::FileMode::Open, Sys::FileAccess::Read, passPhrase);
     auto bytes = ReadPayload(stream);
     stream.Dispose();
