@@ -3,6 +3,9 @@
 // A stream is used by one thread at a time. Dispose() closes it (a wrapper also closes the stream it wraps);
 // after that every operation but Dispose() raises ObjectDisposedException.
 //
+// A derived class overrides Dispose(bool) and the virtual Read/Write, so it adds
+// `using Stream::Read; using Stream::Write; using Stream::Dispose;` to keep the other overloads visible.
+//
 // Errors: an operation the stream cannot do raises NotSupportedException (reading a write-only stream, seeking an
 // unseekable one); a bad buffer range ArgumentOutOfRangeException; the device's failures IOException kinds.
 
