@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -86,8 +87,10 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::vector<std::uint8_t> ReadPayload(CryptoFileStream& stream) {
+// `fromFile`: the stream reads a local file, whose size (the ciphertext's) bounds the payload and may be reserved.
+std::vector<std::uint8_t> ReadPayload(CryptoFileStream& stream, bool fromFile) {
     std::vector<std::uint8_t> bytes;
+    if (fromFile) bytes.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, stream.Length())));
     std::uint8_t chunk[ReadChunk];
     for (;;) {
         std::size_t n = stream.Read(std::span<std::uint8_t>(chunk, ReadChunk));
@@ -163,7 +166,7 @@ std::string SaveUtility::LoadObjectPayload(const std::string& path, const Sys::N
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw Sys::FileNotFoundException("Could not find file '" + path + "'.");
     CryptoFileStream stream(path, Sys::FileMode::Open, Sys::FileAccess::Read, passPhrase);
-    auto bytes = ReadPayload(stream);
+    auto bytes = ReadPayload(stream, true);
     stream.Dispose();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -195,7 +198,7 @@ std::vector<std::uint8_t> SaveUtility::LoadBinaryWithPath(const std::string& pat
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw Sys::FileNotFoundException();
     CryptoFileStream stream(path, Sys::FileMode::Open, Sys::FileAccess::Read, passPhrase);
-    auto bytes = ReadPayload(stream);
+    auto bytes = ReadPayload(stream, true);
     stream.Dispose();
     return bytes;
 }
@@ -208,7 +211,7 @@ std::vector<std::uint8_t> SaveUtility::LoadBinary(std::shared_ptr<Sys::Stream> s
         throw Sys::NotSupportedException("Stream does not support reading.");
     }
     CryptoFileStream crypto(std::move(stream), EncryptPassphrase());
-    auto bytes = ReadPayload(crypto);
+    auto bytes = ReadPayload(crypto, false);
     crypto.Dispose();
     return bytes;
 }
