@@ -1,0 +1,282 @@
+#include "platform/net/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+
+#include "platform/core/Debug.h"
+#include "platform/engine/PlayerLoop.h"
+#include "platform/tasks/Awaitables.h"
+
+namespace Net {
+
+// The transfers in flight, advanced once per frame.
+struct Transfers {
+    CURLM* multi = nullptr;
+    std::unordered_map<CURL*, std::shared_ptr<WebRequest>> active;
+    bool installed = false;
+
+    static Transfers& Get() {
+        static Transfers t;
+        return t;
+    }
+
+    void Install() {
+        if (installed) return;
+        installed = true;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+        Engine::PlayerLoop::AddRunner(Engine::LoopTiming::Initialization, [this] { Pump(); });
+        Engine::PlayerLoop::AddResetHandler([this] { AbortAll(); });
+    }
+
+    void Add(const std::shared_ptr<WebRequest>& r) {
+        active.emplace(static_cast<CURL*>(r->_curl), r);
+        curl_multi_add_handle(multi, static_cast<CURL*>(r->_curl));
+    }
+
+    void Remove(WebRequest& r) {
+        auto* handle = static_cast<CURL*>(r._curl);
+        if (!handle) return;
+        curl_multi_remove_handle(multi, handle);
+        active.erase(handle);
+    }
+
+    void Pump() {
+        if (active.empty()) return;
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = active.find(msg->easy_handle);
+            if (it == active.end()) continue;
+            std::shared_ptr<WebRequest> r = it->second;
+            Remove(*r);
+            r->Finish(msg->data.result);
+        }
+    }
+
+    // At an engine reset: every transfer is aborted and the cached connections are closed.
+    void AbortAll() {
+        auto all = active;
+        for (auto& [handle, r] : all) r->Abort();
+        curl_multi_cleanup(multi);
+        multi = curl_multi_init();
+    }
+};
+
+const char* ResultName(Result result) {
+    switch (result) {
+        case Result::InProgress: return "InProgress";
+        case Result::Success: return "Success";
+        case Result::ConnectionError: return "ConnectionError";
+        case Result::ProtocolError: return "ProtocolError";
+        case Result::DataProcessingError: return "DataProcessingError";
+    }
+    return "Unknown";
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
+    std::shared_ptr<WebRequest> r(new WebRequest());
+    r->_url = std::move(url);
+    r->_method = "GET";
+    return r;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<std::uint8_t> body, std::string contentType) {
+    std::shared_ptr<WebRequest> r(new WebRequest());
+    r->_url = std::move(url);
+    r->_method = "POST";
+    r->_body = std::move(body);
+    if (!contentType.empty()) r->_headers["Content-Type"] = std::move(contentType);
+    return r;
+}
+
+WebRequest::~WebRequest() {
+    if (_curl) {
+        Transfers::Get().Remove(*this);
+        curl_easy_cleanup(static_cast<CURL*>(_curl));
+    }
+    if (_headerList) curl_slist_free_all(static_cast<curl_slist*>(_headerList));
+    if (_fileHandle) std::fclose(static_cast<FILE*>(_fileHandle));
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+        throw Sys::ArgumentException("A header name or value holds a line break or a colon: " + name);
+    _headers[name] = value;
+}
+
+void WebRequest::DownloadToFile(std::filesystem::path path, bool deleteOnAbort, bool keepInMemory) {
+    _file = std::move(path);
+    _toFile = true;
+    _deleteOnAbort = deleteOnAbort;
+    _keepInMemory = keepInMemory;
+}
+
+float WebRequest::DownloadProgress() const {
+    if (IsDone()) return 1.0f;
+    if (_expected == 0) return _received == 0 ? 0.0f : -1.0f;
+    return std::min(1.0f, static_cast<float>(static_cast<double>(_received) / static_cast<double>(_expected)));
+}
+
+std::string WebRequest::GetResponseHeader(const std::string& name) const {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto it = _responseHeaders.find(lower);
+    return it == _responseHeaders.end() ? std::string() : it->second;
+}
+
+size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
+    auto* r = static_cast<WebRequest*>(self);
+    const size_t n = size * count;
+    if (r->_received + n > r->_maxBodyBytes) {
+        r->_writeFailed = true;
+        return 0;
+    }
+    if (r->_toFile) {
+        if (!r->_fileHandle || std::fwrite(data, 1, n, static_cast<FILE*>(r->_fileHandle)) != n) {
+            r->_writeFailed = true;
+            return 0;
+        }
+    }
+    if (!r->_toFile || r->_keepInMemory) r->_data.insert(r->_data.end(), data, data + n);
+    r->_received += n;
+    return n;
+}
+
+size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* r = static_cast<WebRequest*>(self);
+    const size_t n = size * count;
+    std::string line(data, n);
+    auto colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::string value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(value.begin());
+        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.pop_back();
+        r->_responseHeaders[name] = value;
+        if (name == "content-length") {
+            try {
+                r->_expected = std::stoull(value);
+            } catch (...) {
+                r->_expected = 0;
+            }
+        }
+    } else if (line.rfind("HTTP/", 0) == 0) {
+        r->_responseHeaders.clear();  // a new response (after a redirect or 100-continue)
+        r->_expected = 0;
+    }
+    return n;
+}
+
+void WebRequest::Send() {
+    if (_sent) throw Sys::InvalidOperationException("The request has already been sent.");
+    _sent = true;
+    Transfers& t = Transfers::Get();
+    t.Install();
+    if (_toFile) {
+        std::error_code ec;
+        if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path(), ec);
+        _fileHandle = std::fopen(_file.c_str(), "wb");
+        if (!_fileHandle) {
+            Fail(Result::DataProcessingError, "The download file could not be created.");
+            return;
+        }
+    }
+    CURL* c = curl_easy_init();
+    _curl = c;
+    curl_easy_setopt(c, CURLOPT_URL, _url.c_str());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, _errorBuffer);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    if (_timeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(_timeoutSeconds) * 1000L);
+    if (_method == "POST") {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, _body.data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_body.size()));
+    }
+    curl_slist* list = nullptr;
+    list = curl_slist_append(list, "Expect:");
+    for (auto& [name, value] : _headers) list = curl_slist_append(list, (name + ": " + value).c_str());
+    _headerList = list;
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
+    t.Add(shared_from_this());
+}
+
+void WebRequest::Abort() {
+    if (IsDone()) return;
+    Transfers::Get().Remove(*this);
+    Fail(Result::ConnectionError, "Request aborted");
+}
+
+void WebRequest::Fail(Result result, std::string error) {
+    _result = result;
+    _error = std::move(error);
+    if (_fileHandle) {
+        std::fclose(static_cast<FILE*>(_fileHandle));
+        _fileHandle = nullptr;
+    }
+    if (_toFile && _deleteOnAbort) {
+        std::error_code ec;
+        std::filesystem::remove(_file, ec);
+    }
+}
+
+void WebRequest::Finish(int curlCode) {
+    auto code = static_cast<CURLcode>(curlCode);
+    curl_easy_getinfo(static_cast<CURL*>(_curl), CURLINFO_RESPONSE_CODE, &_responseCode);
+    if (_writeFailed) {
+        Fail(Result::DataProcessingError, "The response could not be stored.");
+        return;
+    }
+    if (code != CURLE_OK) {
+        Fail(Result::ConnectionError, _errorBuffer[0] ? std::string(_errorBuffer) : curl_easy_strerror(code));
+        return;
+    }
+    if (_fileHandle) {
+        const bool flushed = std::fflush(static_cast<FILE*>(_fileHandle)) == 0;
+        std::fclose(static_cast<FILE*>(_fileHandle));
+        _fileHandle = nullptr;
+        if (!flushed) {
+            Fail(Result::DataProcessingError, "The download file could not be written.");
+            return;
+        }
+    }
+    if (_responseCode >= 400) {
+        _result = Result::ProtocolError;
+        _error = "HTTP/1.1 " + std::to_string(_responseCode);
+        if (_toFile && _deleteOnAbort) {
+            std::error_code ec;
+            std::filesystem::remove(_file, ec);
+        }
+        return;
+    }
+    _result = Result::Success;
+}
+
+Tasks::Task<void> SendAsync(std::shared_ptr<WebRequest> request) {
+    if (!request->IsDone() && request->GetResult() == Result::InProgress) {
+        try {
+            request->Send();
+        } catch (const Sys::InvalidOperationException&) {
+            // already sent: just wait for it
+        }
+    }
+    WebRequest* raw = request.get();
+    std::function<bool()> done = [raw] { return raw->IsDone(); };
+    co_await Tasks::WaitUntil(done);
+}
+
+}  // namespace Net
