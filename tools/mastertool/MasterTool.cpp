@@ -175,6 +175,9 @@ MasterData::Bytes WriteZip(const std::vector<TableFile>& tables) {
 }
 
 std::vector<TableFile> ReadZip(const MasterData::Bytes& zipBytes) {
+    // libzip opens zero bytes as an empty archive; anything shorter than the end record is no zip.
+    constexpr size_t EndRecordSize = 22;
+    if (zipBytes.size() < EndRecordSize) throw Sys::InvalidDataException("zip: too short to be an archive");
     zip_error_t error;
     zip_error_init(&error);
     ZipSourcePtr source(zip_source_buffer_create(zipBytes.data(), zipBytes.size(), 0, &error));
