@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Screen.h"
+
 namespace Engine {
 namespace {
 
@@ -60,6 +63,11 @@ void Application::OpenURL(const std::string& url) { S().lastOpenedUrl = url; }
 const std::string& Application::LastOpenedURL() { return S().lastOpenedUrl; }
 void Application::Quit() { S().quitRequested = true; }
 bool Application::QuitRequested() { return S().quitRequested; }
-void Application::ResetForTests() { S() = State{}; }
+void Application::ResetForTests() {
+    S() = State{};
+    Screen::ResetForTests();
+    SystemInfo::ResetForTests();
+    PlayerPrefs::Reload();
+}
 
 }  // namespace Engine

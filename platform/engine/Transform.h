@@ -1,0 +1,45 @@
+#pragma once
+// Position, rotation and scale of an object relative to its parent. Rotation is kept as Euler angles in degrees;
+// world values compose the parents' z rotation, scale and position (the 2D game rotates about z only).
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace Engine {
+
+class Transform : public Component {
+public:
+    Vector3 LocalPosition() const { return _localPosition; }
+    virtual void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    Vector3 LocalEulerAngles() const { return _localEuler; }
+    void SetLocalEulerAngles(Vector3 e) { _localEuler = e; }
+    Vector3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 s) { _localScale = s; }
+
+    Vector3 Position() const;  // world position
+    void SetPosition(Vector3 world);
+    float WorldRotationZ() const;  // degrees
+    Vector3 LossyScale() const;
+
+    // Parent-space point of this transform's local point, and the reverse.
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    Transform* Parent() const;
+    void SetParent(Transform* parent, bool worldPositionStays = false);
+    int ChildCount() const;
+    Transform& GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // A descendant by name or by a "a/b/c" path of names; null when there is none.
+    Transform* Find(std::string_view path) const;
+
+private:
+    Vector3 _localPosition{};
+    Vector3 _localEuler{};
+    Vector3 _localScale = Vector3::One();
+};
+
+}  // namespace Engine

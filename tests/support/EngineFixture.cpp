@@ -1,0 +1,53 @@
+#include "tests/support/EngineFixture.h"
+
+#include <atomic>
+#include <random>
+
+#include "platform/engine/Application.h"
+
+namespace TestSupport {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    _path = std::filesystem::temp_directory_path() /
+            ("client-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(_path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+}
+
+void EngineTest::SetUp() {
+    _log = std::make_unique<Sys::ScopedLogCapture>();
+    _temp = std::make_unique<TempDir>();
+    Engine::Application::ResetForTests();
+    Engine::Application::SetPersistentDataPath((_temp->Path() / "persistent").string());
+    Engine::Application::SetStreamingAssetsPath((_temp->Path() / "streaming").string());
+    _clock = std::make_shared<Engine::ManualClock>(1.0 / 60.0);
+    Engine::PlayerLoop::SetClock(_clock);
+    Engine::PlayerLoop::SetBackend(nullptr);
+    if (!Engine::SceneManager::IsRegistered("Test")) Engine::SceneManager::RegisterScene("Test", [](Engine::Scene&) {});
+    if (_bootInSetUp) Boot();
+}
+
+void EngineTest::Boot(const std::string& firstScene) {
+    Engine::PlayerLoop::Boot(firstScene);
+    _booted = true;
+}
+
+void EngineTest::StepSeconds(double seconds) {
+    const double end = Engine::Time::TimeAsDouble() + seconds - 1e-9;
+    while (Engine::Time::TimeAsDouble() < end) Step();
+}
+
+void EngineTest::TearDown() {
+    Engine::PlayerLoop::Shutdown();
+    Engine::Application::ResetForTests();
+    _temp.reset();
+    _log.reset();
+}
+
+}  // namespace TestSupport
