@@ -10,7 +10,9 @@
 #include <flatbuffers/idl.h>
 #include <zip.h>
 
+#include "framework/CryptoFileStream.h"
 #include "platform/core/Exception.h"
+#include "platform/core/MemoryStream.h"
 
 namespace MasterTool {
 namespace {
@@ -255,6 +257,49 @@ std::string ListTables(const std::vector<TableFile>& entries) {
         }
     }
     return out.str();
+}
+
+MasterData::Bytes Encrypt(const MasterData::Bytes& payload, const Sys::NullableString& passPhrase) {
+    auto target = std::make_shared<Sys::MemoryStream>();
+    Orvane::CryptoFileStream stream(target, passPhrase, Orvane::CryptoStreamMode::Write);
+    stream.Write(std::span<const std::uint8_t>(payload));
+    stream.Dispose();  // writes the final block
+    return target->ToArray();
+}
+
+MasterData::Bytes Decrypt(const MasterData::Bytes& container, const Sys::NullableString& passPhrase) {
+    Orvane::CryptoFileStream stream(std::make_shared<Sys::MemoryStream>(std::span<const std::uint8_t>(container)),
+                                    passPhrase, Orvane::CryptoStreamMode::Read);
+    MasterData::Bytes payload;
+    std::uint8_t chunk[4096];
+    while (std::size_t n = stream.Read(std::span<std::uint8_t>(chunk))) payload.insert(payload.end(), chunk, chunk + n);
+    stream.Dispose();
+    return payload;
+}
+
+MasterData::Bytes BuildArchive(const std::filesystem::path& folder, const Sys::NullableString& passPhrase) {
+    return Encrypt(WriteZip(BuildFolder(folder)), passPhrase);
+}
+
+MasterData::Bytes BuildLocalMaster(const std::filesystem::path& source) {
+    return Encrypt(BuildTableFile(source).Bytes, Sys::NullableString());
+}
+
+std::string ListFile(const std::filesystem::path& path, const Sys::NullableString& passPhrase) {
+    auto bytes = ReadFileBytes(path);
+    auto isZip = [](const MasterData::Bytes& b) { return b.size() >= 4 && b[0] == 'P' && b[1] == 'K'; };
+    if (isZip(bytes)) return ListTables(ReadZip(bytes));
+    auto payload = Decrypt(bytes, passPhrase);
+    if (isZip(payload)) return ListTables(ReadZip(payload));
+    return ListTables({{path.filename().string(), std::move(payload)}});
+}
+
+std::string ReadKeyFile(const std::filesystem::path& path) {
+    auto bytes = ReadFileBytes(path);
+    std::string key(bytes.begin(), bytes.end());
+    auto end = key.find_first_of("\r\n");
+    if (end != std::string::npos) key.resize(end);
+    return key;
 }
 
 }  // namespace MasterTool

@@ -16,6 +16,7 @@
 
 #include "MasterData/TableRegistry.h"
 #include "MasterData/TableView.h"
+#include "platform/core/NullableString.h"
 
 namespace MasterTool {
 
@@ -54,6 +55,25 @@ std::vector<TableFile> ReadZip(const MasterData::Bytes& zip);
 // then one JSON line per row in file order. Entries that name no table are listed as skipped. Every table is
 // verified first; a damaged one is reported as such and not read.
 std::string ListTables(const std::vector<TableFile>& entries);
+
+// The encrypted file container around a payload, and back. A null or empty pass phrase selects the container's
+// default pass phrase (a build setting), as the game's loader does. Decrypting with the wrong pass phrase or
+// damaged data raises Sys::CryptographicException (usually: the container has no integrity check).
+MasterData::Bytes Encrypt(const MasterData::Bytes& payload, const Sys::NullableString& passPhrase);
+MasterData::Bytes Decrypt(const MasterData::Bytes& container, const Sys::NullableString& passPhrase);
+
+// The master-data archive of a folder of sources: the zip of its tables inside the container.
+MasterData::Bytes BuildArchive(const std::filesystem::path& folder, const Sys::NullableString& passPhrase);
+
+// A shipped local master: one table file inside the container with the default pass phrase.
+MasterData::Bytes BuildLocalMaster(const std::filesystem::path& source);
+
+// The text of what a file holds: a zip, an archive (container around a zip) or a local master (container around
+// one table file, named by the file's name). Keys are needed only for archives.
+std::string ListFile(const std::filesystem::path& path, const Sys::NullableString& passPhrase);
+
+// A pass phrase kept in a file (so that it never shows on a command line): its first line, without the line end.
+std::string ReadKeyFile(const std::filesystem::path& path);
 
 // Whole-file helpers.
 MasterData::Bytes ReadFileBytes(const std::filesystem::path& path);

@@ -2,7 +2,13 @@
 //
 //   mastertool table SOURCE.json OUT_FILE      one table file (the table is named by the source's stem)
 //   mastertool zip SOURCE_DIR OUT.zip          every table source of a folder, packed into a zip
-//   mastertool list FILE.zip                   the tables of a zip and their rows, as text
+//   mastertool archive SOURCE_DIR OUT [--key-file KEY]
+//                                              the master-data archive: the zip inside the encrypted container,
+//                                              with the pass phrase of the key file (default pass phrase without)
+//   mastertool local SOURCE.json OUT_FILE      a shipped local master (container, default pass phrase)
+//   mastertool list FILE [--key-file KEY]      the tables of a zip, an archive or a local master, as text
+//
+// Pass phrases are read from a file, never taken on the command line, where other users of the machine see them.
 
 #include <cstring>
 #include <filesystem>
@@ -11,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Exception.h"
+#include "platform/core/NullableString.h"
 #include "tools/mastertool/MasterTool.h"
 
 namespace {
@@ -19,12 +26,27 @@ int Usage() {
     std::cerr << "usage:\n"
                  "  mastertool table SOURCE.json OUT_FILE\n"
                  "  mastertool zip SOURCE_DIR OUT.zip\n"
-                 "  mastertool list FILE.zip\n";
+                 "  mastertool archive SOURCE_DIR OUT [--key-file KEY_FILE]\n"
+                 "  mastertool local SOURCE.json OUT_FILE\n"
+                 "  mastertool list FILE [--key-file KEY_FILE]\n";
     return 2;
 }
 
-int Run(const std::vector<std::string>& args) {
-    if (args.empty()) return Usage();
+// Takes "--key-file PATH" out of the arguments; null when absent.
+bool TakeKey(std::vector<std::string>& args, Sys::NullableString& key) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--key-file") continue;
+        if (i + 1 >= args.size()) return false;
+        key = MasterTool::ReadKeyFile(args[i + 1]);
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        return true;
+    }
+    return true;
+}
+
+int Run(std::vector<std::string> args) {
+    Sys::NullableString key;
+    if (args.empty() || !TakeKey(args, key)) return Usage();
     const std::string& command = args[0];
     if (command == "table" && args.size() == 3) {
         auto table = MasterTool::BuildTableFile(args[1]);
@@ -36,8 +58,16 @@ int Run(const std::vector<std::string>& args) {
         MasterTool::WriteFileBytes(args[2], MasterTool::WriteZip(tables));
         return 0;
     }
+    if (command == "archive" && args.size() == 3) {
+        MasterTool::WriteFileBytes(args[2], MasterTool::BuildArchive(args[1], key));
+        return 0;
+    }
+    if (command == "local" && args.size() == 3) {
+        MasterTool::WriteFileBytes(args[2], MasterTool::BuildLocalMaster(args[1]));
+        return 0;
+    }
     if (command == "list" && args.size() == 2) {
-        std::cout << MasterTool::ListTables(MasterTool::ReadZip(MasterTool::ReadFileBytes(args[1])));
+        std::cout << MasterTool::ListFile(args[1], key);
         return 0;
     }
     return Usage();
