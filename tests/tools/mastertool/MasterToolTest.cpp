@@ -9,6 +9,8 @@
 #include <random>
 
 #include "MasterData/Tables.h"
+#include "framework/CryptoFileStream.h"
+#include "framework/SaveUtility.h"
 
 namespace fs = std::filesystem;
 using namespace MasterData;
@@ -152,4 +154,55 @@ TEST_F(MasterToolTest, ListShowsRowsAndFlagsWhatItCannotRead) {
     // Rows come in file order: ids 10, 20, 30.
     EXPECT_LT(text.find("EMPTY_EN"), text.find("NO_EN"));
     EXPECT_LT(text.find("NO_EN"), text.find("TAP_TO_START"));
+}
+
+TEST_F(MasterToolTest, ArchiveRoundTripThroughTheContainer) {
+    Write("texts.json", TextsSource);
+    Write("items.json", R"({ "list": [ { "id": 10001, "IconFile": "Item/icon_10001" } ] })");
+    auto archive = MasterTool::BuildArchive(_dir, Sys::NullableString("server key"));
+    // Salt, IV, then whole blocks.
+    ASSERT_GE(archive.size(), 32u + 16u);
+    EXPECT_EQ((archive.size() - 32) % 16, 0u);
+
+    auto zip = MasterTool::Decrypt(archive, Sys::NullableString("server key"));
+    EXPECT_EQ(zip, MasterTool::WriteZip(MasterTool::BuildFolder(_dir)));
+    auto entries = MasterTool::ReadZip(zip);
+    auto items = Items::GetRootAsItems(Share(Entry(entries, "items")));
+    EXPECT_EQ(items.ListByKey(10001)->IconFile(), "Item/icon_10001");
+
+    // Another key does not give the zip back: the padding check fails, or what comes out is no zip.
+    bool refused = false;
+    try {
+        MasterTool::ReadZip(MasterTool::Decrypt(archive, Sys::NullableString("other key")));
+    } catch (const Sys::CryptographicException&) {
+        refused = true;
+    } catch (const Sys::InvalidDataException&) {
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
+
+    // An empty key is the container's default pass phrase, as for the game's loader.
+    auto byDefault = MasterTool::BuildArchive(_dir, Sys::NullableString(""));
+    EXPECT_EQ(MasterTool::Decrypt(byDefault, Sys::NullableString()), zip);
+    EXPECT_EQ(MasterTool::Decrypt(byDefault, Sys::NullableString(std::string(Orvane::CryptoFileStream::DummyString))), zip);
+}
+
+TEST_F(MasterToolTest, LocalMasterReadByTheSaveStore) {
+    auto source = Write("local_texts.json", R"({ "list": [
+      { "id": 1, "text_key": "TAP_TO_START", "ja": "タップ", "en": "Tap", "zh_TW": "點擊" } ] })");
+    auto path = _dir / "local_texts";
+    MasterTool::WriteFileBytes(path, MasterTool::BuildLocalMaster(source));
+
+    auto bytes = Orvane::SaveUtility::LoadBinaryWithPath(path.string());
+    auto texts = LocalTexts::GetRootAsLocalTexts(std::make_shared<const Bytes>(std::move(bytes)));
+    EXPECT_EQ(texts.List(0)->ZhTW(), "點擊");
+
+    auto listing = MasterTool::ListFile(path, Sys::NullableString());
+    EXPECT_NE(listing.find("# local_texts (LocalTexts): 1 row"), std::string::npos) << listing;
+}
+
+TEST_F(MasterToolTest, KeyFileGivesItsFirstLine) {
+    EXPECT_EQ(MasterTool::ReadKeyFile(Write("key", "s3cret phrase\r\nsecond line\n")), "s3cret phrase");
+    EXPECT_EQ(MasterTool::ReadKeyFile(Write("key2", "no line end")), "no line end");
+    EXPECT_THROW(MasterTool::ReadKeyFile(_dir / "missing"), Sys::FileNotFoundException);
 }
