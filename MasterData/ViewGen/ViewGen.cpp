@@ -126,6 +126,17 @@ Table ParseSchema(const std::string& path) {
     return table;
 }
 
+// The adder's parameter: the accessor with its first letter lowered, "Offset" appended for a string.
+std::string ParameterName(const Column& c) {
+    std::string name = c.Accessor;
+    name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    return c.Type == flatbuffers::BASE_TYPE_STRING ? name + "Offset" : name;
+}
+
+const char* BuildType(flatbuffers::BaseType t) {
+    return t == flatbuffers::BASE_TYPE_STRING ? "flatbuffers::Offset<flatbuffers::String>" : nullptr;
+}
+
 const char* CppType(flatbuffers::BaseType t) {
     switch (t) {
         case flatbuffers::BASE_TYPE_INT: return "int32_t";
@@ -151,7 +162,9 @@ std::string Header(const std::vector<Table>& tables) {
           << "    static constexpr int ColumnCount = " << t.Columns.size() << ";\n"
           << "    // Treats a whole buffer as one row (verified as a row table).\n"
           << "    static " << t.Row << " GetRootAs" << t.Row << "(Buffer buffer) {\n"
-          << "        return BindRoot<" << t.Row << ">(std::move(buffer), TypeName);\n    }\n\n";
+          << "        return BindRoot<" << t.Row << ">(std::move(buffer), TypeName);\n    }\n"
+          << "    " << t.Row << "& Assign(int32_t position, Buffer buffer) {\n"
+          << "        Init(position, std::move(buffer));\n        return *this;\n    }\n\n";
         for (const auto& c : t.Columns) {
             if (c.Type == flatbuffers::BASE_TYPE_STRING) {
                 h << "    Sys::NullableString " << c.Accessor << "() const { return Str(Fb()." << c.Accessor
@@ -169,12 +182,46 @@ std::string Header(const std::vector<Table>& tables) {
             h << "    std::optional<std::span<const std::uint8_t>> Get" << c.Accessor << "Bytes() const { return StrBytes(Fb()."
               << c.Accessor << "()); }\n";
         }
+        // Build side, under the names of the format: Start/Add.../End, Create, CreateSortedVectorOf.
+        h << "\n    // Build side.\n"
+          << "    static flatbuffers::uoffset_t Start" << t.Row << "(flatbuffers::FlatBufferBuilder& builder) { return builder.StartTable(); }\n";
+        for (size_t slot = 0; slot < t.Columns.size(); ++slot) {
+            const auto& c = t.Columns[slot];
+            std::string vt = std::to_string(4 + 2 * slot);
+            h << "    static void Add" << c.Accessor << "(flatbuffers::FlatBufferBuilder& builder, ";
+            if (c.Type == flatbuffers::BASE_TYPE_STRING) {
+                h << BuildType(c.Type) << " " << ParameterName(c) << ") { builder.AddOffset(" << vt << ", "
+                  << ParameterName(c) << "); }\n";
+            } else if (c.Type == flatbuffers::BASE_TYPE_BOOL) {
+                h << "bool " << ParameterName(c) << ") { builder.AddElement<uint8_t>(" << vt
+                  << ", static_cast<uint8_t>(" << ParameterName(c) << "), 0); }\n";
+            } else {
+                h << CppType(c.Type) << " " << ParameterName(c) << ") { builder.AddElement<" << CppType(c.Type) << ">("
+                  << vt << ", " << ParameterName(c) << ", 0); }\n";
+            }
+        }
+        h << "    static flatbuffers::Offset<Fb::" << t.Row << "> End" << t.Row
+          << "(flatbuffers::FlatBufferBuilder& builder, flatbuffers::uoffset_t start) {\n"
+          << "        return flatbuffers::Offset<Fb::" << t.Row << ">(builder.EndTable(start));\n    }\n";
+        h << "    // One argument per column in slot order; adds 8-byte, then 4-byte, then 1-byte columns, each group from\n"
+          << "    // its highest slot down.\n"
+          << "    static flatbuffers::Offset<Fb::" << t.Row << "> Create" << t.Row << "(flatbuffers::FlatBufferBuilder& builder";
+        for (const auto& c : t.Columns) {
+            h << ", " << (c.Type == flatbuffers::BASE_TYPE_STRING ? BuildType(c.Type) : CppType(c.Type)) << " " << c.Name
+              << (c.Type == flatbuffers::BASE_TYPE_STRING ? "Offset" : "") << " = " << (c.Type == flatbuffers::BASE_TYPE_BOOL ? "false" : "0");
+        }
+        h << ") {\n        return Fb::Create" << t.Row << "(builder";
+        for (const auto& c : t.Columns) h << ", " << c.Name << (c.Type == flatbuffers::BASE_TYPE_STRING ? "Offset" : "");
+        h << ");\n    }\n";
+        h << "    // Sorts `rows` in place by ascending id and writes them as a vector of tables.\n"
+          << "    static flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Fb::" << t.Row
+          << ">>> CreateSortedVectorOf" << t.Row << "(\n        flatbuffers::FlatBufferBuilder& builder, std::vector<flatbuffers::Offset<Fb::"
+          << t.Row << ">>& rows) {\n        return builder.CreateVectorOfSortedTables(&rows);\n    }\n";
         h << "};\n\n";
-        h << "using Fb::Create" << t.Row << ";\nusing Fb::" << t.Row << "Builder;\n\n";
-        h << "// Sorts `rows` in place by ascending id and writes them as a vector of tables.\n"
-          << "inline flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Fb::" << t.Row
-          << ">>> CreateSortedVectorOf" << t.Row << "(\n    flatbuffers::FlatBufferBuilder& builder, std::vector<flatbuffers::Offset<Fb::"
-          << t.Row << ">>& rows) {\n    return builder.CreateVectorOfSortedTables(&rows);\n}\n";
+        h << "using Fb::Create" << t.Row << ";\n";
+        h << "using Fb::" << t.Row << "Builder;\n"
+          << "inline auto CreateSortedVectorOf" << t.Row << "(flatbuffers::FlatBufferBuilder& builder, std::vector<flatbuffers::Offset<Fb::"
+          << t.Row << ">>& rows) {\n    return " << t.Row << "::CreateSortedVectorOf" << t.Row << "(builder, rows);\n}\n";
         if (t.Root.empty()) continue;
         h << "\nclass " << t.Root << " : public RootView<Fb::" << t.Root << ", " << t.Row
           << "> {\npublic:\n    using RootView::RootView;\n"
@@ -185,7 +232,28 @@ std::string Header(const std::vector<Table>& tables) {
           << "    // the root view.\n"
           << "    static " << t.Root << " GetRootAs" << t.Root << "(Buffer buffer) {\n"
           << "        return BindRoot<" << t.Root << ">(std::move(buffer), "
-          << (t.FileName.empty() ? "TypeName" : "FileName") << ");\n    }\n};\n\n";
+          << (t.FileName.empty() ? "TypeName" : "FileName") << ");\n    }\n"
+          << "    // The same, rebinding `view`.\n"
+          << "    static " << t.Root << "& GetRootAs" << t.Root << "(Buffer buffer, " << t.Root << "& view) {\n"
+          << "        return view = GetRootAs" << t.Root << "(std::move(buffer));\n    }\n"
+          << "    " << t.Root << "& Assign(int32_t position, Buffer buffer) {\n"
+          << "        Init(position, std::move(buffer));\n        return *this;\n    }\n"
+          << "\n    // Build side.\n"
+          << "    using ListVector = flatbuffers::Offset<flatbuffers::Vector<flatbuffers::Offset<Fb::" << t.Row << ">>>;\n"
+          << "    static flatbuffers::Offset<Fb::" << t.Root << "> Create" << t.Root
+          << "(flatbuffers::FlatBufferBuilder& builder, ListVector listOffset = 0) {\n"
+          << "        return Fb::Create" << t.Root << "(builder, listOffset);\n    }\n"
+          << "    static flatbuffers::uoffset_t Start" << t.Root << "(flatbuffers::FlatBufferBuilder& builder) { return builder.StartTable(); }\n"
+          << "    static void AddList(flatbuffers::FlatBufferBuilder& builder, ListVector listOffset) { builder.AddOffset(4, listOffset); }\n"
+          << "    static flatbuffers::Offset<Fb::" << t.Root << "> End" << t.Root
+          << "(flatbuffers::FlatBufferBuilder& builder, flatbuffers::uoffset_t start) {\n"
+          << "        return flatbuffers::Offset<Fb::" << t.Root << ">(builder.EndTable(start));\n    }\n"
+          << "    // Elements in the order of `rows`.\n"
+          << "    static ListVector CreateListVector(flatbuffers::FlatBufferBuilder& builder, const std::vector<flatbuffers::Offset<Fb::"
+          << t.Row << ">>& rows) {\n        return builder.CreateVector(rows);\n    }\n"
+          << "    static void StartListVector(flatbuffers::FlatBufferBuilder& builder, size_t count) {\n"
+          << "        builder.StartVector(count, sizeof(flatbuffers::uoffset_t));\n    }\n"
+          << "};\n\n";
         h << "using Fb::Create" << t.Root << ";\nusing Fb::" << t.Root << "Builder;\n";
     }
     h << "\n// A table's rows as a list of views, in file order.\nnamespace FlatBuffersExtension {\n";

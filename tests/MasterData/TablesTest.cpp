@@ -435,3 +435,61 @@ TEST_F(FlatcBuffersTest, ABufferOfAnotherTableIsNotAccepted) {
     }
     EXPECT_THROW(Spots::GetRootAsSpots(std::make_shared<const Bytes>(Bytes{1, 0, 0, 0, 0})), Sys::InvalidDataException);
 }
+
+TEST(TablesTest, BuildOperationsUnderTheirOwnNames) {
+    // Rows built step by step and with Create, in an order other than their ids.
+    flatbuffers::FlatBufferBuilder builder;
+    std::vector<flatbuffers::Offset<Fb::Help>> rows;
+    auto desc = builder.CreateString("HELP_DESC_12");
+    auto start = Help::StartHelp(builder);
+    Help::AddId(builder, 12);
+    Help::AddGroup(builder, 1);
+    Help::AddSkDesc(builder, desc);
+    Help::AddSpriteName(builder, builder.CreateString(""));
+    rows.push_back(Help::EndHelp(builder, start));
+    rows.push_back(Help::CreateHelp(builder, 10, 2, 1, builder.CreateString("HELP_BTN_10")));
+    rows.push_back(Help::CreateHelp(builder, 11, 1, 1));
+
+    // CreateListVector keeps the given order; CreateSortedVectorOf sorts by id.
+    auto fileOrder = Helps::CreateListVector(builder, rows);
+    auto sorted = Help::CreateSortedVectorOfHelp(builder, rows);
+    auto unsortedRoot = Helps::CreateHelps(builder, fileOrder);
+    auto rootStart = Helps::StartHelps(builder);
+    Helps::AddList(builder, sorted);
+    auto sortedRoot = Helps::EndHelps(builder, rootStart);
+    builder.Finish(sortedRoot);
+    auto buffer = ToBuffer(builder);
+
+    auto helps = Helps::GetRootAsHelps(buffer);
+    auto list = FlatBuffersExtension::ToList(helps);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].Id(), 10);  // the heading precedes its entries
+    EXPECT_EQ(list[0].Type(), 2);
+    EXPECT_EQ(list[0].SkButton(), "HELP_BTN_10");
+    EXPECT_EQ(list[1].Id(), 11);
+    EXPECT_TRUE(list[1].SpriteName().IsNull());
+    EXPECT_EQ(list[2].Id(), 12);
+    EXPECT_EQ(list[2].SkDesc(), "HELP_DESC_12");
+    EXPECT_EQ(list[2].SpriteName(), "");
+    EXPECT_EQ(list[2].Type(), 0);
+
+    // The unsorted root lives in the same buffer; bind it by position.
+    Helps unsorted;
+    unsorted.Assign(static_cast<int32_t>(builder.GetSize() - unsortedRoot.o), buffer);
+    std::vector<int32_t> ids;
+    for (const auto& row : FlatBuffersExtension::ToList(unsorted)) ids.push_back(row.Id());
+    EXPECT_EQ(ids, (std::vector<int32_t>{12, 10, 11}));
+
+    // A list vector written element by element (the builder writes back to front).
+    flatbuffers::FlatBufferBuilder manual;
+    std::vector<flatbuffers::Offset<Fb::ShopItem>> items{ShopItem::CreateShopItem(manual, 1, 1, 14001, 500),
+                                                         ShopItem::CreateShopItem(manual, 2, 1, 14001, 800)};
+    ShopItems::StartListVector(manual, items.size());
+    for (auto it = items.rbegin(); it != items.rend(); ++it) manual.PushElement(*it);
+    ShopItems::ListVector vector(manual.EndVector(items.size()));
+    manual.Finish(ShopItems::CreateShopItems(manual, vector));
+    auto shop = FlatBuffersExtension::ToList(ShopItems::GetRootAsShopItems(ToBuffer(manual)));
+    ASSERT_EQ(shop.size(), 2u);
+    EXPECT_EQ(shop[0].Val(), 500);
+    EXPECT_EQ(shop[1].Val(), 800);
+}
