@@ -441,13 +441,15 @@ TEST(TablesTest, BuildOperationsUnderTheirOwnNames) {
     flatbuffers::FlatBufferBuilder builder;
     std::vector<flatbuffers::Offset<Fb::Help>> rows;
     auto desc = builder.CreateString("HELP_DESC_12");
+    auto emptySprite = builder.CreateString("");
     auto start = Help::StartHelp(builder);
     Help::AddId(builder, 12);
     Help::AddGroup(builder, 1);
     Help::AddSkDesc(builder, desc);
-    Help::AddSpriteName(builder, builder.CreateString(""));
+    Help::AddSpriteName(builder, emptySprite);
     rows.push_back(Help::EndHelp(builder, start));
-    rows.push_back(Help::CreateHelp(builder, 10, 2, 1, builder.CreateString("HELP_BTN_10")));
+    auto button = builder.CreateString("HELP_BTN_10");
+    rows.push_back(Help::CreateHelp(builder, 10, 2, 1, button));
     rows.push_back(Help::CreateHelp(builder, 11, 1, 1));
 
     // CreateListVector keeps the given order; CreateSortedVectorOf sorts by id.

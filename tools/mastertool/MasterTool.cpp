@@ -288,7 +288,13 @@ MasterData::Bytes BuildLocalMaster(const std::filesystem::path& source) {
 std::string ListFile(const std::filesystem::path& path, const Sys::NullableString& passPhrase) {
     auto bytes = ReadFileBytes(path);
     auto isZip = [](const MasterData::Bytes& b) { return b.size() >= 4 && b[0] == 'P' && b[1] == 'K'; };
-    if (isZip(bytes)) return ListTables(ReadZip(bytes));
+    if (isZip(bytes)) {
+        try {
+            return ListTables(ReadZip(bytes));
+        } catch (const Sys::InvalidDataException&) {
+            // A container whose random salt happens to begin with "PK": decrypt it below.
+        }
+    }
     auto payload = Decrypt(bytes, passPhrase);
     if (isZip(payload)) return ListTables(ReadZip(payload));
     return ListTables({{path.filename().string(), std::move(payload)}});
