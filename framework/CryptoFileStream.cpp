@@ -163,6 +163,11 @@ std::size_t CryptoFileStream::Read(std::span<std::uint8_t> buffer) {
     return _cryptoStream->Read(buffer);
 }
 
+Tasks::Task<std::size_t> CryptoFileStream::ReadAsync(std::span<std::uint8_t> buffer, std::size_t offset,
+                                                    std::size_t count) {
+    co_return Read(buffer, offset, count);
+}
+
 void CryptoFileStream::Write(std::span<const std::uint8_t> data) {
     ThrowIfDisposed();
     _cryptoStream->Write(data);

@@ -26,6 +26,7 @@
 #include "platform/core/Stream.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/CryptoStream.h"
+#include "platform/tasks/Task.h"
 
 namespace Orvane {
 
@@ -76,6 +77,10 @@ public:
     void SetLength(std::int64_t length) override;
     std::size_t Read(std::span<std::uint8_t> buffer) override;
     void Write(std::span<const std::uint8_t> data) override;
+
+    // Read as a task. The read runs at once on the calling thread (the streams here have no asynchronous I/O);
+    // the task completes with the count read, or faults with the read's error.
+    Tasks::Task<std::size_t> ReadAsync(std::span<std::uint8_t> buffer, std::size_t offset, std::size_t count);
 
     // Fills the header with a fresh salt and IV and returns the encrypting transform.
     static std::unique_ptr<Crypto::AesCbcTransform> CreateDefaultAesEncryptor(Header& header,

@@ -204,16 +204,45 @@ std::vector<std::uint8_t> SaveUtility::LoadBinaryWithPath(const std::string& pat
 }
 
 std::vector<std::uint8_t> SaveUtility::LoadBinary(std::shared_ptr<Sys::Stream> stream) {
+    return LoadBinary(std::move(stream), EncryptPassphrase());
+}
+
+std::vector<std::uint8_t> SaveUtility::LoadBinary(std::shared_ptr<Sys::Stream> stream,
+                                                  const Sys::NullableString& passPhrase) {
     if (!stream) throw Sys::FileNotFoundException();
     if (!stream->CanRead()) {
         // The two-argument wrapper would open a writer and put a header into the caller's stream.
         stream->Dispose();
         throw Sys::NotSupportedException("Stream does not support reading.");
     }
-    CryptoFileStream crypto(std::move(stream), EncryptPassphrase());
+    CryptoFileStream crypto(std::move(stream), passPhrase);
     auto bytes = ReadPayload(crypto, false);
     crypto.Dispose();
     return bytes;
+}
+
+Tasks::Task<void> SaveUtility::SaveBinaryAsync(std::string_view key, std::vector<std::uint8_t> bytes) {
+    std::function<void()> work = [path = GetEncryptSavePath(key), passPhrase = EncryptPassphrase(),
+                                  bytes = std::move(bytes)] { SaveBinaryWithPath(path, bytes, passPhrase); };
+    return Tasks::RunOnWorker(std::move(work));
+}
+
+Tasks::Task<std::vector<std::uint8_t>> SaveUtility::LoadBinaryAsync(std::string_view key) {
+    return LoadBinaryWithPathAsync(GetEncryptSavePath(key));
+}
+
+Tasks::Task<std::vector<std::uint8_t>> SaveUtility::LoadBinaryWithPathAsync(std::string path) {
+    std::function<std::vector<std::uint8_t>()> work = [path = std::move(path), passPhrase = EncryptPassphrase()] {
+        return LoadBinaryWithPath(path, passPhrase);
+    };
+    return Tasks::RunOnWorker(std::move(work));
+}
+
+Tasks::Task<std::vector<std::uint8_t>> SaveUtility::LoadBinaryAsync(std::shared_ptr<Sys::Stream> stream) {
+    std::function<std::vector<std::uint8_t>()> work = [stream = std::move(stream), passPhrase = EncryptPassphrase()] {
+        return LoadBinary(stream, passPhrase);
+    };
+    return Tasks::RunOnWorker(std::move(work));
 }
 
 }  // namespace Orvane

@@ -7,6 +7,10 @@
 // is complete, so a failed save never leaves a partly written file and the previous content stays in place.
 // Byte saves make no backup. Loads never consult the backup.
 //
+// The asynchronous forms compute the path (and take the pass phrase) at once, run the whole read or write on a
+// worker thread and complete on the main loop; a failure faults the task with the same error kind. Nothing is
+// locked: the caller leaves the key's file (and a given stream) alone until the task has completed.
+//
 // Errors: a missing file raises Sys::FileNotFoundException; a damaged or foreign file Sys::CryptographicException
 // (or the codec's own error); file-system failures Sys::IOException kinds; DeleteAll on a missing save folder
 // Sys::DirectoryNotFoundException.
@@ -22,6 +26,8 @@
 
 #include "platform/core/NullableString.h"
 #include "platform/core/Stream.h"
+#include "platform/tasks/Awaitables.h"
+#include "platform/tasks/Task.h"
 
 namespace Orvane {
 
@@ -70,6 +76,16 @@ public:
         return SaveCodec<T>::Read(json);
     }
 
+    // The record is copied into the worker's job; SaveCodec<T>::Write runs on the worker thread.
+    template <class T>
+    static Tasks::Task<void> SaveAsync(std::string_view key, T data) {
+        std::function<void()> work = [path = GetEncryptSavePath(key), passPhrase = EncryptPassphrase(),
+                                      data = std::move(data)] {
+            SaveObjectWithPath(path, passPhrase, [&data] { return SaveCodec<T>::Write(data); });
+        };
+        return Tasks::RunOnWorker(std::move(work));
+    }
+
     static void SaveBinary(std::string_view key, std::span<const std::uint8_t> bytes);
     static void SaveBinaryWithPath(const std::string& path, std::span<const std::uint8_t> bytes);
     static std::vector<std::uint8_t> LoadBinary(std::string_view key);
@@ -78,6 +94,12 @@ public:
     // stream raises Sys::FileNotFoundException.
     static std::vector<std::uint8_t> LoadBinary(std::shared_ptr<Sys::Stream> stream);
 
+    static Tasks::Task<void> SaveBinaryAsync(std::string_view key, std::vector<std::uint8_t> bytes);
+    static Tasks::Task<std::vector<std::uint8_t>> LoadBinaryAsync(std::string_view key);
+    static Tasks::Task<std::vector<std::uint8_t>> LoadBinaryWithPathAsync(std::string path);
+    // The stream is read on the worker thread and closed there.
+    static Tasks::Task<std::vector<std::uint8_t>> LoadBinaryAsync(std::shared_ptr<Sys::Stream> stream);
+
 private:
     static void SaveObjectWithPath(const std::string& path, const Sys::NullableString& passPhrase,
                                    const std::function<std::string()>& serialise);
@@ -85,6 +107,8 @@ private:
     static void SaveBinaryWithPath(const std::string& path, std::span<const std::uint8_t> bytes,
                                    const Sys::NullableString& passPhrase);
     static std::vector<std::uint8_t> LoadBinaryWithPath(const std::string& path, const Sys::NullableString& passPhrase);
+    static std::vector<std::uint8_t> LoadBinary(std::shared_ptr<Sys::Stream> stream,
+                                                const Sys::NullableString& passPhrase);
 };
 
 }  // namespace Orvane

@@ -69,6 +69,8 @@ FileStream::FileStream(const std::string& path, FileMode mode, FileAccess access
 FileStream::FileStream(const std::string& path, FileMode mode, FileAccess access, FileShare, int bufferSize, bool)
     : _path(path), _access(access) {
     if (path.empty()) throw ArgumentException("Empty path name is not legal.");
+    // The system call would stop at a NUL and open another file than the one named.
+    if (path.find('\0') != std::string::npos) throw ArgumentException("Null character in path.");
     if (bufferSize <= 0) throw ArgumentOutOfRangeException("Positive number required.");
     int flags = OpenFlags(mode, access);
     do {

@@ -22,6 +22,8 @@
 
 namespace Sys {
 
+// One argument. Text given as string_view or const char* is viewed, not copied: keep a FormatArg within the
+// call it is made for.
 class FormatArg {
 public:
     using Value = std::variant<int32_t, int64_t, uint64_t, double, float, bool, std::string, std::string_view,

@@ -1,6 +1,7 @@
 #include "platform/crypto/Encoding.h"
 
 #include "platform/core/Exception.h"
+#include "platform/core/Utf.h"
 
 namespace Crypto {
 
@@ -22,71 +23,6 @@ int HexValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-void AppendUtf16(std::vector<std::uint8_t>& out, char16_t unit) {
-    out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    out.push_back(static_cast<std::uint8_t>(unit >> 8));
-}
-
-constexpr char32_t Replacement = 0xFFFD;
-
-// Decodes one code point at text[i], advancing i; invalid sequences give U+FFFD and advance by one byte.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
-    auto b0 = static_cast<unsigned char>(text[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    std::size_t len;
-    char32_t cp;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return Replacement;
-    }
-    if (text.size() - i < len) {
-        ++i;
-        return Replacement;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return Replacement;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return Replacement;
-    }
-    i += len;
-    return cp;
 }
 
 }  // namespace
@@ -180,46 +116,22 @@ std::string UnescapeDataString(std::string_view text) {
 }
 
 std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text) {
+    std::u16string units = Sys::Utf8ToUtf16(text);
     std::vector<std::uint8_t> out;
-    out.reserve(text.size() * 2);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        char32_t cp = NextCodePoint(text, i);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            AppendUtf16(out, static_cast<char16_t>(0xD800 + (cp >> 10)));
-            AppendUtf16(out, static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            AppendUtf16(out, static_cast<char16_t>(cp));
-        }
+    out.reserve(units.size() * 2);
+    for (char16_t u : units) {
+        out.push_back(static_cast<std::uint8_t>(u & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(u >> 8));
     }
     return out;
 }
 
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t units = bytes.size() / 2;
-    auto unit = [&](std::size_t k) { return static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)); };
-    for (std::size_t k = 0; k < units; ++k) {
-        char16_t u = unit(k);
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (k + 1 < units) {
-                char16_t low = unit(k + 1);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
-                    ++k;
-                    continue;
-                }
-            }
-            AppendUtf8(out, Replacement);
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            AppendUtf8(out, Replacement);
-        } else {
-            AppendUtf8(out, u);
-        }
-    }
-    if (bytes.size() % 2 != 0) AppendUtf8(out, Replacement);
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t k = 0; k < units.size(); ++k)
+        units[k] = static_cast<char16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+    std::string out = Sys::Utf16ToUtf8(units);
+    if (bytes.size() % 2 != 0) out += Sys::CodePointToUtf8(0xFFFD);
     return out;
 }
 

@@ -21,7 +21,7 @@ std::string EscapeDataString(std::string_view text);
 // Replaces every "%XX" (two hexadecimal digits) by its byte; any other '%' stays as it is.
 std::string UnescapeDataString(std::string_view text);
 
-// UTF-8 to UTF-16LE without byte-order mark. Bytes that are not valid UTF-8 become U+FFFD.
+// UTF-8 to UTF-16LE without byte-order mark. Ill-formed UTF-8 becomes U+FFFD (as Sys::Utf8ToUtf16).
 std::vector<std::uint8_t> Utf8ToUtf16Le(std::string_view text);
 // UTF-16LE to UTF-8. Unpaired surrogates and an odd last byte become U+FFFD.
 std::string Utf16LeToUtf8(std::span<const std::uint8_t> bytes);

@@ -14,7 +14,7 @@ using Sys::TimeSpan;
 
 namespace {
 
-// Every test runs with a fixed clock-free zone of +09:00 and the system clock restored afterwards.
+// Every test runs in a fixed +09:00 zone; the system zone and clock are restored afterwards.
 class DateTimeTest : public ::testing::Test {
 protected:
     void SetUp() override { Sys::TimeZone::SetLocalOffset(TimeSpan(9, 0, 0)); }

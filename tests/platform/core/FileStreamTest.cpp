@@ -84,6 +84,9 @@ TEST_F(FileStreamTest, MissingFoldersAndFilesHaveTheirOwnErrors) {
     EXPECT_THROW(FileStream(File("none/x.bin"), FileMode::Create, FileAccess::Write), DirectoryNotFoundException);
     EXPECT_THROW(FileStream(File("x.bin"), FileMode::Open, FileAccess::Read), FileNotFoundException);
     EXPECT_THROW(FileStream(_dir.string(), FileMode::Open, FileAccess::Read), IOException);
+    EXPECT_THROW(FileStream(File("x.bin") + std::string(1, '\0') + "y", FileMode::Create, FileAccess::Write),
+                 ArgumentException);
+    EXPECT_FALSE(fs::exists(File("x.bin")));
 }
 
 TEST_F(FileStreamTest, AccessIsEnforcedAndAClosedStreamRefusesWork) {

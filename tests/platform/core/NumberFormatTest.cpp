@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
+
+#include "platform/core/Parse.h"
 
 namespace {
 
@@ -142,6 +146,49 @@ TEST(NumberFormatTest, UnsignedAndNarrowTypes) {
     EXPECT_EQ(Sys::ToString(-1, "X8"), "FFFFFFFF");
     EXPECT_EQ(Sys::ToString(INT32_MIN), "-2147483648");
     EXPECT_EQ(Sys::ToString(5LL, "D3"), "005");
+}
+
+TEST(NumberFormatTest, FixedDecimalsAgreeWithTheCLibraryExceptOnExactHalves) {
+    // printf rounds the exact value too, but halves to even; only exact halves may differ, and those go away
+    // from zero here.
+    uint64_t state = 2024;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        // Mostly values with few binary fraction digits, where exact halves occur.
+        const double v = (i % 2 == 0) ? static_cast<double>(static_cast<int64_t>(state >> 40) - (1 << 23)) / 16.0
+                                      : std::ldexp(static_cast<double>(state >> 11), -40) - 4000.0;
+        char reference[64], exact[128];
+        std::snprintf(reference, sizeof reference, "%.3f", v);
+        std::snprintf(exact, sizeof exact, "%.40f", std::fabs(v));
+        const std::string tail = std::string(exact).substr(std::string(exact).find('.') + 4);
+        const bool half = tail[0] == '5' && tail.find_first_not_of('0', 1) == std::string::npos;
+        const std::string ours = Sys::ToString(v, "F3");
+        if (!half) {
+            std::string expected = reference;
+            if (expected == "-0.000") expected = "0.000";
+            ASSERT_EQ(ours, expected) << exact;
+        } else {
+            const double away = std::copysign(std::ceil(std::fabs(v) * 1000) / 1000, v);
+            char text[64];
+            std::snprintf(text, sizeof text, "%.3f", away);
+            ASSERT_EQ(ours, text) << exact;
+        }
+    }
+}
+
+TEST(NumberFormatTest, DefaultDoubleTextReadsBackToTheSameValue) {
+    uint64_t state = 7;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        double v;
+        const uint64_t bits = state;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        const std::string text = Sys::ToString(v);
+        double back = 0;
+        ASSERT_TRUE(Sys::TryParseDouble(text, back)) << text;
+        ASSERT_EQ(back, v) << text;
+    }
 }
 
 TEST(NumberFormatTest, MalformedPatternsNeverThrowAndStayBounded) {

@@ -6,7 +6,7 @@
 
 using namespace Crypto;
 
-TEST(RandomTest, DrawsAreFreshAndOfTheAskedSize) {
+TEST(SecureRandomTest, DrawsAreFreshAndOfTheAskedSize) {
     std::set<std::vector<std::uint8_t>> seen;
     for (int i = 0; i < 100; ++i) {
         auto bytes = RandomBytes(16);
