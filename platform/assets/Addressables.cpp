@@ -1,0 +1,230 @@
+#include "platform/assets/Addressables.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/assets/AssetKey.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/core/Exception.h"
+#include "platform/crypto/Hash.h"
+#include "platform/engine/Application.h"
+#include "platform/net/WebRequest.h"
+#include "platform/tasks/Awaitables.h"
+
+namespace fs = std::filesystem;
+
+namespace Assets {
+
+namespace {
+
+struct State {
+    bool initialized = false;
+    std::vector<std::shared_ptr<ResourceLocator>> locators;
+    int catalogs = 0;
+};
+State& S() {
+    static State state;
+    return state;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path, std::int64_t limit) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) throw Sys::FileNotFoundException("Could not find file '" + path + "'");
+    if (limit >= 0 && static_cast<std::int64_t>(size) > limit) throw Sys::InvalidDataException("File too large: " + path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Sys::FileNotFoundException("Could not find file '" + path + "'");
+    std::vector<std::uint8_t> bytes(size);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    if (static_cast<std::uint64_t>(in.gcount()) != size) throw Sys::IOException("Could not read file '" + path + "'");
+    return bytes;
+}
+
+// The bundles of the keys' locations, each once, in first-seen order.
+std::vector<std::shared_ptr<const BundleInfo>> BundlesOf(const std::vector<std::string>& keys) {
+    std::vector<std::shared_ptr<const BundleInfo>> result;
+    std::set<const BundleInfo*> seen;
+    for (const auto& key : keys) {
+        std::vector<LocationPtr> locations;
+        if (!Addressables::Locate(key, locations)) throw Sys::KeyNotFoundException("Invalid key: " + key);
+        for (const auto& location : locations)
+            for (const auto& dependency : location->Dependencies)
+                if (dependency->Data && seen.insert(dependency->Data.get()).second) result.push_back(dependency->Data);
+    }
+    return result;
+}
+
+void RemoveQuietly(const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+Tasks::Task<void> DownloadBundle(std::shared_ptr<const BundleInfo> bundle, std::function<void(std::int64_t)> received) {
+    fs::path target = bundle->CachePath();
+    fs::path part = target;
+    part += ".part";
+    auto request = Net::WebRequest::Get(bundle->Url);
+    request->DownloadToFile(part, true);
+    request->Send();
+    while (!request->IsDone()) {
+        if (static_cast<std::int64_t>(request->DownloadedBytes()) > bundle->Size) request->Abort();
+        if (received) received(static_cast<std::int64_t>(request->DownloadedBytes()));
+        co_await Tasks::Yield();
+    }
+    if (request->GetResult() != Net::Result::Success) {
+        RemoveQuietly(part);
+        throw Sys::IOException("Download of " + bundle->Url + " failed: " + Net::ResultName(request->GetResult()) +
+                               " (status " + std::to_string(request->ResponseCode()) + ") " + request->Error());
+    }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadFile(part.string(), bundle->Size);
+    } catch (...) {
+        RemoveQuietly(part);
+        throw;
+    }
+    if (static_cast<std::int64_t>(bytes.size()) != bundle->Size || Crypto::Sha256Hex(bytes) != bundle->Hash) {
+        RemoveQuietly(part);
+        throw Sys::InvalidDataException("Downloaded bundle " + bundle->Name + " does not match the catalog");
+    }
+    // Older versions of the bundle go; the verified file takes its place.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), ec))
+        if (entry.path() != part) RemoveQuietly(entry.path());
+    fs::rename(part, target, ec);
+    if (ec) {
+        RemoveQuietly(part);
+        throw Sys::IOException("Could not store bundle " + bundle->Name + ": " + ec.message());
+    }
+    if (received) received(bundle->Size);
+}
+
+}  // namespace
+
+std::string Addressables::CacheRoot() { return Engine::Application::PersistentDataPath() + "/AssetCache"; }
+std::string Addressables::CatalogFolder() { return CacheRoot() + "/catalogs"; }
+std::string Addressables::BundleFolder() { return CacheRoot() + "/bundles"; }
+
+Tasks::Task<void> Addressables::InitializeAsync() {
+    if (!S().initialized) {
+        std::error_code ec;
+        fs::create_directories(CatalogFolder(), ec);
+        fs::create_directories(BundleFolder(), ec);
+        S().initialized = true;
+    }
+    return Tasks::CompletedTask();
+}
+
+bool Addressables::IsInitialized() { return S().initialized; }
+
+Tasks::Task<std::shared_ptr<ResourceLocator>> Addressables::LoadContentCatalogAsync(std::string localPath, std::string baseUrl) {
+    co_await Tasks::Yield();
+    auto bytes = ReadFile(localPath, std::int64_t(64) << 20);
+    co_return LoadContentCatalog(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), std::move(baseUrl));
+}
+
+std::shared_ptr<ResourceLocator> Addressables::LoadContentCatalog(std::string_view text, std::string baseUrl) {
+    auto locator = ParseContentCatalog(text, std::move(baseUrl), "catalog" + std::to_string(++S().catalogs));
+    AddResourceLocator(locator);
+    return locator;
+}
+
+void Addressables::AddResourceLocator(std::shared_ptr<ResourceLocator> locator) {
+    if (locator) S().locators.push_back(std::move(locator));
+}
+
+const std::vector<std::shared_ptr<ResourceLocator>>& Addressables::ResourceLocators() { return S().locators; }
+
+void Addressables::RemoveAllResourceLocators() { S().locators.clear(); }
+
+bool Addressables::Locate(const std::string& key, std::vector<LocationPtr>& locations) {
+    locations.clear();
+    bool found = false;
+    std::set<const ResourceLocation*> seen;
+    for (const auto& locator : S().locators) {
+        std::vector<LocationPtr> some;
+        if (!locator->Locate(key, some)) continue;
+        found = true;
+        for (auto& l : some)
+            if (seen.insert(l.get()).second) locations.push_back(std::move(l));
+    }
+    return found;
+}
+
+std::optional<std::int64_t> Addressables::GetDownloadSize(const std::vector<std::string>& keys) {
+    std::vector<std::shared_ptr<const BundleInfo>> bundles;
+    try {
+        bundles = BundlesOf(keys);
+    } catch (const Sys::KeyNotFoundException&) {
+        return std::nullopt;
+    }
+    std::int64_t size = 0;
+    for (const auto& b : bundles) size += b->ComputeSize();
+    return size;
+}
+
+Tasks::Task<void> Addressables::DownloadDependenciesAsync(std::vector<std::string> keys, std::function<void(float)> progress) {
+    std::vector<std::shared_ptr<const BundleInfo>> missing;
+    std::int64_t total = 0;
+    for (auto& b : BundlesOf(keys)) {
+        if (b->IsCached()) continue;
+        total += b->Size;
+        missing.push_back(std::move(b));
+    }
+    std::int64_t done = 0;
+    if (progress) progress(total == 0 ? 1.0f : 0.0f);
+    for (const auto& bundle : missing) {
+        std::error_code ec;
+        fs::create_directories(fs::path(bundle->CachePath()).parent_path(), ec);
+        std::function<void(std::int64_t)> received = [&progress, &done, total](std::int64_t bytes) {
+            if (progress && total > 0) progress(static_cast<float>(static_cast<double>(done + bytes) / static_cast<double>(total)));
+        };
+        co_await DownloadBundle(bundle, received);
+        done += bundle->Size;
+    }
+    if (progress) progress(1.0f);
+}
+
+Tasks::Task<std::shared_ptr<Engine::Asset>> Addressables::LoadAssetObjectAsync(std::string address) {
+    std::vector<LocationPtr> locations;
+    if (!Locate(address, locations)) throw Sys::KeyNotFoundException("Invalid key: " + address);
+    LocationPtr location;
+    for (const auto& l : locations)
+        if (l->Kind != AssetKind::Bundle && l->PrimaryKey == address) { location = l; break; }
+    if (!location) throw Sys::KeyNotFoundException("No asset at address: " + address);
+    std::vector<std::string> keys{address};
+    co_await DownloadDependenciesAsync(std::move(keys));
+    const auto& own = location->Dependencies.front()->Data;
+    auto bytes = ReadFile(own->CachePath(), own->Size);
+    switch (location->Kind) {
+        case AssetKind::Sprite: {
+            // The texture key is the cached file relative to the persistent-data folder.
+            auto key = fs::path(own->CachePath()).lexically_relative(Engine::Application::PersistentDataPath()).generic_string();
+            co_return MakePictureSprite(address, bytes, key);
+        }
+        case AssetKind::Text:
+            co_return std::make_shared<TextAsset>(address, std::string(bytes.begin(), bytes.end()));
+        case AssetKind::Template: {
+            std::string path(bytes.begin(), bytes.end());
+            while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ')) path.pop_back();
+            auto prefab = Engine::Resources::LoadTemplate(path);
+            if (!prefab) throw Sys::InvalidDataException("Template bundle of " + address + " names no registered template");
+            co_return std::const_pointer_cast<Engine::Prefab>(prefab);
+        }
+        case AssetKind::Bundle: break;
+    }
+    co_return nullptr;
+}
+
+bool Addressables::ClearCache() {
+    std::error_code ec;
+    fs::remove_all(BundleFolder(), ec);
+    fs::create_directories(BundleFolder());
+    return !ec;
+}
+
+void Addressables::ResetForTests() { S() = State{}; }
+
+}  // namespace Assets
