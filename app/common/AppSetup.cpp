@@ -4,6 +4,8 @@
 #include "app/common/EntryPoint.h"
 #include "app/common/SceneConst.h"
 #include "app/common/SceneFadePresenter.h"
+#include "app/common/FontManager.h"
+#include "app/common/SpriteManager.h"
 #include "app/common/StandIns.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/OrvaneFramework.h"

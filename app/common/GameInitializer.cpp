@@ -1,5 +1,7 @@
 #include "app/common/GameInitializer.h"
 
+#include "app/common/FontManager.h"
+#include "app/common/SpriteManager.h"
 #include "app/common/StandIns.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"

@@ -16,17 +16,6 @@ private:
     int _initializeCalls = 0;
 };
 
-// The sprite service (template "Prefabs/Manager/SpriteManager"); its start-up is empty.
-class SpriteManager final : public Orvane::Singleton<SpriteManager> {
-public:
-    static Orvane::TemplateAttribute Template() { return Orvane::TemplateAttribute("Prefabs/Manager/SpriteManager"); }
-    void Initialize() { ++_initializeCalls; }
-    int InitializeCalls() const { return _initializeCalls; }
-
-private:
-    int _initializeCalls = 0;
-};
-
 // The sound service: start-up and stopping every track.
 class SoundManager final : public Orvane::Singleton<SoundManager> {
 public:
@@ -39,17 +28,6 @@ public:
 private:
     int _initializeCalls = 0;
     int _stopAllCalls = 0;
-};
-
-// The font service (template "Prefabs/Manager/FontManager").
-class FontManager final : public Orvane::Singleton<FontManager> {
-public:
-    static Orvane::TemplateAttribute Template() { return Orvane::TemplateAttribute("Prefabs/Manager/FontManager"); }
-    void Initialize() { ++_initializeCalls; }
-    int InitializeCalls() const { return _initializeCalls; }
-
-private:
-    int _initializeCalls = 0;
 };
 
 // The server-day check. Until login arms it, CheckNextDay answers false. Without the server clock the armed
