@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -175,18 +176,25 @@ Tasks::Task<std::int64_t> AddressablesUtility::CalculateDownloadSizeAsync(std::v
 
 Tasks::Task<std::int64_t> AddressablesUtility::CalculateDownloadSizeAsyncImpl(std::vector<std::string> keys, bool single,
                                                                              int frameLimitMilliseconds) {
+    // No co_await inside a try block (g++ 12): the work runs as its own task and its fault is read here.
+    std::vector<Assets::LocationPtr> locations;
+    if (single) {
+        GetResourceLocations(keys.front(), locations);
+    } else {
+        GetResourceLocations(keys, MergeMode::None, locations);
+    }
+    std::string keyName = single ? keys.front() : JoinKeys(keys);
+    auto work = DownloadSize(std::move(locations), std::move(keyName), frameLimitMilliseconds);
+    std::function<bool()> done = [work] { return work.IsCompleted(); };
+    if (!work.IsCompleted()) co_await Tasks::WaitUntil(done);
+    std::int64_t size = 0;
     try {
-        std::vector<Assets::LocationPtr> locations;
-        if (single) {
-            GetResourceLocations(keys.front(), locations);
-        } else {
-            GetResourceLocations(keys, MergeMode::None, locations);
-        }
-        co_return co_await DownloadSize(std::move(locations), single ? keys.front() : JoinKeys(keys), frameLimitMilliseconds);
+        size = work.GetResult();
     } catch (const std::exception&) {
         Sys::Debug::LogError("ダウンロードサイズの取得に失敗した。");
-        co_return 0;
+        size = 0;
     }
+    co_return size;
 }
 
 bool AddressablesUtility::GetResourceLocations(const std::string& key, std::vector<Assets::LocationPtr>& locations) {
