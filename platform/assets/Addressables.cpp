@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "platform/assets/AssetKey.h"
@@ -23,6 +24,8 @@ struct State {
     bool initialized = false;
     std::vector<std::shared_ptr<ResourceLocator>> locators;
     int catalogs = 0;
+    // Transfers under way by cache path: a second load of the same bundle joins the first.
+    std::map<std::string, Tasks::Task<void>> inflight;
 };
 State& S() {
     static State state;
@@ -99,6 +102,24 @@ Tasks::Task<void> DownloadBundle(std::shared_ptr<const BundleInfo> bundle, std::
         throw Sys::IOException("Could not store bundle " + bundle->Name + ": " + ec.message());
     }
     if (received) received(bundle->Size);
+}
+
+struct InflightEntry {
+    std::string key;
+    ~InflightEntry() { S().inflight.erase(key); }
+};
+
+Tasks::Task<void> DownloadOnce(std::shared_ptr<const BundleInfo> bundle, std::function<void(std::int64_t)> received) {
+    std::string key = bundle->CachePath();
+    if (auto it = S().inflight.find(key); it != S().inflight.end()) {
+        Tasks::Task<void> running = it->second;
+        co_await running;
+        co_return;
+    }
+    Tasks::Task<void> task = DownloadBundle(bundle, std::move(received));
+    S().inflight[key] = task;
+    InflightEntry entry{key};
+    co_await task;
 }
 
 }  // namespace
@@ -181,7 +202,7 @@ Tasks::Task<void> Addressables::DownloadDependenciesAsync(std::vector<std::strin
         std::function<void(std::int64_t)> received = [&progress, &done, total](std::int64_t bytes) {
             if (progress && total > 0) progress(static_cast<float>(static_cast<double>(done + bytes) / static_cast<double>(total)));
         };
-        co_await DownloadBundle(bundle, received);
+        co_await DownloadOnce(bundle, received);
         done += bundle->Size;
     }
     if (progress) progress(1.0f);
