@@ -240,10 +240,10 @@ Tasks::Task<std::shared_ptr<Engine::Asset>> Addressables::LoadAssetObjectAsync(s
 }
 
 bool Addressables::ClearCache() {
-    std::error_code ec;
-    fs::remove_all(BundleFolder(), ec);
-    fs::create_directories(BundleFolder());
-    return !ec;
+    std::error_code removed, created;
+    fs::remove_all(BundleFolder(), removed);
+    fs::create_directories(BundleFolder(), created);
+    return !removed;
 }
 
 void Addressables::ResetForTests() { S() = State{}; }
