@@ -234,3 +234,20 @@ TEST_F(AddressablesUtilityTest, LocationsOfSeveralKeys) {
     EXPECT_TRUE(AddressablesUtility::GetResourceLocations({"nothing", "icon_set"}, MergeMode::None, l));
     EXPECT_EQ(l.size(), 2u);
 }
+
+TEST_F(AddressablesUtilityTest, ABudgetOfOneMillisecondSpreadsALargeSumOverFrames) {
+    // One asset over many small bundles, none of them cached: summing them takes well over a millisecond.
+    std::vector<BundleSpec> bundles;
+    std::vector<std::string> names;
+    for (int i = 0; i < 10000; ++i) {
+        bundles.push_back({"b" + std::to_string(i), "b/" + std::to_string(i), "x"});
+        if (i > 0) names.push_back("b" + std::to_string(i));
+    }
+    Assets::Addressables::LoadContentCatalog(CatalogText(bundles, {{"big", "text", "b0", names, {}}}), _host.BaseUrl());
+    auto spread = AddressablesUtility::CalculateDownloadSizeAsync(std::string("big"), 1);
+    EXPECT_FALSE(spread.IsCompleted());
+    EXPECT_EQ(Pump(spread), 10000);
+    auto atOnce = AddressablesUtility::CalculateDownloadSizeAsync(std::string("big"), 0);
+    ASSERT_TRUE(atOnce.IsCompleted());
+    EXPECT_EQ(atOnce.GetResult(), 10000);
+}
