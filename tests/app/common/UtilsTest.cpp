@@ -136,3 +136,8 @@ TEST_F(EngineUtilsTest, TransformHelpers) {
     EXPECT_FALSE(child);
     EXPECT_FALSE(deep);
 }
+
+TEST(UtilsTest, GetDataFromJsonReadsThroughTheDefaultChainAndPassesFailuresOn) {
+    EXPECT_EQ(Utils::GetDataFromJson<std::vector<int>>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
+    EXPECT_THROW(Utils::GetDataFromJson<std::vector<int>>("[1,"), Sys::FormatException);
+}
