@@ -114,6 +114,8 @@ Ref<Engine::UI::Image> CommonButton::BaseImg() {
 
 Ref<Engine::UI::Text> CommonButton::BaseTxt() {
     if (!_txtBase) _txtBase = GetComponentInChildren<Engine::UI::Text>();
+    // A hidden dialog fills its labels before it shows: then the first label, active or not.
+    if (!_txtBase) _txtBase = GetComponentInChildren<Engine::UI::Text>(true);
     return _txtBase;
 }
 

@@ -41,7 +41,8 @@ public:
     // The image on the button's own object, looked up once.
     Engine::Ref<Engine::UI::Image> BaseImg();
     void SetBaseImg(Engine::Ref<Engine::UI::Image> image) { _imgBase = std::move(image); }
-    // The first active label on the button's object or under it, looked up once.
+    // The first active label on the button's object or under it, looked up once (on a hidden button: the first
+    // label, so that a dialog can fill its labels before it shows).
     Engine::Ref<Engine::UI::Text> BaseTxt();
     void SetBaseTxt(Engine::Ref<Engine::UI::Text> text) { _txtBase = std::move(text); }
 
