@@ -7,6 +7,7 @@
 #include "app/common/CommonDialogStandIns.h"
 #include "app/common/PinchScaler.h"
 #include "app/common/SpriteEvent.h"
+#include "app/common/TapEffect.h"
 #include "app/common/ToggleButton.h"
 #include "app/common/Touches.h"
 #include "platform/engine/Application.h"
@@ -290,4 +291,37 @@ TEST_F(ButtonsAndTouchTest, APinchZoomsWithinItsRangeAndEasesBackIntoTheLimitedR
     EXPECT_FLOAT_EQ(pinch->Scale(), 3);
     pinch->SetNewScale(0.1f);
     EXPECT_FLOAT_EQ(pinch->Scale(), 0.5f);
+}
+
+TEST_F(ButtonsAndTouchTest, ATapEffectPlaysOnceWhereThePointerWentDown) {
+    Skeleton::SkeletonData data;
+    data.name = "tap";
+    data.animations = {{"tap_effect", 0.25f, {}}};
+    Skeleton::SkeletonData::Register(data);
+    auto cam = GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+    cam->GetTransform().SetLocalPosition({0, 0, -10});
+    cam->SetOrthographicSize(3);  // 100 pixels per unit
+    auto effectObject = GameObject::Create("Effect");
+    auto animation = effectObject->AddComponent<Skeleton::SkeletonAnimation>();
+    animation->SetSkeletonData("tap");
+    auto tap = GameObject::Create("TapEffect")->AddComponent<Orvane::TapEffect>();
+    tap->_tapEffectAnimation = animation;
+    tap->_animationName = "tap_effect";
+    tap->_camera = cam;
+    Step();
+    EXPECT_FALSE(effectObject->ActiveSelf());
+    Input::InjectPress(0, {500, 400});
+    Step();
+    ASSERT_TRUE(effectObject->ActiveSelf());
+    const Engine::Vector3 at = effectObject->GetTransform().Position();
+    EXPECT_NEAR(at.x, 1, 1e-4);
+    EXPECT_NEAR(at.y, 1, 1e-4);
+    auto entry = animation->AnimationState().GetCurrent(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->AnimationName(), "tap_effect");
+    EXPECT_FALSE(entry->Loop());
+    StepSeconds(0.2);
+    EXPECT_TRUE(effectObject->ActiveSelf()) << "held: no new tap, the effect plays on";
+    StepSeconds(0.2);
+    EXPECT_FALSE(effectObject->ActiveSelf()) << "hidden when the animation completes";
 }
