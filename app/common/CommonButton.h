@@ -28,6 +28,8 @@ public:
     static inline float PressSec = 0.5f;
     static inline float RepeatSec = 0.1f;
 
+    CommonButton();
+
     Rx::Observable<Rx::Unit> OnClickAsObservable();
     Rx::Observable<Rx::Unit> OnClickAndLongTapRepeatAsObservable() const { return _subClickAndLogTapRepeat; }
     Rx::Observable<PointerEventPtr> OnPointerDownAsObservable() const { return _subPointerDown; }
@@ -66,8 +68,6 @@ public:
     Engine::Ref<Engine::UI::Image> _grayoutImage;
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;
 
-    CommonButton();
-
 protected:
     void Start() override;
     void Update() override;
@@ -77,6 +77,7 @@ protected:
     void BindLongTapRepeat();
 
 public:
+    // The toolkit's pointer handlers, extended with the streams and the per-press watch.
     void OnPointerDown(Engine::PointerEventData& data) override;
     void OnPointerUp(Engine::PointerEventData& data) override;
     void OnPointerEnter(Engine::PointerEventData& data) override;
