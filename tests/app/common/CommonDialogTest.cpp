@@ -259,7 +259,11 @@ TEST_F(CommonDialogTest, APooledCopyAnswersWithItsOwnButtons) {
         pressed.push_back(b);
         CommonDialog::Close<CommonDialogView>();
     };
-    CommonDialog::Open<CommonDialogView>("first", "", onClick);
+    UiSpriteStandIn::ButtonSprites = {std::make_shared<Engine::Sprite>("pink", 10, 10),
+                                      std::make_shared<Engine::Sprite>("blue", 10, 10)};
+    auto blue = std::make_shared<CommonDialogParameter>("first", "");
+    blue->BtnColorTypeA = CommonDialogLmrConst::BtnTypeBlue;
+    CommonDialog::Open<CommonDialogView>(blue, onClick);
     CommonDialog::Open<CommonDialogView>("second", "", onClick);
     Step();
     auto copy = DialogTestHelper::TopView<CommonDialogView>();
@@ -267,6 +271,9 @@ TEST_F(CommonDialogTest, APooledCopyAnswersWithItsOwnButtons) {
     EXPECT_NE(copy, Prototype());
     EXPECT_EQ(copy->_title->GetText(), "second");
     EXPECT_TRUE(copy->IsInitialized);
+    EXPECT_EQ(Prototype()->_btnA->BaseImg()->GetSprite()->Name(), "blue");
+    EXPECT_EQ(copy->_btnA->BaseImg()->GetSprite(), nullptr) << "a copy has the authored look, not the prototype's";
+    EXPECT_EQ(copy->_btnA->GetGameObject().Parent(), &copy->_rctBackground->GetGameObject());
     ASSERT_TRUE(DialogTestHelper::Press<CommonDialogView>(DialogButtonType::Decision));
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0], copy->BtnParmA());
