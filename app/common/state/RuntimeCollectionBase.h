@@ -62,6 +62,7 @@ public:
             SetData(std::move(sources));
             return;
         }
+        if (sources == _data) sources = std::make_shared<List>(*sources);  // appends must not move the sources
         const UpdateTest same = UpdatePredicate();
         const AddTest mayAdd = AddPredicate();
         bool changed = false;

@@ -62,6 +62,15 @@ TEST(RuntimeCollection, TwoSourcesWithOneNewKeyAppendThenReplace) {
     EXPECT_EQ(items.Data()[1], b);
 }
 
+TEST(RuntimeCollection, MergingTheHeldListAgainChangesNothing) {
+    UserItemsCollection items;
+    auto list = ListOf<M::UserItem>({Item(1, 1), Item(2, 2), Item(2, 3)});
+    items.SetData(list);
+    items.Update(list);  // a writer that kept the list it handed over
+    EXPECT_EQ(items.Count(), 3);
+    EXPECT_EQ(items.GetItemNum(2), 3) << "each source replaced the first element with its key";
+}
+
 TEST(RuntimeCollection, EmptyCollectionAdoptsDuplicateKeysAsGiven) {
     UserItemsCollection items;
     items.Update(ListOf<M::UserItem>({Item(5, 1), Item(5, 2)}));
