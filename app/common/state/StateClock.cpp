@@ -22,7 +22,7 @@ ClockState& State() {
 Sys::DateTime StateClock::Now() {
     ClockState& s = State();
     if (s.override) return s.override();
-    if (!s.serverTime) return Sys::DateTime::UtcNow();
+    if (!s.serverTime) return Sys::DateTime::Now();
     try {
         return *s.serverTime + (Sys::DateTime::UtcNow() - s.deviceAt);
     } catch (const Sys::ArgumentOutOfRangeException&) {

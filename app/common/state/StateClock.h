@@ -9,8 +9,8 @@
 
 class StateClock {
 public:
-    // The server's now: the last server time plus the device time elapsed since it arrived; the device's own
-    // UTC time before any server time arrived.
+    // The server's now: the last server time plus the device time elapsed since it arrived; the device's local
+    // time before any server time arrived.
     static Sys::DateTime Now();
     // Takes the time of a server answer.
     static void UpdateServerTime(Sys::DateTime serverTime);
