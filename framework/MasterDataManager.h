@@ -58,8 +58,9 @@ public:
     // The download's response: Data is a readable stream over the whole archive, at its first byte.
     using DownloadResponse = MasterDataApi::ApiResponseOf<std::shared_ptr<Sys::Stream>>;
     // The download hook: called with the path at which the archive is to be saved (always FilePath()). A null
-    // response, a response with Error set and a failed task are all a failed download.
-    using GetMasterDataDelegate = std::function<Tasks::Task<std::shared_ptr<DownloadResponse>>(const std::string&)>;
+    // response, a response with Error set and a failed task are all a failed download. The path comes by value:
+    // a coroutine hook keeps it across its suspensions.
+    using GetMasterDataDelegate = std::function<Tasks::Task<std::shared_ptr<DownloadResponse>>(std::string)>;
 
     class DownloadException : public Sys::Exception {
     public:

@@ -1,0 +1,120 @@
+#pragma once
+// Helpers of the master-data tests: archives built by the table tool from the sample sources, a download hook
+// that serves such an archive as the API client would, and the task pump.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/MasterDataManager.h"
+#include "platform/core/MemoryStream.h"
+#include "platform/engine/PlayerLoop.h"
+#include "tools/mastertool/MasterTool.h"
+
+namespace MasterDataTest {
+
+using Bytes = MasterData::Bytes;
+using Tables = std::vector<MasterTool::TableFile>;
+
+// Every table source of the sample archive, built once.
+inline const Tables& SampleTables() {
+    static const Tables tables = MasterTool::BuildFolder("content/masterdata/archive");
+    return tables;
+}
+
+inline Tables Without(Tables tables, std::string_view fileName) {
+    std::erase_if(tables, [&](const MasterTool::TableFile& t) { return t.FileName == fileName; });
+    return tables;
+}
+
+inline Bytes Archive(const Tables& tables, const std::string& key) {
+    return MasterTool::Encrypt(MasterTool::WriteZip(tables), Sys::NullableString(key));
+}
+
+inline void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    MasterTool::WriteFileBytes(path, bytes);
+}
+
+// SHA-256 computed by Python's hashlib, apart from the client's own code.
+inline std::string PythonSha256(const Bytes& bytes, const std::filesystem::path& folder) {
+    auto file = folder / "hash-input.bin";
+    MasterTool::WriteFileBytes(file, bytes);
+    std::string command = "python3 -c \"import hashlib,sys;print(hashlib.sha256(open(sys.argv[1],'rb').read())"
+                          ".hexdigest())\" '" + file.string() + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[128];
+        while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// Runs the main loop until the task has completed (worker threads take real time: a frame every millisecond,
+// for at most a minute).
+template <class Task>
+void Pump(const Task& task) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!task.IsCompleted() && std::chrono::steady_clock::now() < end) {
+        Engine::PlayerLoop::RunFrames(1);
+        if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(task.IsCompleted()) << "the task did not complete";
+}
+
+// A download hook: writes the archive to the path it is given and answers a stream over it, or fails in one
+// of the three ways the loader knows.
+struct DownloadHook {
+    enum class Mode { Serve, ErrorSet, NoResponse, Throw };
+    Mode mode = Mode::Serve;
+    Bytes archive;
+    int calls = 0;
+    std::vector<std::string> paths;
+    std::shared_ptr<Orvane::MasterDataManager::DownloadResponse> lastResponse;
+
+    Orvane::MasterDataManager::GetMasterDataDelegate Delegate() {
+        return [this](std::string path) -> Tasks::Task<std::shared_ptr<Orvane::MasterDataManager::DownloadResponse>> {
+            ++calls;
+            paths.push_back(path);
+            co_await Tasks::NextFrame();
+            auto response = std::make_shared<Orvane::MasterDataManager::DownloadResponse>();
+            lastResponse = response;
+            switch (mode) {
+                case Mode::Serve:
+                    WriteFile(path, archive);
+                    response->Data = std::make_shared<Sys::MemoryStream>(archive);
+                    break;
+                case Mode::ErrorSet:
+                    response->Error = "server error";
+                    response->Data = std::make_shared<Sys::MemoryStream>(Bytes{1, 2, 3});
+                    break;
+                case Mode::NoResponse: co_return nullptr;
+                case Mode::Throw: throw Sys::IOException("connection lost");
+            }
+            co_return response;
+        };
+    }
+};
+
+// Puts the hash hook and local-master list back after each test.
+struct ScopedMasterSettings {
+    std::vector<std::string> hashes;
+    std::vector<std::string> savedLocals = Orvane::MasterDataManager::LocalMasters();
+    ScopedMasterSettings() {
+        Orvane::MasterDataManager::OnVersionHash() = [this](const std::string& h) { hashes.push_back(h); };
+    }
+    ~ScopedMasterSettings() {
+        Orvane::MasterDataManager::OnVersionHash() = nullptr;
+        Orvane::MasterDataManager::LocalMasters() = savedLocals;
+    }
+};
+
+}  // namespace MasterDataTest
