@@ -15,6 +15,7 @@
 #include "framework/MasterDataManager.h"
 #include "platform/core/MemoryStream.h"
 #include "platform/engine/PlayerLoop.h"
+#include "platform/tasks/Awaitables.h"
 #include "tools/mastertool/MasterTool.h"
 
 namespace MasterDataTest {
