@@ -43,7 +43,7 @@ std::string_view EntryFileName(std::string_view name) {
 // What the worker hands back to the main loop; written only by the worker, read only after it completed.
 struct MasterDataManager::ArchiveResult {
     std::optional<std::string> hash;
-    std::vector<std::pair<std::type_index, MasterData::Buffer>> buffers;  // in archive order; later ones win
+    std::vector<std::pair<std::type_index, MasterData::Buffer>> buffers;  // one per table; later entries win
 };
 
 namespace {
@@ -68,7 +68,13 @@ void ExtractZip(Zip::ZipArchive& zs, const TablePairs& fileNameDictionary,
             } catch (const Sys::InvalidDataException& e) {
                 throw Zip::InvalidArchiveException("zip entry \"" + entry.Name + "\": " + e.what());
             }
-            out.emplace_back(type, buffer);
+            // A later entry of the same table replaces the earlier one (and frees it).
+            auto same = std::find_if(out.begin(), out.end(), [&](const auto& p) { return p.first == type; });
+            if (same != out.end()) {
+                same->second = buffer;
+            } else {
+                out.emplace_back(type, buffer);
+            }
         }
     }
 }

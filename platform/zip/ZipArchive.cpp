@@ -66,6 +66,14 @@ ZipArchive::ZipArchive(std::span<const std::uint8_t> bytes) : _archiveSize(bytes
         info.Name = stat.name;
         info.IsDirectory = !info.Name.empty() && info.Name.back() == '/';
         if (stat.valid & ZIP_STAT_SIZE) info.Size = stat.size;
+        info.SizeLimit = MaxEntrySize();
+        if ((stat.valid & ZIP_STAT_COMP_SIZE) && (stat.valid & ZIP_STAT_COMP_METHOD)) {
+            if (stat.comp_method == ZIP_CM_STORE) {
+                info.SizeLimit = std::min(info.SizeLimit, stat.comp_size);
+            } else if (stat.comp_method == ZIP_CM_DEFLATE && stat.comp_size < (UINT64_MAX - DeflateSlack) / MaxRatio) {
+                info.SizeLimit = std::min(info.SizeLimit, stat.comp_size * MaxRatio + DeflateSlack);
+            }
+        }
         _entries.push_back(std::move(info));
     }
 }
@@ -94,7 +102,7 @@ std::vector<std::uint8_t> ZipArchive::ReadEntry(std::size_t index, std::size_t c
     const EntryInfo& info = Entry(index);
     if (!info.Size) throw InvalidArchiveException("zip entry \"" + info.Name + "\" states no size");
     // The stated size comes from the archive: bound it before allocating.
-    if (*info.Size > MaxEntrySize()) {
+    if (*info.Size > info.SizeLimit) {
         throw InvalidArchiveException("zip entry \"" + info.Name + "\" states a size too large for the archive");
     }
     auto size = static_cast<std::size_t>(*info.Size);

@@ -23,6 +23,9 @@ struct EntryInfo {
     std::string Name;                  // as stored, folders included ("tables/items")
     bool IsDirectory = false;          // the name ends in "/"
     std::optional<std::uint64_t> Size; // the stated uncompressed size; none when the archive states none
+    // The largest size the entry's data can inflate to: for stored and deflated entries a bound from the
+    // compressed size, otherwise the archive-wide bound (ZipArchive::MaxEntrySize).
+    std::uint64_t SizeLimit = 0;
 };
 
 // The data of one entry as a stream of chunks. Reads end when the entry's data ends; it is not checked against
@@ -58,12 +61,14 @@ public:
     // MaxRatio (deflate cannot expand beyond about 1032:1), at least MinLimit.
     std::uint64_t MaxEntrySize() const;
     static constexpr std::uint64_t MaxRatio = 1100;
+    static constexpr std::uint64_t DeflateSlack = 1024;
     static constexpr std::uint64_t MinLimit = 1u << 20;
     static constexpr std::size_t EndRecordSize = 22;  // the smallest zip: an end-of-directory record
 
     std::unique_ptr<EntryReader> Open(std::size_t index);
     // The whole data of an entry, read in chunks of `chunkSize` bytes, in an array of exactly the stated size.
-    // No stated size, a stated size above MaxEntrySize(), or data short of or beyond it: InvalidArchiveException.
+    // No stated size, a stated size above the entry's SizeLimit, or data short of or beyond it:
+    // InvalidArchiveException.
     std::vector<std::uint8_t> ReadEntry(std::size_t index, std::size_t chunkSize = 4096);
 
 private:

@@ -281,3 +281,15 @@ TEST_F(MasterDataManagerTest, LocalMastersLoadFromTheStreamingFolder) {
     none.GetResult();
     EXPECT_EQ(_manager.LoadedCount(), 0u);
 }
+
+TEST_F(MasterDataManagerTest, ALaterEntryOfOneTableReplacesTheEarlierOne) {
+    const auto* items = MasterData::FindTableByFileName("items");
+    Tables tables = {{"a/items", MasterTool::BuildTable(*items, R"({"list":[{"id": 1}]})", "a")},
+                     {"b/items", MasterTool::BuildTable(*items, R"({"list":[{"id": 2}]})", "b")}};
+    Store(Archive(tables, "k"));
+    Load("k").GetResult();
+    auto root = _manager.Get<MasterData::Items>();
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->ListLength(), 1);
+    EXPECT_EQ(root->List(0)->Id(), 2);
+}

@@ -88,15 +88,19 @@ TEST(ZipArchiveTest, DataShortOfOrBeyondTheStatedSizeIsAnInvalidArchive) {
 }
 
 TEST(ZipArchiveTest, AStatedSizeTooLargeForTheArchiveIsRefusedBeforeAllocating) {
-    Bytes zip = MakeZip({{"items", Pattern(100)}});
-    ForgeSize(zip, 0xfffffff0u);
-    Zip::ZipArchive archive(zip);
-    EXPECT_LT(archive.MaxEntrySize(), 0xfffffff0u);
-    try {
-        archive.ReadEntry(0);
-        ADD_FAILURE();
-    } catch (const Zip::InvalidArchiveException& e) {
-        EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos);
+    // Beyond the archive-wide bound, and beyond what the entry's compressed bytes can inflate to.
+    for (std::uint32_t stated : {0xfffffff0u, 2000000u}) {
+        Bytes zip = MakeZip({{"items", Pattern(100)}});
+        ForgeSize(zip, stated);
+        Zip::ZipArchive archive(zip);
+        EXPECT_LT(archive.Entry(0).SizeLimit, stated);
+        EXPECT_LE(archive.Entry(0).SizeLimit, archive.MaxEntrySize());
+        try {
+            archive.ReadEntry(0);
+            ADD_FAILURE() << stated;
+        } catch (const Zip::InvalidArchiveException& e) {
+            EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+        }
     }
 }
 
