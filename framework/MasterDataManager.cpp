@@ -126,7 +126,8 @@ Tasks::Task<void> MasterDataManager::InternalLoad(std::string cryptoKey, std::sh
     std::function<void()> work = [result, pairs = std::move(pairs), path, cryptoKey, zip] {
         std::shared_ptr<Sys::Stream> input = zip;
         if (!input) {
-            if (!std::filesystem::is_regular_file(path)) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec)) {
                 throw Sys::FileNotFoundException("ストレージに保存されているマスターデータが存在しない。");
             }
             input = std::make_shared<Sys::FileStream>(path, Sys::FileMode::Open, Sys::FileAccess::Read);
@@ -167,7 +168,8 @@ Tasks::Task<void> MasterDataManager::InternalLoad(std::string cryptoKey, std::sh
 }
 
 Tasks::Task<void> MasterDataManager::LoadAsync(std::string cryptoKey) {
-    if (std::filesystem::exists(FilePath())) {
+    std::error_code ec;
+    if (std::filesystem::exists(FilePath(), ec)) {
         Sys::Debug::Log("ストレージのマスターデータの読込開始。");
         bool loaded = false;
         try {
