@@ -31,7 +31,7 @@ bool MasterGameConstant::Contains(std::string_view key) const {
 
 Sys::NullableString MasterGameConstant::GetString(std::string_view key) const {
     if (!Contains(key)) return Sys::NullableString(std::string());
-    return ToNormalizationNewLine(Find(key)->Value());
+    return MasterToNormalizationNewLine(Find(key)->Value());
 }
 
 int MasterGameConstant::GetInt(std::string_view key) const {

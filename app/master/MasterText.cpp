@@ -7,7 +7,7 @@ std::function<int()>& MasterTextLanguage() {
     return provider;
 }
 
-Sys::NullableString ToNormalizationNewLine(const Sys::NullableString& text) {
+Sys::NullableString MasterToNormalizationNewLine(const Sys::NullableString& text) {
     if (text.IsNull()) return text;
     const std::string& s = text.Value();
     std::string out;
@@ -71,7 +71,7 @@ std::vector<Sys::NullableString> MasterText::GetTextsByKeyStartsWith(std::string
         for (const auto& row : *_list) {
             Sys::NullableString key = row.TextKey();
             // A row without key has nothing to match.
-            if (key.HasValue() && key.View().starts_with(keyPrefix)) texts.push_back(ToNormalizationNewLine(row.Ja()));
+            if (key.HasValue() && key.View().starts_with(keyPrefix)) texts.push_back(MasterToNormalizationNewLine(row.Ja()));
         }
     }
     if (texts.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Text lookups: the remote Text table and the shipped LocalText table, each with one column per display
 // language (1 Japanese "ja", 2 English "en", 3 traditional Chinese "zh_TW"; any other value reads no column and
-// answers a null text). Every text read from a column passes through ToNormalizationNewLine.
+// answers a null text). Every text read from a column passes through MasterToNormalizationNewLine.
 #include <functional>
 #include <optional>
 #include <span>
@@ -17,17 +17,18 @@
 // lookup. Answers 0 (not chosen yet) by default.
 std::function<int()>& MasterTextLanguage();
 
-// Each two-character sequence backslash, n becomes a line break; null stays null.
-Sys::NullableString ToNormalizationNewLine(const Sys::NullableString& text);
+// Each two-character sequence backslash, n becomes a line break; null stays null. (Stands in for the string
+// extension of the same name.)
+Sys::NullableString MasterToNormalizationNewLine(const Sys::NullableString& text);
 
 namespace MasterDetail {
 // The column of the display language (3 zh_TW, 2 en, 1 ja, else null), normalised.
 template <class Row>
 Sys::NullableString LanguageColumn(const Row& row) {
     switch (MasterTextLanguage() ? MasterTextLanguage()() : 0) {
-        case 3: return ToNormalizationNewLine(row.ZhTW());
-        case 2: return ToNormalizationNewLine(row.En());
-        case 1: return ToNormalizationNewLine(row.Ja());
+        case 3: return MasterToNormalizationNewLine(row.ZhTW());
+        case 2: return MasterToNormalizationNewLine(row.En());
+        case 1: return MasterToNormalizationNewLine(row.Ja());
         default: return {};
     }
 }

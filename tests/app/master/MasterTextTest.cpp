@@ -116,8 +116,8 @@ TEST_F(MasterTextTest, TheFirstRowOfAKeyWinsAndEscapedLineBreaksBecomeRealOnes) 
     EXPECT_EQ(_masters.Text().GetIdByKey("DUP"), 1);
     _language = 2;
     EXPECT_EQ(_masters.Text().GetTextById(1), "one\ntwo\\\nthree");
-    EXPECT_EQ(ToNormalizationNewLine(Sys::NullableString()), Sys::NullableString());
-    EXPECT_EQ(ToNormalizationNewLine("a\\"), "a\\");
+    EXPECT_EQ(MasterToNormalizationNewLine(Sys::NullableString()), Sys::NullableString());
+    EXPECT_EQ(MasterToNormalizationNewLine("a\\"), "a\\");
 }
 
 TEST_F(MasterTextTest, GameConstantsConvertTheirValues) {
