@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/EncryptUtility.h"
 #include "framework/MasterDataManager.h"
 #include "platform/core/MemoryStream.h"
 #include "platform/engine/PlayerLoop.h"
@@ -110,6 +111,9 @@ struct ScopedMasterSettings {
     std::vector<std::string> hashes;
     std::vector<std::string> savedLocals = Orvane::MasterDataManager::LocalMasters();
     ScopedMasterSettings() {
+        // Sets the crypto library up on this thread before the worker pool starts: its exit clean-up then runs
+        // after the pool's threads have ended, and their thread state is freed (else the leak checker reports it).
+        (void)Orvane::EncryptUtility::CalcSha256(std::string_view());
         Orvane::MasterDataManager::OnVersionHash() = [this](const std::string& h) { hashes.push_back(h); };
     }
     ~ScopedMasterSettings() {
