@@ -293,3 +293,17 @@ TEST_F(MasterDataManagerTest, ALaterEntryOfOneTableReplacesTheEarlierOne) {
     ASSERT_EQ(root->ListLength(), 1);
     EXPECT_EQ(root->List(0)->Id(), 2);
 }
+
+TEST_F(MasterDataManagerTest, AStoredArchiveThatCannotBeReadFailsWithoutDownload) {
+    std::filesystem::create_directories(_manager.FilePath());  // something is there, but no file
+    _manager.SetDownloadDelegate(_hook.Delegate());
+    auto task = Load("k");
+    ExpectFault<Sys::FileNotFoundException>(task);
+    try {
+        task.GetResult();
+    } catch (const Sys::FileNotFoundException& e) {
+        EXPECT_STREQ(e.what(), "ストレージに保存されているマスターデータが存在しない。");
+    }
+    EXPECT_EQ(_hook.calls, 0);
+    EXPECT_TRUE(_settings.hashes.empty());
+}
