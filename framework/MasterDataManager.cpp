@@ -6,7 +6,9 @@
 #include "MasterData/TableRegistry.h"
 #include "framework/CryptoFileStream.h"
 #include "framework/EncryptUtility.h"
+#include "framework/FrameworkSettings.h"
 #include "framework/SaveUtility.h"
+#include "framework/network/Api.h"
 #include "platform/core/FileStream.h"
 #include "platform/engine/Application.h"
 #include "platform/tasks/Awaitables.h"
@@ -22,8 +24,7 @@ using TablePairs = std::vector<std::pair<std::type_index, std::string>>;
 
 std::string Describe(const std::exception& e) { return std::string(Sys::TypeNameOf(e)) + ": " + e.what(); }
 
-bool IsLocalMaster(std::string_view fileName) {
-    const auto& locals = MasterDataManager::LocalMasters();
+bool IsLocalMaster(const std::vector<std::string>& locals, std::string_view fileName) {
     return std::find(locals.begin(), locals.end(), fileName) != locals.end();
 }
 
@@ -88,14 +89,9 @@ MasterDataManager& MasterDataManager::Instance() {
 
 MasterDataManager::MasterDataManager() : Resolver(Resolvers::MasterDataResolver::Instance()) {}
 
-std::function<void(const std::string&)>& MasterDataManager::OnVersionHash() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-std::vector<std::string>& MasterDataManager::LocalMasters() {
-    static std::vector<std::string> locals{"local_texts"};
-    return locals;
+std::vector<std::string> MasterDataManager::LocalMasters() {
+    auto settings = FrameworkSettings::Object();
+    return settings ? settings->LocalMasters : std::vector<std::string>();
 }
 
 std::string MasterDataManager::FilePath() const { return SaveUtility::GetEncryptSavePath(FileNameKey); }
@@ -115,9 +111,10 @@ void MasterDataManager::Publish(const ArchiveResult& result) {
 
 Tasks::Task<void> MasterDataManager::InternalLoad(std::string cryptoKey, std::shared_ptr<Sys::Stream> zip) {
     TablePairs pairs;
+    const std::vector<std::string> locals = LocalMasters();
     if (auto table = Resolver ? Resolver->GetFileNameDictionary() : nullptr) {
         for (const auto& [type, name] : *table) {
-            if (!IsLocalMaster(name)) pairs.emplace_back(type, std::string(name));
+            if (!IsLocalMaster(locals, name)) pairs.emplace_back(type, std::string(name));
         }
     }
     std::string path = FilePath();
@@ -160,9 +157,7 @@ Tasks::Task<void> MasterDataManager::InternalLoad(std::string cryptoKey, std::sh
         }
     }
     // The worker has completed: its result is complete and no longer touched by it.
-    if (result->hash) {
-        if (auto& hook = OnVersionHash()) hook(*result->hash);
-    }
+    if (result->hash) Network::Api::SetMasterDataVersionHash(*result->hash);
     if (failure) std::rethrow_exception(failure);
     Publish(*result);
 }
@@ -225,8 +220,9 @@ Tasks::Task<void> MasterDataManager::LoadAsync(std::string cryptoKey) {
 Tasks::Task<void> MasterDataManager::LoadLocalAsync() {
     auto table = Resolver ? Resolver->GetFileNameDictionary() : nullptr;
     if (!table) co_return;
+    const std::vector<std::string> locals = LocalMasters();
     for (const auto& [type, name] : *table) {
-        if (!IsLocalMaster(name)) continue;
+        if (!IsLocalMaster(locals, name)) continue;
         std::string path = StreamingMasterDataDirectory() + "/" + std::string(name);
         std::vector<std::uint8_t> bytes = co_await SaveUtility::LoadBinaryWithPathAsync(path);
         auto buffer = std::make_shared<const MasterData::Bytes>(std::move(bytes));

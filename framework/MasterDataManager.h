@@ -9,7 +9,8 @@
 // - the local masters: table files shipped in the streaming folder + "/MasterData" (LoadLocalAsync).
 //
 // Loading the archive computes the master-data version hash (SHA-256 of the decrypted zip, 64 lower-case hex
-// digits) and hands it on through OnVersionHash before the zip is read, so a zip that fails still leaves its hash.
+// digits) and stores it in Network::Api::MasterDataVersionHash; it is taken before the zip is read, so a zip that
+// fails still leaves its hash.
 //
 // Threads: the archive's read, decryption, hash and unzip run on a worker into a result of their own; the main
 // loop publishes the buffers and the hash once the worker has completed, so nothing here is shared with the
@@ -82,10 +83,8 @@ public:
     const GetMasterDataDelegate& DownloadDelegate() const { return _downloadDelegate; }
     void SetDownloadDelegate(GetMasterDataDelegate hook) { _downloadDelegate = std::move(hook); }
 
-    // Stand-in for the API client's MasterDataVersionHash setting: called on the main loop with every hash.
-    static std::function<void(const std::string&)>& OnVersionHash();
-    // Stand-in for the framework settings' list of shipped local masters (file names); "local_texts" by default.
-    static std::vector<std::string>& LocalMasters();
+    // The framework settings' list of shipped local masters (file names).
+    static std::vector<std::string> LocalMasters();
 
     // The save store's path of FileNameKey.
     std::string FilePath() const;

@@ -1,5 +1,6 @@
 #include "app/master/MasterText.h"
 
+#include "app/common/StringExtension.h"
 #include "platform/core/Parse.h"
 
 std::function<int()>& MasterTextLanguage() {
@@ -9,18 +10,7 @@ std::function<int()>& MasterTextLanguage() {
 
 Sys::NullableString MasterToNormalizationNewLine(const Sys::NullableString& text) {
     if (text.IsNull()) return text;
-    const std::string& s = text.Value();
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
-            out.push_back('\n');
-            ++i;
-        } else {
-            out.push_back(s[i]);
-        }
-    }
-    return Sys::NullableString(std::move(out));
+    return Sys::NullableString(StringExtension::ToNormalizationNewLine(text.View()));
 }
 
 namespace {

@@ -17,8 +17,8 @@
 // lookup. Answers 0 (not chosen yet) by default.
 std::function<int()>& MasterTextLanguage();
 
-// Each two-character sequence backslash, n becomes a line break; null stays null. (Stands in for the string
-// extension of the same name.)
+// StringExtension::ToNormalizationNewLine over a column value: each backslash, n becomes a line break; a null
+// (absent) value stays null.
 Sys::NullableString MasterToNormalizationNewLine(const Sys::NullableString& text);
 
 namespace MasterDetail {

@@ -2,8 +2,6 @@
 // key, stored and corrupt, missing, the three failed downloads, damaged entries, and the local masters.
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "MasterData/Tables.h"
 #include "framework/MasterDataManager.h"
 #include "framework/EncryptUtility.h"
@@ -20,6 +18,10 @@ namespace {
 
 class MasterDataManagerTest : public TestSupport::EngineTest {
 protected:
+    void SetUp() override {
+        TestSupport::EngineTest::SetUp();
+        ScopedMasterSettings::Apply();
+    }
     Tasks::Task<void> Load(const std::string& key) {
         auto task = _manager.LoadAsync(key);
         Pump(task);
@@ -61,21 +63,21 @@ TEST_F(MasterDataManagerTest, AStoredArchiveThatDecryptsAndUnzipsLoadsWithoutDow
     EXPECT_TRUE(items->ListByKey(10001).has_value());
 }
 
-TEST_F(MasterDataManagerTest, TheVersionHashIsTheSha256OfTheDecryptedZipAndIsPublishedOnTheMainThread) {
+TEST_F(MasterDataManagerTest, TheVersionHashIsTheSha256OfTheDecryptedZip) {
     Bytes zip = Zip();
     Store(MasterTool::Encrypt(zip, Sys::NullableString("k")));
-    std::thread::id hashThread;
-    Orvane::MasterDataManager::OnVersionHash() = [&](const std::string& h) {
-        hashThread = std::this_thread::get_id();
-        _settings.hashes.push_back(h);
-    };
-    Load("k").GetResult();
+    EXPECT_TRUE(ScopedMasterSettings::Hash().IsNull());
+    auto task = _manager.LoadAsync("k");
+    EXPECT_TRUE(ScopedMasterSettings::Hash().IsNull());  // published once the worker has completed
+    Pump(task);
+    task.GetResult();
     std::string expected = PythonSha256(zip, Temp().Path());
     ASSERT_EQ(expected.size(), 64u);
-    ASSERT_EQ(_settings.hashes.size(), 1u);
-    EXPECT_EQ(_settings.hashes[0], expected);
-    EXPECT_EQ(hashThread, std::this_thread::get_id());
+    EXPECT_EQ(ScopedMasterSettings::Hash(), expected);
     EXPECT_TRUE(Has(("MasterData hash: " + expected).c_str()));
+    // A release keeps the hash.
+    _manager.Release();
+    EXPECT_EQ(ScopedMasterSettings::Hash(), expected);
 }
 
 TEST_F(MasterDataManagerTest, AStoredArchiveOfAnotherKeyIsDownloadedAgain) {
@@ -91,7 +93,7 @@ TEST_F(MasterDataManagerTest, AStoredArchiveOfAnotherKeyIsDownloadedAgain) {
                 Has("ストレージのマスターデータが破損している可能性がある。"));
     EXPECT_TRUE(Has("最新のマスターデータを取得する。"));
     EXPECT_TRUE(Has("マスターデータの読込完了"));
-    EXPECT_EQ(_settings.hashes.back(), Orvane::EncryptUtility::CalcSha256(fresh));
+    EXPECT_EQ(ScopedMasterSettings::Hash(), Orvane::EncryptUtility::CalcSha256(fresh));
     EXPECT_FALSE(_manager.IsLoaded(typeid(MasterData::Helps)));
     // The download rewrote the stored file: the next start loads it without a download.
     MasterDataManager next;
@@ -110,9 +112,10 @@ TEST_F(MasterDataManagerTest, AStoredArchiveThatIsNoZipLogsAndDownloadsKeepingIt
     EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "ストレージのマスターデータが破損している可能性がある。"));
     EXPECT_EQ(Log().Count(Sys::LogType::Exception), 1);
     EXPECT_EQ(_hook.calls, 1);
-    ASSERT_EQ(_settings.hashes.size(), 2u);
-    EXPECT_EQ(_settings.hashes[0], Orvane::EncryptUtility::CalcSha256(garbage));  // stored before the unzip
-    EXPECT_EQ(_settings.hashes[1], Orvane::EncryptUtility::CalcSha256(Zip()));
+    // The hash of the broken archive was stored before its unzip, so the download request carries it.
+    ASSERT_EQ(_hook.hashAtCall.size(), 1u);
+    EXPECT_EQ(_hook.hashAtCall[0], Orvane::EncryptUtility::CalcSha256(garbage));
+    EXPECT_EQ(ScopedMasterSettings::Hash(), Orvane::EncryptUtility::CalcSha256(Zip()));
     EXPECT_EQ(_manager.LoadedCount(), SampleTables().size());
 }
 
@@ -208,7 +211,8 @@ TEST_F(MasterDataManagerTest, ADamagedDownloadFailsAndPublishesNothing) {
     ExpectFault<Zip::InvalidArchiveException>(task);
     EXPECT_TRUE(Has("マスターデータの読込に失敗した。\nInvalidArchiveException"));
     EXPECT_EQ(_manager.LoadedCount(), 0u);
-    EXPECT_EQ(_settings.hashes.size(), 1u);  // the hash still comes before the unzip
+    // The hash still comes before the unzip.
+    EXPECT_EQ(ScopedMasterSettings::Hash(), Orvane::EncryptUtility::CalcSha256(MasterTool::WriteZip(tables)));
 }
 
 TEST_F(MasterDataManagerTest, EntriesMatchByTheirExactFileNameAfterTheLastSlash) {
@@ -275,7 +279,7 @@ TEST_F(MasterDataManagerTest, LocalMastersLoadFromTheStreamingFolder) {
     auto damaged = _manager.LoadLocalAsync();
     Pump(damaged);
     ExpectFault<Sys::InvalidDataException>(damaged);
-    MasterDataManager::LocalMasters().clear();
+    Orvane::FrameworkSettings::Object()->LocalMasters.clear();
     auto none = _manager.LoadLocalAsync();
     Pump(none);
     none.GetResult();
@@ -305,5 +309,5 @@ TEST_F(MasterDataManagerTest, AStoredArchiveThatCannotBeReadFailsWithoutDownload
         EXPECT_STREQ(e.what(), "ストレージに保存されているマスターデータが存在しない。");
     }
     EXPECT_EQ(_hook.calls, 0);
-    EXPECT_TRUE(_settings.hashes.empty());
+    EXPECT_TRUE(ScopedMasterSettings::Hash().IsNull());
 }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "framework/EncryptUtility.h"
+#include "framework/FrameworkSettings.h"
 #include "framework/MasterDataManager.h"
+#include "framework/network/Api.h"
 #include "platform/core/MemoryStream.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/tasks/Awaitables.h"
@@ -81,11 +83,13 @@ struct DownloadHook {
     int calls = 0;
     std::vector<std::string> paths;
     std::shared_ptr<Orvane::MasterDataManager::DownloadResponse> lastResponse;
+    std::vector<Sys::NullableString> hashAtCall;  // the version hash a request sent at that moment would carry
 
     Orvane::MasterDataManager::GetMasterDataDelegate Delegate() {
         return [this](std::string path) -> Tasks::Task<std::shared_ptr<Orvane::MasterDataManager::DownloadResponse>> {
             ++calls;
             paths.push_back(path);
+            hashAtCall.push_back(Orvane::Network::Api::MasterDataVersionHash());
             co_await Tasks::NextFrame();
             auto response = std::make_shared<Orvane::MasterDataManager::DownloadResponse>();
             lastResponse = response;
@@ -106,20 +110,18 @@ struct DownloadHook {
     }
 };
 
-// Puts the hash hook and local-master list back after each test.
+// The settings the loader reads, fresh for each test: no version hash yet, and "local_texts" as the only local
+// master. Apply() after the engine has booted (the framework settings are per engine run).
 struct ScopedMasterSettings {
-    std::vector<std::string> hashes;
-    std::vector<std::string> savedLocals = Orvane::MasterDataManager::LocalMasters();
     ScopedMasterSettings() {
         // Sets the crypto library up on this thread before the worker pool starts: its exit clean-up then runs
         // after the pool's threads have ended, and their thread state is freed (else the leak checker reports it).
         (void)Orvane::EncryptUtility::CalcSha256(std::string_view());
-        Orvane::MasterDataManager::OnVersionHash() = [this](const std::string& h) { hashes.push_back(h); };
+        Orvane::Network::Api::SetMasterDataVersionHash(nullptr);
     }
-    ~ScopedMasterSettings() {
-        Orvane::MasterDataManager::OnVersionHash() = nullptr;
-        Orvane::MasterDataManager::LocalMasters() = savedLocals;
-    }
+    ~ScopedMasterSettings() { Orvane::Network::Api::SetMasterDataVersionHash(nullptr); }
+    static void Apply() { Orvane::FrameworkSettings::Object()->LocalMasters = {"local_texts"}; }
+    static Sys::NullableString Hash() { return Orvane::Network::Api::MasterDataVersionHash(); }
 };
 
 }  // namespace MasterDataTest

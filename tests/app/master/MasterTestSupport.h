@@ -29,6 +29,7 @@ class MasterFixture : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         TestSupport::EngineTest::SetUp();
+        ScopedMasterSettings::Apply();
         _savedLanguage = MasterTextLanguage();
         MasterTextLanguage() = [this] { return _language; };
     }
