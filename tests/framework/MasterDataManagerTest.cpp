@@ -264,7 +264,7 @@ TEST_F(MasterDataManagerTest, LocalMastersLoadFromTheStreamingFolder) {
         Pump(task);
         ExpectFault<Sys::FileNotFoundException>(task);
     }
-    WriteFile(path, MasterTool::BuildLocalMaster("content/masterdata/shipped/local_texts.json"));
+    WriteFile(path, MasterTool::BuildLocalMaster(SampleSource("shipped/local_texts.json")));
     auto task = _manager.LoadLocalAsync();
     Pump(task);
     task.GetResult();

@@ -26,9 +26,14 @@ namespace MasterDataTest {
 using Bytes = MasterData::Bytes;
 using Tables = std::vector<MasterTool::TableFile>;
 
+// The sample sources of the repository.
+inline std::filesystem::path SampleSource(std::string_view relative) {
+    return std::filesystem::path(CLIENT_SOURCE_DIR) / "content/masterdata" / relative;
+}
+
 // Every table source of the sample archive, built once.
 inline const Tables& SampleTables() {
-    static const Tables tables = MasterTool::BuildFolder("content/masterdata/archive");
+    static const Tables tables = MasterTool::BuildFolder(SampleSource("archive"));
     return tables;
 }
 

@@ -50,7 +50,7 @@ protected:
     }
     bool LoadLocal() {
         WriteFile(Orvane::MasterDataManager::StreamingMasterDataDirectory() + "/local_texts",
-                  MasterTool::BuildLocalMaster("content/masterdata/shipped/local_texts.json"));
+                  MasterTool::BuildLocalMaster(SampleSource("shipped/local_texts.json")));
         auto task = _masters.InitializeLocalAsync();
         Pump(task);
         return task.GetResult();
