@@ -1,0 +1,347 @@
+// Decode and encode of a generated home-information answer of a few MB, into and from models declared with the
+// field tables. For comparison, simdjson parses the same bytes: its DOM parse (validation and tape only) and its
+// On-Demand API filling the same models through the same field tables.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/json/Json.h"
+
+#if JSON_BENCH_WITH_SIMDJSON
+#include <simdjson.h>
+#endif
+
+namespace Bench {
+
+struct User {
+    std::int32_t UserId = 0;
+    Sys::NullableString Nickname;
+    std::int32_t PlatformId = 0;
+    std::int32_t FreeCrystal = 0;
+    std::optional<Sys::DateTime> LoginAt;
+    std::int32_t LoginDays = 0;
+    std::int64_t TutorialSequence = 0;
+    std::optional<std::int32_t> State;
+    std::int32_t Crystal = 0;
+};
+JSON_FORMATTER(User,
+    ("user_id", UserId),
+    ("nickname", Nickname),
+    ("platform_id", PlatformId),
+    ("free_crystal", FreeCrystal),
+    ("login_at", LoginAt),
+    ("login_days", LoginDays),
+    ("tutorial_sequence", TutorialSequence),
+    ("state", State),
+    ("crystal", Crystal))
+
+struct UserHome {
+    std::int32_t Id = 0;
+    std::int32_t UserId = 0;
+    std::int32_t Level = 0;
+    double HeartCount = 0;
+    std::optional<Sys::DateTime> HeartUpdatedAt;
+    double ReturnHeartCount = 0;
+};
+JSON_FORMATTER(UserHome,
+    ("id", Id),
+    ("user_id", UserId),
+    ("level", Level),
+    ("heart_count", HeartCount),
+    ("heart_updated_at", HeartUpdatedAt),
+    ("return_heart_count", ReturnHeartCount))
+
+struct UserItem {
+    std::int32_t Id = 0;
+    std::int32_t UserId = 0;
+    std::int32_t ItemId = 0;
+    std::int32_t ItemCount = 0;
+};
+JSON_FORMATTER(UserItem,
+    ("id", Id),
+    ("user_id", UserId),
+    ("item_id", ItemId),
+    ("item_count", ItemCount))
+
+struct UserLevelItem {
+    std::int32_t Id = 0;
+    std::int32_t UserId = 0;
+    std::int32_t Category = 0;
+    std::int32_t ItemId = 0;
+    std::int32_t Level = 0;
+    std::int32_t LimitOver = 0;
+};
+JSON_FORMATTER(UserLevelItem,
+    ("id", Id),
+    ("user_id", UserId),
+    ("category", Category),
+    ("item_id", ItemId),
+    ("level", Level),
+    ("limit_over", LimitOver))
+
+struct UserPlacement {
+    std::int32_t Id = 0;
+    std::int32_t UserId = 0;
+    std::int32_t SpotItemId = 0;
+    std::int32_t PlacementType = 0;
+    std::int32_t PlaceItemId = 0;
+    std::optional<std::int32_t> Param1;
+    std::int32_t Slot = 0;
+};
+JSON_FORMATTER(UserPlacement,
+    ("id", Id),
+    ("user_id", UserId),
+    ("spot_item_id", SpotItemId),
+    ("placement_type", PlacementType),
+    ("place_item_id", PlaceItemId),
+    ("param_1", Param1),
+    ("slot", Slot))
+
+struct UserSkill {
+    std::int32_t Id = 0;
+    std::int32_t UserId = 0;
+    std::int32_t SkillId = 0;
+    std::int32_t Level = 0;
+    std::optional<Sys::DateTime> BufEndAt;
+    std::optional<Sys::DateTime> NextUsableAt;
+};
+JSON_FORMATTER(UserSkill,
+    ("id", Id),
+    ("user_id", UserId),
+    ("skill_id", SkillId),
+    ("level", Level),
+    ("buf_end_at", BufEndAt),
+    ("next_usable_at", NextUsableAt))
+
+template <class T>
+using List = std::shared_ptr<std::vector<std::shared_ptr<T>>>;
+
+// A member named like its type needs the qualified type name (g++: "changes meaning").
+struct GetHomeInfoResponse {
+    std::shared_ptr<Bench::User> User;
+    std::shared_ptr<Bench::UserHome> UserHome;
+    List<UserPlacement> UserPlacements;
+    List<UserItem> UserItems;
+    List<UserLevelItem> UserLevelItems;
+    List<UserSkill> UserSkills;
+};
+JSON_FORMATTER(GetHomeInfoResponse,
+    ("user", User),
+    ("user_home", UserHome),
+    ("user_placements", UserPlacements),
+    ("user_items", UserItems),
+    ("user_level_items", UserLevelItems),
+    ("user_skills", UserSkills))
+
+struct Resolver final : Json::TableResolver {
+    Resolver() {
+        Add<UserFormatter>().Add<UserHomeFormatter>().Add<UserItemFormatter>().Add<UserLevelItemFormatter>();
+        Add<UserPlacementFormatter>().Add<UserSkillFormatter>().Add<GetHomeInfoResponseFormatter>();
+    }
+};
+
+const Json::IJsonFormatterResolver& Chain() {
+    static const Resolver generated;
+    static const Json::CompositeResolver chain({&generated, &Json::BuiltinResolver::Instance()});
+    return chain;
+}
+
+Sys::DateTime SomeTime(std::mt19937& rng) {
+    return Sys::DateTime(2024, 3, 1, 10, 0, 0, Sys::DateTimeKind::Utc).AddSeconds(static_cast<double>(rng() % 5000000));
+}
+
+// About 4 MB of JSON.
+const std::string& Answer() {
+    static const std::string json = [] {
+        std::mt19937 rng(7);
+        GetHomeInfoResponse r;
+        r.User = std::make_shared<User>();
+        r.User->UserId = 123456;
+        r.User->Nickname = "プレイヤー";
+        r.User->LoginAt = SomeTime(rng);
+        r.UserHome = std::make_shared<UserHome>();
+        r.UserHome->HeartCount = 123456789.25;
+        r.UserHome->HeartUpdatedAt = SomeTime(rng);
+        r.UserPlacements = std::make_shared<std::vector<std::shared_ptr<UserPlacement>>>();
+        r.UserItems = std::make_shared<std::vector<std::shared_ptr<UserItem>>>();
+        r.UserLevelItems = std::make_shared<std::vector<std::shared_ptr<UserLevelItem>>>();
+        r.UserSkills = std::make_shared<std::vector<std::shared_ptr<UserSkill>>>();
+        for (int i = 0; i < 4000; ++i) {
+            auto p = std::make_shared<UserPlacement>();
+            *p = {i + 1, 123456, 50001 + i % 40, i % 2 ? 1000 : 0, 30001 + static_cast<int>(rng() % 900),
+                  i % 3 ? std::optional<std::int32_t>() : std::optional<std::int32_t>(i), i % 5};
+            r.UserPlacements->push_back(p);
+        }
+        for (int i = 0; i < 30000; ++i) {
+            r.UserItems->push_back(std::make_shared<UserItem>(
+                UserItem{i + 1, 123456, 11000 + i, static_cast<std::int32_t>(rng() % 100000)}));
+        }
+        for (int i = 0; i < 15000; ++i) {
+            r.UserLevelItems->push_back(std::make_shared<UserLevelItem>(
+                UserLevelItem{i + 1, 123456, 3 + i % 6, 30000 + i, static_cast<std::int32_t>(rng() % 100), i % 4}));
+        }
+        for (int i = 0; i < 3000; ++i) {
+            auto s = std::make_shared<UserSkill>();
+            s->Id = i + 1;
+            s->UserId = 123456;
+            s->SkillId = 20001 + i;
+            s->Level = static_cast<std::int32_t>(rng() % 50);
+            if (i % 2) s->BufEndAt = SomeTime(rng);
+            s->NextUsableAt = SomeTime(rng);
+            r.UserSkills->push_back(s);
+        }
+        return Json::Serialize(r, Chain());
+    }();
+    return json;
+}
+
+void BM_DecodeIntoModels(benchmark::State& state) {
+    const std::string& json = Answer();
+    for (auto _ : state) {
+        auto r = Json::Deserialize<GetHomeInfoResponse>(json, Chain());
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(json.size()));
+    state.counters["MB"] = static_cast<double>(json.size()) / 1e6;
+}
+BENCHMARK(BM_DecodeIntoModels)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeModels(benchmark::State& state) {
+    const auto model = Json::Deserialize<GetHomeInfoResponse>(Answer(), Chain());
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string out = Json::Serialize(model, Chain());
+        size = out.size();
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_EncodeModels)->Unit(benchmark::kMillisecond);
+
+// Our reader checking the whole document without building anything.
+void BM_ValidateOnly(benchmark::State& state) {
+    const std::string& json = Answer();
+    for (auto _ : state) {
+        Json::JsonReader reader(json);
+        reader.SkipValue();
+        reader.ReadEnd();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(json.size()));
+}
+BENCHMARK(BM_ValidateOnly)->Unit(benchmark::kMillisecond);
+
+#if JSON_BENCH_WITH_SIMDJSON
+
+void BM_SimdjsonDomParse(benchmark::State& state) {
+    const simdjson::padded_string padded(Answer());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element doc;
+        if (parser.parse(padded).get(doc) != simdjson::SUCCESS) throw std::runtime_error("simdjson parse failed");
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(padded.size()));
+    state.SetLabel(simdjson::get_active_implementation()->name());
+}
+BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond);
+
+// simdjson On-Demand filling the same models, driven by the same field tables.
+template <class M> struct FormatterOf;
+template <> struct FormatterOf<User> { using Type = UserFormatter; };
+template <> struct FormatterOf<UserHome> { using Type = UserHomeFormatter; };
+template <> struct FormatterOf<UserItem> { using Type = UserItemFormatter; };
+template <> struct FormatterOf<UserLevelItem> { using Type = UserLevelItemFormatter; };
+template <> struct FormatterOf<UserPlacement> { using Type = UserPlacementFormatter; };
+template <> struct FormatterOf<UserSkill> { using Type = UserSkillFormatter; };
+template <> struct FormatterOf<GetHomeInfoResponse> { using Type = GetHomeInfoResponseFormatter; };
+
+template <class T> struct IsShared : std::false_type {};
+template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
+
+template <class M>
+void SimdObject(simdjson::ondemand::value value, M& model);
+
+template <class T>
+void SimdValue(simdjson::ondemand::value value, T& out) {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        const std::int64_t v = value.get_int64();
+        if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("out of range");
+        out = static_cast<std::int32_t>(v);
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        out = value.get_int64();
+    } else if constexpr (std::is_same_v<T, double>) {
+        out = value.get_double();
+    } else if constexpr (std::is_same_v<T, Sys::NullableString>) {
+        if (value.is_null()) out = nullptr;
+        else out = Sys::NullableString(std::string_view(value.get_string()));
+    } else if constexpr (std::is_same_v<T, Sys::DateTime>) {
+        if (!Json::TryParseDateTime(value.get_string(), out)) throw std::runtime_error("bad date");
+    } else if constexpr (Json::Detail::IsOptional<T>::value) {
+        if (value.is_null()) out.reset();
+        else {
+            typename T::value_type v{};
+            SimdValue(value, v);
+            out = std::move(v);
+        }
+    } else if constexpr (IsShared<T>::value) {
+        if (value.is_null()) {
+            out.reset();
+        } else {
+            auto p = std::make_shared<typename T::element_type>();
+            SimdValue(value, *p);
+            out = std::move(p);
+        }
+    } else if constexpr (Json::Detail::IsVector<T>::value) {
+        for (auto element : value.get_array()) {
+            typename T::value_type v{};
+            SimdValue(element.value(), v);
+            out.push_back(std::move(v));
+        }
+    } else {
+        SimdObject(value, out);
+    }
+}
+
+template <class M, std::size_t... I>
+void SimdField(std::string_view key, simdjson::ondemand::value value, M& model, std::index_sequence<I...>) {
+    using F = typename FormatterOf<M>::Type;
+    bool done = false;
+    ((!done && std::get<I>(F::Fields).Key == key
+          ? (SimdValue(value, model.*(std::get<I>(F::Fields).Member)), done = true)
+          : false),
+     ...);
+}
+
+template <class M>
+void SimdObject(simdjson::ondemand::value value, M& model) {
+    using F = typename FormatterOf<M>::Type;
+    for (auto field : value.get_object()) {
+        const std::string_view key = field.unescaped_key();
+        SimdField(key, field.value(), model, std::make_index_sequence<F::Count()>{});
+    }
+}
+
+void BM_SimdjsonOnDemandIntoModels(benchmark::State& state) {
+    const simdjson::padded_string padded(Answer());
+    simdjson::ondemand::parser parser;
+    for (auto _ : state) {
+        simdjson::ondemand::document doc = parser.iterate(padded);
+        GetHomeInfoResponse r;
+        SimdObject(doc.get_value(), r);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(padded.size()));
+    state.SetLabel(simdjson::builtin_implementation()->name());
+}
+BENCHMARK(BM_SimdjsonOnDemandIntoModels)->Unit(benchmark::kMillisecond);
+
+#endif
+
+}  // namespace Bench
