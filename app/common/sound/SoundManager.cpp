@@ -7,7 +7,6 @@
 #include "app/common/sound/SoundConst.h"
 #include "app/common/sound/SoundServices.h"
 #include "platform/core/Debug.h"
-#include "platform/engine/Find.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/tasks/Awaitables.h"
@@ -31,20 +30,6 @@ bool IsBusy(const Audio::AudioPlayer& player) {
 
 }  // namespace
 
-Engine::Ref<SoundManager> SoundManager::Instance() {
-    if (_instance) return _instance;
-    _instance = Engine::FindObjectOfType<SoundManager>();
-    if (_instance) return _instance;
-    auto prefab = Engine::Resources::LoadTemplate(TemplatePath);
-    if (!prefab) {
-        Sys::Debug::LogError("Prefabが存在しない \"SoundManager\"");
-        return {};
-    }
-    Engine::Ref<Engine::GameObject> copy = Engine::Instantiate(prefab);
-    _instance = copy ? copy->GetComponent<SoundManager>() : Engine::Ref<SoundManager>();
-    return _instance;
-}
-
 void SoundManager::RegisterTemplate(int playerCount) {
     Engine::Resources::RegisterTemplate(TemplatePath, [playerCount](Engine::GameObject& root) {
         root.AddComponent<Audio::AudioRoot>();
@@ -52,15 +37,6 @@ void SoundManager::RegisterTemplate(int playerCount) {
         root.AddComponent<Audio::LipAnalyzer>();
         root.AddComponent<SoundManager>();
     });
-}
-
-void SoundManager::Awake() {
-    if (!_instance) _instance = Engine::Ref<SoundManager>(this);
-    if (_instance.Get() != this) {
-        Engine::Object::Destroy(this);
-        return;
-    }
-    Engine::Object::DontDestroyOnLoad(&GetGameObject());
 }
 
 void SoundManager::Initialize() {

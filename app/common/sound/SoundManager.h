@@ -14,21 +14,19 @@
 #include <vector>
 
 #include "app/common/sound/SoundResourceManager.h"
+#include "framework/Singleton.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Component.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/tasks/Task.h"
 
-class SoundManager : public Engine::Component {
+class SoundManager final : public Orvane::Singleton<SoundManager> {
 public:
     static constexpr int TrackBgm = 0, TrackJgl = 1, TrackVic = 2, TrackSp = 3, TrackSe = 4;
     // The players the tracks need: four fixed tracks and at least one sound-effect track.
     static constexpr int MinPlayers = 5;
     static constexpr const char* TemplatePath = "Prefabs/Manager/SoundManager";
-
-    // The one instance: the live one, else one found in the loaded scenes, else a copy of the template (null and
-    // logged when the template is missing).
-    static Engine::Ref<SoundManager> Instance();
+    static Orvane::TemplateAttribute Template() { return Orvane::TemplateAttribute(TemplatePath); }
     // Registers the template: the middleware's root, playerCount players and the lip analyser, then the service.
     static void RegisterTemplate(int playerCount = 8);
 
@@ -96,7 +94,6 @@ public:
     int TrackCount() const { return static_cast<int>(_tracks.size()); }
 
 protected:
-    void Awake() override;
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
 
@@ -122,6 +119,4 @@ private:
     Audio::MouthInfo _mouthInfo;
     Rx::ReactiveProperty<int> _mouthLv{0};
     bool _isInitialize = false;
-
-    static inline Engine::Ref<SoundManager> _instance;
 };
