@@ -164,15 +164,16 @@ void AudioPlayer::Stop() {
 
 void AudioPlayer::Update() {
     if (_status == PlayerStatus::Prep) {
-        _status = PlayerStatus::Playing;
-        return;
+        _status = PlayerStatus::Playing;  // the first frame of playing adds no time
+    } else if (_status == PlayerStatus::Playing && !_paused) {
+        _playMs += static_cast<double>(Engine::Time::UnscaledDeltaTime()) * 1000.0;
+        if (!loop && startTime + _playMs >= static_cast<double>(_cue->lengthMs)) {
+            _status = PlayerStatus::PlayEnd;
+            AudioSystem::Backend().OnStop(*this);
+            return;
+        }
     }
-    if (_status != PlayerStatus::Playing || _paused) return;
-    _playMs += static_cast<double>(Engine::Time::UnscaledDeltaTime()) * 1000.0;
-    if (!loop && startTime + _playMs >= static_cast<double>(_cue->lengthMs)) {
-        _status = PlayerStatus::PlayEnd;
-        AudioSystem::Backend().OnStop(*this);
-    }
+    if (_status == PlayerStatus::Playing) AudioSystem::Backend().OnUpdate(*this);
 }
 
 void LipAnalyzer::AttachToPlayer(const Engine::Ref<AudioPlayer>& player) {

@@ -46,6 +46,8 @@ public:
     virtual ~IAudioBackend() = default;
     virtual void OnPlay(AudioPlayer& /*player*/) {}
     virtual void OnStop(AudioPlayer& /*player*/) {}
+    // Every frame of a playing player (volume and pause may have changed).
+    virtual void OnUpdate(AudioPlayer& /*player*/) {}
     // Lip height 0 to 1 of what the player is playing now.
     virtual float LipHeight(const AudioPlayer& player) = 0;
 };
@@ -110,6 +112,7 @@ public:
     std::int64_t Position() const;
     // The cue being played (length and data), null when none.
     const CueEntry* PlayingCue() const;
+    const std::shared_ptr<const CueBank>& PlayingBank() const { return _bank; }
     void Play();
     void Stop();
     void Pause(bool paused) { _paused = paused; }
