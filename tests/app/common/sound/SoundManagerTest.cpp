@@ -339,3 +339,31 @@ TEST_F(SoundManagerTest, UnsafeSheetNamesFromTheSongTableAreNotOpened) {
     EXPECT_EQ(Audio::AudioSystem::GetCueSheet("../CS_Song002"), nullptr);
     EXPECT_FALSE(sm->IsDownloadSong(60009));
 }
+
+TEST_F(SoundManagerTest, ASeekBeforeTheFirstResumeSetsWhereTheSongStarts) {
+    auto sm = MakeReady();
+    sm->InitializeSongCueSheet();
+    Await(sm->SetBgm("Song002"));
+    EXPECT_TRUE(sm->SeekBgmTime(15.0f));
+    EXPECT_FALSE(sm->IsPlayBgm());
+    sm->PauseBgm(false);
+    EXPECT_EQ(sm->Track(0)->startTime, 15000);
+    Step(50);  // 5 s are left
+    EXPECT_EQ(sm->Track(0)->Status(), PlayerStatus::Playing);
+    Step(2);
+    EXPECT_EQ(sm->Track(0)->Status(), PlayerStatus::PlayEnd);
+}
+
+TEST_F(SoundManagerTest, ReloadingTracksStopsThemAndEnablesThemAgainAFrameLater) {
+    auto sm = MakeReady();
+    sm->PlayBgm("BGM001");
+    Step(2);
+    auto task = sm->ReloadTracks();
+    EXPECT_FALSE(sm->Track(0)->Enabled());
+    EXPECT_EQ(sm->Track(0)->Status(), PlayerStatus::Stop);
+    Await(task);
+    for (int i = 0; i < sm->TrackCount(); ++i) EXPECT_TRUE(sm->Track(i)->Enabled()) << i;
+    sm->PlayBgm("BGM001");
+    Step(2);
+    EXPECT_EQ(sm->Track(0)->Status(), PlayerStatus::Playing);
+}
