@@ -1,5 +1,6 @@
 #include "app/common/sound/SoundManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>

@@ -1,5 +1,5 @@
 #pragma once
-// What the sound service takes from the rest of the app, in one place so that each piece can be pointed at the
+// What the sound service takes from the rest of the app, in one place so that each can be pointed at the
 // real service as it lands: the server information's two host names, the save store for the sound hash, the
 // play record, the Song master table and the option record's three volumes. Set them before
 // SoundManager::Initialize; tests fill them with their own.
