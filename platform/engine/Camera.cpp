@@ -27,6 +27,12 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
     return {(world.x - p.x) / wpp + PixelWidth() * 0.5f, (world.y - p.y) / wpp + PixelHeight() * 0.5f, world.z - p.z};
 }
 
+bool Camera::Sees(const GameObject& go) const {
+    const int layer = go.Layer();
+    if (layer < 0 || layer > 31) return false;
+    return (static_cast<unsigned>(_cullingMask) >> layer) & 1u;
+}
+
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
     for (auto& c : FindObjectsOfType<Camera>())

@@ -10,6 +10,8 @@
 
 namespace Engine {
 
+class GameObject;
+
 class Camera : public Component {
 public:
     bool Orthographic() const { return _orthographic; }
@@ -20,8 +22,10 @@ public:
     void SetDepth(float d) { _depth = d; }
     Color BackgroundColor() const { return _background; }
     void SetBackgroundColor(Color c) { _background = c; }
+    // Layers (bit 1 << layer) the camera draws and hits colliders on; every layer by default.
     int CullingMask() const { return _cullingMask; }
     void SetCullingMask(int mask) { _cullingMask = mask; }
+    bool Sees(const GameObject& go) const;
     float Aspect() const;
     int PixelWidth() const;
     int PixelHeight() const;

@@ -68,6 +68,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
     for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
         const Vector3 world = (*it)->ScreenToWorldPoint({screen.x, screen.y, 0});
         for (Collider2D* c : Physics2D::OverlapPointAll(world.XY())) {
+            if (!(*it)->Sees(c->GetGameObject())) continue;
             if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
             seen.push_back(c);
             RaycastResult r;

@@ -4,7 +4,8 @@
 // Hit testing, topmost first: canvas layers from the top of the draw order down (overlay canvases above camera
 // and world canvases), inside a layer graphics from the last drawn back; then 2D colliders through every camera
 // (highest depth first). A graphic is hit only when active and enabled, a raycast target, not under a canvas
-// group that blocks no raycasts, inside its rectangle and inside its masks. Colliders count when enabled.
+// group that blocks no raycasts, inside its rectangle and inside its masks. Colliders count when enabled and
+// on a layer in the camera's culling mask.
 //
 // Delivery, per pointer (a handler is the nearest object up the parents from the hit that has an active and
 // enabled component implementing the handler interface):

@@ -448,9 +448,9 @@ struct WindowBackend::Impl {
             };
             std::vector<Item> items;
             for (auto& s : FindObjectsOfType<SpriteRenderer>())
-                if (s->IsActiveAndEnabled()) items.push_back({s->SortingOrder(), s->GetTransform().Position().z, s.Get(), nullptr});
+                if (s->IsActiveAndEnabled() && cam->Sees(s->GetGameObject())) items.push_back({s->SortingOrder(), s->GetTransform().Position().z, s.Get(), nullptr});
             for (auto& q : FindObjectsOfType<MeshQuad>())
-                if (q->IsActiveAndEnabled() && q->RendererEnabled())
+                if (q->IsActiveAndEnabled() && q->RendererEnabled() && cam->Sees(q->GetGameObject()))
                     items.push_back({q->SortingOrder(), q->GetTransform().Position().z, nullptr, q.Get()});
             std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
                 if (a.order != b.order) return a.order < b.order;

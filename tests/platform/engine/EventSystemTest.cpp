@@ -241,6 +241,30 @@ TEST_F(EventSystemTest, DraggingAScrollViewTakesThePressFromAButtonInside) {
     EXPECT_NEAR(scroll->Content()->AnchoredPosition().y, 200, 1e-3f);
 }
 
+TEST_F(EventSystemTest, AnElasticScrollViewStretchesPastItsEdgeAndSpringsBack) {
+    auto scroll = UI::MakeScrollView(canvas, "list", UI::Place::Center(200, 200), {200, 600});
+    scroll->SetInertia(false);
+    Input::InjectPress(0, {400, 300});
+    Step();
+    Input::InjectMove(0, {400, 200});  // pulls the top of the content down, past the view's top
+    Step();
+    const float stretched = scroll->Content()->AnchoredPosition().y;
+    EXPECT_LT(stretched, 0);
+    EXPECT_GT(stretched, -100);  // resisted
+    Input::InjectRelease(0, {400, 200});
+    Step(30);
+    EXPECT_NEAR(scroll->Content()->AnchoredPosition().y, 0, 1e-3f);
+
+    scroll->SetMovementType(UI::ScrollRect::MovementType::Unrestricted);
+    Input::InjectPress(0, {400, 300});
+    Step();
+    Input::InjectMove(0, {400, 200});
+    Step();
+    Input::InjectRelease(0, {400, 200});
+    Step(30);
+    EXPECT_NEAR(scroll->Content()->AnchoredPosition().y, -100, 1e-3f);
+}
+
 TEST_F(EventSystemTest, CollidersAreHitThroughTheCameraUnlessDisabledOrCovered) {
     auto cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->GetTransform().SetLocalPosition({0, 0, -10});
@@ -269,6 +293,19 @@ TEST_F(EventSystemTest, CollidersAreHitThroughTheCameraUnlessDisabledOrCovered) 
     Tap({500, 400});
     EXPECT_TRUE(events.empty());
     box->SetEnabled(true);
+    // A camera hits only the layers it sees: a UI camera elsewhere does not see the heroine's layer.
+    auto uiCam = GameObject::Create("UI Camera")->AddComponent<Camera>();
+    uiCam->SetDepth(5);
+    uiCam->GetTransform().SetLocalPosition({1, 1, -10});  // would put the heroine under (400, 300)
+    uiCam->SetCullingMask(1 << 5);
+    Tap({400, 300});
+    EXPECT_TRUE(events.empty());
+    uiCam->SetCullingMask(-1);
+    Tap({400, 300});
+    EXPECT_EQ(events, (Strings{"heroine.down", "heroine.up", "heroine.click"}));
+    Object::Destroy(&uiCam->GetGameObject());
+    Step();
+    events.clear();
     Box<Tapper>(canvas, "hud", UI::Place::Center(100, 100, 100, 100));  // UI over the heroine
     Tap({500, 400});
     EXPECT_EQ(events, (Strings{"hud.down", "hud.up", "hud.click"}));
