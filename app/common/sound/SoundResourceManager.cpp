@@ -86,7 +86,7 @@ void SoundResourceManager::ResetShared() {
 
 ISoundHashStore& SoundResourceManager::HashStore() const {
     if (auto& store = SoundServices::Current().HashStore) return *store;
-    if (!_fallbackStore) _fallbackStore = std::make_shared<PrefsSoundHashStore>(std::string(SoundResourceHashKey));
+    if (!_fallbackStore) _fallbackStore = std::make_shared<SaveSoundHashStore>(std::string(SoundResourceHashKey));
     return *_fallbackStore;
 }
 

@@ -1,17 +1,11 @@
 #include "app/common/sound/SoundServices.h"
 
-#include "platform/engine/PlayerPrefs.h"
+#include "framework/SaveUtility.h"
 
-bool PrefsSoundHashStore::Exists() const { return Engine::PlayerPrefs::HasKey(_key); }
-std::string PrefsSoundHashStore::Load() const { return Engine::PlayerPrefs::GetString(_key); }
-void PrefsSoundHashStore::Save(const std::string& hash) {
-    Engine::PlayerPrefs::SetString(_key, hash);
-    Engine::PlayerPrefs::Save();
-}
-void PrefsSoundHashStore::Delete() {
-    Engine::PlayerPrefs::DeleteKey(_key);
-    Engine::PlayerPrefs::Save();
-}
+bool SaveSoundHashStore::Exists() const { return Orvane::SaveUtility::Exists(_key); }
+std::string SaveSoundHashStore::Load() const { return Orvane::SaveUtility::Load<std::string>(_key); }
+void SaveSoundHashStore::Save(const std::string& hash) { Orvane::SaveUtility::Save(_key, hash); }
+void SaveSoundHashStore::Delete() { Orvane::SaveUtility::Delete(_key); }
 
 SoundServices& SoundServices::Current() {
     static SoundServices services;

@@ -1,8 +1,8 @@
 #pragma once
 // What the sound service takes from the rest of the app, in one place so that each can be pointed at the
-// real service as it lands: the server information's two host names, the save store for the sound hash, the
-// play record, the Song master table and the option record's three volumes. Set them before
-// SoundManager::Initialize; tests fill them with their own.
+// real service as it lands: the server information's two host names, the store of the sound hash (the save
+// store by default), the play record, the Song master table and the option record's three volumes. Set them
+// before SoundManager::Initialize; tests fill them with their own.
 
 #include <functional>
 #include <memory>
@@ -47,10 +47,10 @@ public:
     virtual void ResetSongPlayData() = 0;
 };
 
-// Keeps the hash in the preference store under its save key (until the encrypted save store is wired in).
-class PrefsSoundHashStore final : public ISoundHashStore {
+// The encrypted save store's object under one save key (the hash as a string object).
+class SaveSoundHashStore final : public ISoundHashStore {
 public:
-    explicit PrefsSoundHashStore(std::string key) : _key(std::move(key)) {}
+    explicit SaveSoundHashStore(std::string key) : _key(std::move(key)) {}
     bool Exists() const override;
     std::string Load() const override;
     void Save(const std::string& hash) override;
@@ -63,7 +63,7 @@ private:
 struct SoundServices {
     std::function<Sys::NullableString()> AssetBundleHostname = [] { return Sys::NullableString(); };
     std::function<Sys::NullableString()> ResourcesHostname = [] { return Sys::NullableString(); };
-    std::shared_ptr<ISoundHashStore> HashStore;     // null: the preference store under the sound hash key
+    std::shared_ptr<ISoundHashStore> HashStore;     // null: the save store under the sound hash key
     std::shared_ptr<ISoundPlayRecord> PlayRecord;   // null: nothing downloading, no song selected
     std::shared_ptr<ISoundSongTable> Songs;         // null: no songs
     Rx::ReactiveProperty<float> VolumeBgm{0.5f};

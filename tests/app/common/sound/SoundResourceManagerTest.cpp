@@ -6,7 +6,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "platform/engine/PlayerPrefs.h"
+#include "framework/SaveUtility.h"
 #include "tests/app/common/sound/SoundTestSupport.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -327,19 +327,20 @@ TEST_F(SoundResourceManagerTest, DeletingTheCacheWipesFilesHashAndSongSelection)
     EXPECT_FALSE(_manager->IsDownloadSong("CS_Bgm"));
 }
 
-TEST_F(SoundResourceManagerTest, WithoutASaveStoreTheHashIsKeptInThePreferences) {
+TEST_F(SoundResourceManagerTest, ByDefaultTheHashIsKeptInTheEncryptedSaveStore) {
     SoundServices::Current().HashStore = nullptr;
-    Engine::PlayerPrefs::DeleteAll();
     ServeCatalog("h7", {{"a.acb", 1, "t"}});
     auto manager = std::make_shared<SoundResourceManager>();
     manager->Initialize();
+    EXPECT_EQ(SoundResourceManager::LocalHash(), "");
     Await(manager->GetServerHash());
     ASSERT_TRUE(Await(manager->PrepareForDownload()));
     ASSERT_TRUE(Await(manager->DownloadSoundResource()));
-    Engine::PlayerPrefs::Reload();
-    EXPECT_EQ(Engine::PlayerPrefs::GetString("SOUND_RESOURCE_HASH_KEY"), "h7");
-    manager->GetLocalHash();
+    ASSERT_TRUE(Orvane::SaveUtility::Exists("SOUND_RESOURCE_HASH_KEY"));
+    EXPECT_EQ(Orvane::SaveUtility::Load<std::string>("SOUND_RESOURCE_HASH_KEY"), "h7");
+    auto next = std::make_shared<SoundResourceManager>();
+    next->Initialize();
     EXPECT_EQ(SoundResourceManager::LocalHash(), "h7");
-    manager->DeleteSoundCache();
-    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("SOUND_RESOURCE_HASH_KEY"));
+    next->DeleteSoundCache();
+    EXPECT_FALSE(Orvane::SaveUtility::Exists("SOUND_RESOURCE_HASH_KEY"));
 }
