@@ -127,6 +127,10 @@ void SoundResourceManager::SetAddress() {
 Tasks::Task<Sys::NullableString> SoundResourceManager::GetSoundResourceCatalogHash(std::string catalogHashFile) {
     auto keep = shared_from_this();
     if (_s3Address.empty()) SetAddress();
+    if (_s3Address.empty()) {  // no asset host: nothing to ask
+        Sys::Debug::LogWarning("■Hash取得エラー : no asset host ： 0");
+        co_return Sys::NullableString();
+    }
     auto request = Net::WebRequest::Get(_s3Address + catalogHashFile);
     request->SetMaxBodyBytes(MaxCatalogBytes);
     co_await Net::SendAsync(request);
@@ -290,6 +294,10 @@ Tasks::Task<bool> SoundResourceManager::DownloadSoundResourceFile(std::string re
     }
     if (_s3Address.empty()) SetAddress();
     const std::string url = _s3Address + resourcePath;
+    if (_s3Address.empty()) {  // no asset host: nothing to ask
+        Sys::Debug::LogError("ファイル[" + url + "]の読み込みに失敗しました : no asset host");
+        co_return false;
+    }
     auto request = Net::WebRequest::Get(url);
     request->DownloadToFile(fs::path(_soundResourceDowndloadedPath) / resourcePath);
     DownloadingRequest = request;

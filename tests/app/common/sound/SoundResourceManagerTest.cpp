@@ -344,3 +344,15 @@ TEST_F(SoundResourceManagerTest, ByDefaultTheHashIsKeptInTheEncryptedSaveStore) 
     next->DeleteSoundCache();
     EXPECT_FALSE(Orvane::SaveUtility::Exists("SOUND_RESOURCE_HASH_KEY"));
 }
+
+TEST_F(SoundResourceManagerTest, WithoutAnAssetHostNothingIsRequestedAndNothingIsAsked) {
+    SoundServices::Current().AssetBundleHostname = [] { return Sys::NullableString(); };
+    auto manager = std::make_shared<SoundResourceManager>();
+    manager->Initialize();
+    EXPECT_FALSE(Await(manager->GetServerHash()));
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Warning, "s3アドレス取得失敗"));
+    EXPECT_FALSE(manager->IsNecessaryToDownload());
+    EXPECT_FALSE(Await(manager->PrepareForDownload()));
+    EXPECT_FALSE(Await(manager->DownloadSong("CS_Song002")));
+    EXPECT_EQ(_server.Hits(), 0);
+}
