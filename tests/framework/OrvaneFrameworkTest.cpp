@@ -112,7 +112,7 @@ TEST_F(OrvaneFrameworkTest, StartUpWritesTheCurrentProfileIntoTheApiSettings) {
 }
 
 TEST_F(OrvaneFrameworkTest, TheShippedSettingsFileNamesTheLocalServer) {
-    FrameworkSettings::RegisterLoader(std::string(std::getenv("CLIENT_SOURCE_DIR")) + "/content/settings/FrameworkSettings.json");
+    FrameworkSettings::RegisterLoader(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
     Boot();
     EXPECT_EQ(Network::Api::BaseUri, "http://127.0.0.1:8080");
     EXPECT_EQ(Network::Api::PlatformId, nullptr);  // not a listed player platform
