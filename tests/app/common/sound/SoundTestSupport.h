@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -22,8 +21,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         SoundServices::Reset();
-        const char* root = std::getenv("CLIENT_SOURCE_DIR");
-        SoundSettings::RegisterLoader((std::filesystem::path(root ? root : ".") / "content/settings/sound.key").string());
+        SoundSettings::RegisterLoader((std::filesystem::path(CLIENT_SOURCE_DIR) / "content/settings/sound.key").string());
     }
     void TearDown() override {
         EngineTest::TearDown();
