@@ -1,0 +1,96 @@
+#pragma once
+// The sound tests' fixture: a headless engine with the sound template, the decrypter key setting of the
+// repository, fresh sound services, and helpers that write cue sheets and run tasks to their end.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "app/common/sound/SoundConst.h"
+#include "app/common/sound/SoundServices.h"
+#include "platform/audio/CueBank.h"
+#include "platform/tasks/Task.h"
+#include "tests/support/EngineFixture.h"
+
+class SoundTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        SoundServices::Reset();
+        SoundSettings::RegisterLoader((std::filesystem::path(CLIENT_SOURCE_DIR) / "content/settings/sound.key").string());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        SoundServices::Reset();
+    }
+
+    static constexpr const char* Key = "80617294058172639";
+
+    std::filesystem::path Streaming() const { return Temp().Path() / "streaming"; }
+    std::filesystem::path External() const { return Temp().Path() / "persistent" / "ExternalSounds"; }
+
+    // Writes an enciphered sheet into the shipped or the downloaded sound folder.
+    void WriteSheet(const std::string& name, const std::vector<std::pair<std::string, std::int64_t>>& cues, bool awb) {
+        const auto folder = SoundConst::IsInternalCueSheet(name) ? Streaming() / "Sounds" : External();
+        std::vector<Audio::BankCue> bankCues;
+        for (const auto& [cue, length] : cues) bankCues.push_back({cue, length, awb, {1, 2, 3, 4}});
+        Audio::WriteBankFiles(folder / (name + ".acb"), awb ? folder / (name + ".awb") : std::filesystem::path(),
+                              bankCues, 44100, Key);
+    }
+
+    // Steps frames (giving workers and sockets time) until the task ends; its result.
+    template <class T>
+    T Await(Tasks::Task<T> task, int maxFrames = 20000) {
+        for (int i = 0; i < maxFrames && !task.IsCompleted(); ++i) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        EXPECT_TRUE(task.IsCompleted());
+        if constexpr (std::is_void_v<T>) {
+            task.GetResult();
+        } else {
+            return T(task.GetResult());
+        }
+    }
+};
+
+// Test stand-ins of the app's records.
+class MemoryHashStore final : public ISoundHashStore {
+public:
+    std::optional<std::string> value;
+    bool Exists() const override { return value.has_value(); }
+    std::string Load() const override { return value.value_or(""); }
+    void Save(const std::string& hash) override { value = hash; }
+    void Delete() override { value.reset(); }
+};
+
+class TestPlayRecord final : public ISoundPlayRecord {
+public:
+    int downloading = 0;
+    std::map<int, bool> entries;
+    int resets = 0;
+    int DownloadingSongId() const override { return downloading; }
+    bool IsEntrySong(int id) const override {
+        auto it = entries.find(id);
+        return it != entries.end() && it->second;
+    }
+    void ResetSongPlayData() override {
+        ++resets;
+        entries = {{60001, true}};
+    }
+};
+
+class TestSongTable final : public ISoundSongTable {
+public:
+    std::vector<SoundSongRow> rows;
+    std::vector<SoundSongRow> SongList() const override { return rows; }
+    std::optional<SoundSongRow> GetById(int id) const override {
+        for (const auto& r : rows)
+            if (r.Id == id) return r;
+        return std::nullopt;
+    }
+};
