@@ -1,0 +1,114 @@
+#pragma once
+// The encrypted save store: one file per save key in SavePath() (the persistent-data folder + "/cache/"), named
+// EncryptUtility::Encrypt(key), holding the encrypted container (CryptoFileStream) with EncryptPassphrase().
+//
+// Object saves serialise through SaveCodec<T> (JSON text as the payload) and keep the previous file as
+// path + "_bkup". Every save writes a temporary file beside the target and renames it over the target once it
+// is complete, so a failed save never leaves a partly written file and the previous content stays in place.
+// Byte saves make no backup. Loads never consult the backup.
+//
+// The asynchronous forms compute the path (and take the pass phrase) at once, run the whole read or write on a
+// worker thread and complete on the main loop; a failure faults the task with the same error kind. Nothing is
+// locked: the caller leaves the key's file (and a given stream) alone until the task has completed.
+//
+// Errors: a missing file raises Sys::FileNotFoundException; a damaged or foreign file Sys::CryptographicException
+// (or the codec's own error); file-system failures Sys::IOException kinds; DeleteAll on a missing save folder
+// Sys::DirectoryNotFoundException.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/NullableString.h"
+#include "platform/core/Stream.h"
+#include "platform/tasks/Awaitables.h"
+#include "platform/tasks/Task.h"
+
+namespace Orvane {
+
+// How a record type becomes the payload of its save file and back. Specialise for each saved type:
+//   template <> struct SaveCodec<MyRecord> {
+//       static std::string Write(const MyRecord&);     // JSON text
+//       static MyRecord Read(std::string_view json);   // raises a Sys:: kind on bad input
+//   };
+template <class T>
+struct SaveCodec;
+
+class SaveUtility {
+public:
+    static constexpr std::string_view BackUpSuffix = "_bkup";
+
+    // Persistent-data folder + "/cache/".
+    static std::string SavePath();
+    // The container pass phrase of every save file; null (the default) means the container's default.
+    static const Sys::NullableString& EncryptPassphrase();
+    static void SetEncryptPassphrase(Sys::NullableString passPhrase);
+
+    static std::string GetEncryptSavePath(std::string_view key);
+    static bool Exists(std::string_view key);
+    // Deletes the key's file when there is one; its backup stays.
+    static void Delete(std::string_view key);
+    // Deletes every file of the save folder but the main files of excludeKeys (backups of those keys go too).
+    // Without keys, every file goes.
+    static void DeleteAll(const std::optional<std::vector<std::string>>& excludeKeys = std::nullopt);
+
+    template <class T>
+    static void Save(std::string_view key, const T& data) {
+        SaveWithPath(GetEncryptSavePath(key), data);
+    }
+    // Without a folder part in the path, nothing is written.
+    template <class T>
+    static void SaveWithPath(const std::string& path, const T& data) {
+        SaveObjectWithPath(path, EncryptPassphrase(), [&data] { return SaveCodec<T>::Write(data); });
+    }
+    template <class T>
+    static T Load(std::string_view key) {
+        return LoadWithPath<T>(GetEncryptSavePath(key));
+    }
+    template <class T>
+    static T LoadWithPath(const std::string& path) {
+        std::string json = LoadObjectPayload(path, EncryptPassphrase());
+        return SaveCodec<T>::Read(json);
+    }
+
+    // The record is copied into the worker's job; SaveCodec<T>::Write runs on the worker thread.
+    template <class T>
+    static Tasks::Task<void> SaveAsync(std::string_view key, T data) {
+        std::function<void()> work = [path = GetEncryptSavePath(key), passPhrase = EncryptPassphrase(),
+                                      data = std::move(data)] {
+            SaveObjectWithPath(path, passPhrase, [&data] { return SaveCodec<T>::Write(data); });
+        };
+        return Tasks::RunOnWorker(std::move(work));
+    }
+
+    static void SaveBinary(std::string_view key, std::span<const std::uint8_t> bytes);
+    static void SaveBinaryWithPath(const std::string& path, std::span<const std::uint8_t> bytes);
+    static std::vector<std::uint8_t> LoadBinary(std::string_view key);
+    static std::vector<std::uint8_t> LoadBinaryWithPath(const std::string& path);
+    // The whole payload of a container held in a readable stream; the stream is closed afterwards. A null
+    // stream raises Sys::FileNotFoundException.
+    static std::vector<std::uint8_t> LoadBinary(std::shared_ptr<Sys::Stream> stream);
+
+    static Tasks::Task<void> SaveBinaryAsync(std::string_view key, std::vector<std::uint8_t> bytes);
+    static Tasks::Task<std::vector<std::uint8_t>> LoadBinaryAsync(std::string_view key);
+    static Tasks::Task<std::vector<std::uint8_t>> LoadBinaryWithPathAsync(std::string path);
+    // The stream is read on the worker thread and closed there.
+    static Tasks::Task<std::vector<std::uint8_t>> LoadBinaryAsync(std::shared_ptr<Sys::Stream> stream);
+
+private:
+    static void SaveObjectWithPath(const std::string& path, const Sys::NullableString& passPhrase,
+                                   const std::function<std::string()>& serialise);
+    static std::string LoadObjectPayload(const std::string& path, const Sys::NullableString& passPhrase);
+    static void SaveBinaryWithPath(const std::string& path, std::span<const std::uint8_t> bytes,
+                                   const Sys::NullableString& passPhrase);
+    static std::vector<std::uint8_t> LoadBinaryWithPath(const std::string& path, const Sys::NullableString& passPhrase);
+    static std::vector<std::uint8_t> LoadBinary(std::shared_ptr<Sys::Stream> stream,
+                                                const Sys::NullableString& passPhrase);
+};
+
+}  // namespace Orvane

@@ -1,0 +1,262 @@
+#include "framework/SaveUtility.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "framework/CryptoFileStream.h"
+#include "framework/EncryptUtility.h"
+#include "platform/core/Exception.h"
+#include "platform/core/MemoryStream.h"
+#include "platform/engine/Application.h"
+#include "tests/framework/TempFolder.h"
+
+using namespace Orvane;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+struct TestRecord {
+    std::string name;
+    long score = 0;
+    bool failToWrite = false;  // makes the codec fail, as a broken serialiser would
+};
+
+}  // namespace
+
+// A minimal JSON form of the test record: {"name":"...","score":N}.
+template <>
+struct Orvane::SaveCodec<TestRecord> {
+    static std::string Write(const TestRecord& r) {
+        if (r.failToWrite) throw Sys::InvalidOperationException("cannot serialise");
+        std::string out = "{\"name\":\"";
+        for (char c : r.name) {
+            if (c == '"' || c == '\\') out.push_back('\\');
+            out.push_back(c);
+        }
+        return out + "\",\"score\":" + std::to_string(r.score) + "}";
+    }
+    static TestRecord Read(std::string_view json) {
+        constexpr std::string_view head = "{\"name\":\"";
+        if (json.substr(0, head.size()) != head) throw Sys::FormatException("not a test record");
+        TestRecord r;
+        std::size_t i = head.size();
+        for (; i < json.size() && json[i] != '"'; ++i) {
+            if (json[i] == '\\') ++i;
+            if (i < json.size()) r.name.push_back(json[i]);
+        }
+        constexpr std::string_view mid = "\",\"score\":";
+        if (json.substr(i, mid.size()) != mid || json.empty() || json.back() != '}')
+            throw Sys::FormatException("not a test record");
+        r.score = std::stol(std::string(json.substr(i + mid.size())));
+        return r;
+    }
+};
+
+namespace {
+
+class SaveUtilityTest : public ::testing::Test {
+protected:
+    void SetUp() override { Engine::Application::SetPersistentDataPath(_dir.Path().string()); }
+    void TearDown() override {
+        SaveUtility::SetEncryptPassphrase(nullptr);
+        Engine::Application::ResetForTests();
+    }
+    std::string Cache() const { return (_dir.Path() / "cache").string() + "/"; }
+    std::set<std::string> Files() const {
+        std::set<std::string> names;
+        if (fs::is_directory(Cache()))
+            for (const auto& e : fs::directory_iterator(Cache())) names.insert(e.path().filename().string());
+        return names;
+    }
+    static Bytes FileBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    FrameworkTest::TempFolder _dir;
+};
+
+// Limits the size of files this process may write, so that a copy or a write fails midway.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limit = _old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int);
+};
+
+std::string Name(const TestRecord& r) { return r.name; }
+
+}  // namespace
+
+TEST_F(SaveUtilityTest, AnObjectSavesUnderTheEncryptedKeyAndLoadsBack) {
+    EXPECT_EQ(SaveUtility::SavePath(), Cache());
+    EXPECT_EQ(SaveUtility::GetEncryptSavePath("local_user_data"), Cache() + EncryptUtility::Encrypt("local_user_data"));
+    EXPECT_FALSE(SaveUtility::Exists("local_user_data"));
+
+    SaveUtility::Save("local_user_data", TestRecord{"Mio \"quoted\"", 1234});
+    EXPECT_TRUE(SaveUtility::Exists("local_user_data"));
+    EXPECT_EQ(Files(), std::set<std::string>{EncryptUtility::Encrypt("local_user_data")});
+    auto back = SaveUtility::Load<TestRecord>("local_user_data");
+    EXPECT_EQ(back.name, "Mio \"quoted\"");
+    EXPECT_EQ(back.score, 1234);
+
+    // The payload is the record's JSON inside the container.
+    auto json = R"({"name":"Mio \"quoted\"","score":1234})";
+    EXPECT_EQ(SaveUtility::LoadBinary("local_user_data"), Bytes(json, json + std::strlen(json)));
+}
+
+TEST_F(SaveUtilityTest, SavingTwiceKeepsTheFirstContentInTheBackup) {
+    SaveUtility::Save("k", TestRecord{"first", 1});
+    SaveUtility::Save("k", TestRecord{"second", 2});
+    auto path = SaveUtility::GetEncryptSavePath("k");
+    EXPECT_EQ(Name(SaveUtility::LoadWithPath<TestRecord>(path)), "second");
+    EXPECT_EQ(Name(SaveUtility::LoadWithPath<TestRecord>(path + "_bkup")), "first");
+    EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(SaveUtilityTest, AFailedSerialisationKeepsThePreviousContentAndRaisesItsError) {
+    SaveUtility::Save("k", TestRecord{"kept", 7});
+    EXPECT_THROW(SaveUtility::Save("k", TestRecord{"lost", 8, true}), Sys::InvalidOperationException);
+    EXPECT_EQ(Name(SaveUtility::Load<TestRecord>("k")), "kept");
+    auto path = EncryptUtility::Encrypt("k");
+    EXPECT_EQ(Files(), (std::set<std::string>{path, path + "_bkup"}));  // no temporary file left
+}
+
+TEST_F(SaveUtilityTest, AFailedFirstSaveLeavesNoFile) {
+    EXPECT_THROW(SaveUtility::Save("new", TestRecord{"x", 1, true}), Sys::InvalidOperationException);
+    EXPECT_FALSE(SaveUtility::Exists("new"));
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(SaveUtilityTest, AFailedBackupCopyNeverPutsAnOlderBackupOverNewerData) {
+    std::string big(20000, 'n');
+    SaveUtility::Save("k", TestRecord{"old", 1});
+    SaveUtility::Save("k", TestRecord{big, 2});  // backup: "old"; main: the big record
+    {
+        FileSizeLimit limit(4096);  // the copy of the big main file to the backup fails midway
+        EXPECT_THROW(SaveUtility::Save("k", TestRecord{"newest", 3}), Sys::IOException);
+    }
+    auto main = SaveUtility::Load<TestRecord>("k");
+    EXPECT_EQ(main.name, big);
+    EXPECT_EQ(main.score, 2);
+}
+
+TEST_F(SaveUtilityTest, AByteSaveThatFailsMidwayLeavesThePreviousFile) {
+    SaveUtility::SaveBinary("MasterData", Bytes(100, 1));
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_THROW(SaveUtility::SaveBinary("MasterData", Bytes(10000, 2)), Sys::IOException);
+    }
+    EXPECT_EQ(SaveUtility::LoadBinary("MasterData"), Bytes(100, 1));
+    EXPECT_EQ(Files(), std::set<std::string>{EncryptUtility::Encrypt("MasterData")});
+}
+
+TEST_F(SaveUtilityTest, ByteSavesMakeNoBackupAndLoadWholePayloads) {
+    Bytes payload(5000);
+    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<std::uint8_t>(i * 31);
+    SaveUtility::SaveBinary("bin", Bytes{1, 2, 3});
+    SaveUtility::SaveBinary("bin", payload);
+    EXPECT_EQ(SaveUtility::LoadBinary("bin"), payload);
+    EXPECT_EQ(SaveUtility::LoadBinaryWithPath(SaveUtility::GetEncryptSavePath("bin")), payload);
+    EXPECT_EQ(Files().size(), 1u);
+    EXPECT_EQ(FileBytes(SaveUtility::GetEncryptSavePath("bin")).size(), 32 + 16 * ((16 + 5000) / 16 + 1));
+}
+
+TEST_F(SaveUtilityTest, LoadsOfMissingFilesRaiseFileNotFound) {
+    EXPECT_THROW(SaveUtility::Load<TestRecord>("absent"), Sys::FileNotFoundException);
+    EXPECT_THROW(SaveUtility::LoadBinary("absent"), Sys::FileNotFoundException);
+    EXPECT_THROW(SaveUtility::LoadBinary(std::shared_ptr<Sys::Stream>()), Sys::FileNotFoundException);
+}
+
+TEST_F(SaveUtilityTest, DamagedOrForeignFilesRaiseTheContainerOrCodecError) {
+    SaveUtility::Save("k", TestRecord{"fine", 1});
+    auto path = SaveUtility::GetEncryptSavePath("k");
+    auto bytes = FileBytes(path);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size() - 3));
+    EXPECT_THROW(SaveUtility::Load<TestRecord>("k"), Sys::CryptographicException);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "short";
+    EXPECT_THROW(SaveUtility::Load<TestRecord>("k"), Sys::CryptographicException);
+
+    SaveUtility::SaveBinary("k", Bytes{'[', ']'});
+    EXPECT_THROW(SaveUtility::Load<TestRecord>("k"), Sys::FormatException);
+}
+
+TEST_F(SaveUtilityTest, LoadBinaryFromAStreamReturnsThePayloadAndClosesTheStream) {
+    auto sink = std::make_shared<Sys::MemoryStream>();
+    CryptoFileStream(sink, nullptr, CryptoStreamMode::Write).Dispose();
+    auto source = std::make_shared<Sys::MemoryStream>(sink->ToArray());
+    EXPECT_TRUE(SaveUtility::LoadBinary(source).empty());
+    EXPECT_TRUE(source->IsDisposed());
+
+    SaveUtility::SaveBinary("s", Bytes{9, 8, 7});
+    auto file = std::make_shared<Sys::MemoryStream>(FileBytes(SaveUtility::GetEncryptSavePath("s")));
+    EXPECT_EQ(SaveUtility::LoadBinary(file), (Bytes{9, 8, 7}));
+}
+
+TEST_F(SaveUtilityTest, DeleteRemovesOnlyTheMainFile) {
+    SaveUtility::Delete("nothing");  // no file: nothing happens
+    SaveUtility::Save("k", TestRecord{"a", 1});
+    SaveUtility::Save("k", TestRecord{"b", 2});
+    SaveUtility::Delete("k");
+    EXPECT_FALSE(SaveUtility::Exists("k"));
+    EXPECT_EQ(Files(), std::set<std::string>{EncryptUtility::Encrypt("k") + "_bkup"});
+}
+
+TEST_F(SaveUtilityTest, DeleteAllKeepsExactlyTheMainFilesOfTheExcludedKeys) {
+    EXPECT_THROW(SaveUtility::DeleteAll(), Sys::DirectoryNotFoundException);
+    auto fill = [] {
+        for (const char* key : {"local_user_data", "local_play_data", "local_option_settings"}) {
+            SaveUtility::Save(key, TestRecord{key, 1});
+            SaveUtility::Save(key, TestRecord{key, 2});
+        }
+        SaveUtility::SaveBinary("MasterData", Bytes(10, 0));
+    };
+    fill();
+    EXPECT_EQ(Files().size(), 7u);
+    SaveUtility::DeleteAll(std::vector<std::string>{"local_option_settings", "MasterData"});
+    EXPECT_EQ(Files(), (std::set<std::string>{EncryptUtility::Encrypt("local_option_settings"),
+                                              EncryptUtility::Encrypt("MasterData")}));
+    fill();
+    SaveUtility::DeleteAll();
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(fs::is_directory(Cache()));
+}
+
+TEST_F(SaveUtilityTest, APathWithoutFolderWritesNothing) {
+    ASSERT_FALSE(fs::exists("no_folder_save"));
+    SaveUtility::SaveWithPath("no_folder_save", TestRecord{"x", 1});
+    SaveUtility::SaveBinaryWithPath("no_folder_save", Bytes{1});
+    EXPECT_FALSE(fs::exists("no_folder_save"));
+}
+
+TEST_F(SaveUtilityTest, TheStorePassPhraseIsUsedWhenSet) {
+    SaveUtility::SetEncryptPassphrase("store pass phrase");
+    SaveUtility::SaveBinary("p", Bytes{1, 2});
+    auto path = SaveUtility::GetEncryptSavePath("p");
+    CryptoFileStream reader(path, Sys::FileMode::Open, Sys::FileAccess::Read, "store pass phrase");
+    std::uint8_t buf[8];
+    EXPECT_EQ(reader.Read(std::span(buf)), 2u);
+    SaveUtility::SetEncryptPassphrase(nullptr);
+    EXPECT_THROW(SaveUtility::LoadBinary("p"), Sys::CryptographicException);
+}
