@@ -73,7 +73,7 @@ void WriteContainerAtomically(const std::string& path, const Sys::NullableString
     }
 }
 
-// Step 1 and 2 of every save: the folder part of the path, created when missing; empty when there is none.
+// The first step of every save: the folder part of the path, created when missing. False when there is none.
 bool PrepareFolder(const std::string& path) {
     fs::path folder = fs::path(path).parent_path();
     if (folder.empty()) return false;

@@ -12,8 +12,8 @@
 // locked: the caller leaves the key's file (and a given stream) alone until the task has completed.
 //
 // Errors: a missing file raises Sys::FileNotFoundException; a damaged or foreign file Sys::CryptographicException
-// (or the codec's own error); file-system failures Sys::IOException kinds; DeleteAll on a missing save folder
-// Sys::DirectoryNotFoundException.
+// or the codec's own error (Json::JsonParseException, a Sys::FormatException); file-system failures
+// Sys::IOException kinds; DeleteAll on a missing save folder Sys::DirectoryNotFoundException.
 
 #include <cstdint>
 #include <functional>
@@ -26,18 +26,24 @@
 
 #include "platform/core/NullableString.h"
 #include "platform/core/Stream.h"
+#include "platform/json/JsonSerializer.h"
 #include "platform/tasks/Awaitables.h"
 #include "platform/tasks/Task.h"
 
 namespace Orvane {
 
-// How a record type becomes the payload of its save file and back. Specialise for each saved type:
+// How a record type becomes the payload of its save file and back: by default its JSON through the JSON layer
+// and its default resolver (so any type that has a formatter there, such as a model declared with
+// JSON_FORMATTER, saves as it is). A specialisation replaces that for one type:
 //   template <> struct SaveCodec<MyRecord> {
 //       static std::string Write(const MyRecord&);     // JSON text
 //       static MyRecord Read(std::string_view json);   // raises a Sys:: kind on bad input
 //   };
 template <class T>
-struct SaveCodec;
+struct SaveCodec {
+    static std::string Write(const T& value) { return Json::Serialize(value); }
+    static T Read(std::string_view json) { return Json::Deserialize<T>(json); }
+};
 
 class SaveUtility {
 public:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryStream.h"
 #include "platform/engine/Application.h"
+#include "platform/json/Json.h"
 #include "tests/framework/TempFolder.h"
 
 using namespace Orvane;
@@ -23,49 +25,34 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
+// A save record as the codecs declare them; it saves through the JSON layer without a codec of its own.
 struct TestRecord {
-    std::string name;
-    long score = 0;
-    bool failToWrite = false;  // makes the codec fail, as a broken serialiser would
+    Sys::NullableString name;
+    std::int64_t score = 0;
+    double ratio = 0.5;  // NaN cannot be written, which makes the serialiser fail
 };
+JSON_FORMATTER(TestRecord, ("name", name), ("score", score), ("ratio", ratio))
+
+struct TestTable final : Json::TableResolver {
+    TestTable() { Add<TestRecordFormatter>(); }
+};
+
+TestRecord Failing(std::string name) { return TestRecord{std::move(name), 0, std::nan("")}; }
 
 }  // namespace
-
-// A minimal JSON form of the test record: {"name":"...","score":N}.
-template <>
-struct Orvane::SaveCodec<TestRecord> {
-    static std::string Write(const TestRecord& r) {
-        if (r.failToWrite) throw Sys::InvalidOperationException("cannot serialise");
-        std::string out = "{\"name\":\"";
-        for (char c : r.name) {
-            if (c == '"' || c == '\\') out.push_back('\\');
-            out.push_back(c);
-        }
-        return out + "\",\"score\":" + std::to_string(r.score) + "}";
-    }
-    static TestRecord Read(std::string_view json) {
-        constexpr std::string_view head = "{\"name\":\"";
-        if (json.substr(0, head.size()) != head) throw Sys::FormatException("not a test record");
-        TestRecord r;
-        std::size_t i = head.size();
-        for (; i < json.size() && json[i] != '"'; ++i) {
-            if (json[i] == '\\') ++i;
-            if (i < json.size()) r.name.push_back(json[i]);
-        }
-        constexpr std::string_view mid = "\",\"score\":";
-        if (json.substr(i, mid.size()) != mid || json.empty() || json.back() != '}')
-            throw Sys::FormatException("not a test record");
-        r.score = std::stol(std::string(json.substr(i + mid.size())));
-        return r;
-    }
-};
 
 namespace {
 
 class SaveUtilityTest : public ::testing::Test {
 protected:
-    void SetUp() override { Engine::Application::SetPersistentDataPath(_dir.Path().string()); }
+    void SetUp() override {
+        Engine::Application::SetPersistentDataPath(_dir.Path().string());
+        static const TestTable table;
+        Json::SetDefaultResolver(std::make_shared<Json::CompositeResolver>(
+            std::vector<const Json::IJsonFormatterResolver*>{&table, &Json::BuiltinResolver::Instance()}));
+    }
     void TearDown() override {
+        Json::SetDefaultResolver(nullptr);
         SaveUtility::SetEncryptPassphrase(nullptr);
         Engine::Application::ResetForTests();
     }
@@ -104,7 +91,7 @@ private:
     void (*_oldHandler)(int);
 };
 
-std::string Name(const TestRecord& r) { return r.name; }
+std::string Name(const TestRecord& r) { return r.name.Value(); }
 
 }  // namespace
 
@@ -121,7 +108,7 @@ TEST_F(SaveUtilityTest, AnObjectSavesUnderTheEncryptedKeyAndLoadsBack) {
     EXPECT_EQ(back.score, 1234);
 
     // The payload is the record's JSON inside the container.
-    auto json = R"({"name":"Mio \"quoted\"","score":1234})";
+    auto json = R"({"name":"Mio \"quoted\"","score":1234,"ratio":0.5})";
     EXPECT_EQ(SaveUtility::LoadBinary("local_user_data"), Bytes(json, json + std::strlen(json)));
 }
 
@@ -136,14 +123,14 @@ TEST_F(SaveUtilityTest, SavingTwiceKeepsTheFirstContentInTheBackup) {
 
 TEST_F(SaveUtilityTest, AFailedSerialisationKeepsThePreviousContentAndRaisesItsError) {
     SaveUtility::Save("k", TestRecord{"kept", 7});
-    EXPECT_THROW(SaveUtility::Save("k", TestRecord{"lost", 8, true}), Sys::InvalidOperationException);
+    EXPECT_THROW(SaveUtility::Save("k", Failing("lost")), Json::JsonSerializationException);
     EXPECT_EQ(Name(SaveUtility::Load<TestRecord>("k")), "kept");
     auto path = EncryptUtility::Encrypt("k");
     EXPECT_EQ(Files(), (std::set<std::string>{path, path + "_bkup"}));  // no temporary file left
 }
 
 TEST_F(SaveUtilityTest, AFailedFirstSaveLeavesNoFile) {
-    EXPECT_THROW(SaveUtility::Save("new", TestRecord{"x", 1, true}), Sys::InvalidOperationException);
+    EXPECT_THROW(SaveUtility::Save("new", Failing("x")), Json::JsonSerializationException);
     EXPECT_FALSE(SaveUtility::Exists("new"));
     EXPECT_TRUE(Files().empty());
 }
@@ -199,7 +186,7 @@ TEST_F(SaveUtilityTest, DamagedOrForeignFilesRaiseTheContainerOrCodecError) {
     EXPECT_THROW(SaveUtility::Load<TestRecord>("k"), Sys::CryptographicException);
 
     SaveUtility::SaveBinary("k", Bytes{'[', ']'});
-    EXPECT_THROW(SaveUtility::Load<TestRecord>("k"), Sys::FormatException);
+    EXPECT_THROW(SaveUtility::Load<TestRecord>("k"), Json::JsonParseException);
 }
 
 TEST_F(SaveUtilityTest, LoadBinaryFromAStreamReturnsThePayloadAndClosesTheStream) {
