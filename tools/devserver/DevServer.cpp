@@ -201,13 +201,19 @@ struct Server::Impl {
 
         std::string key = settings.CryptoCommonKey.Value();
         if (!request.SessionId.empty()) {
-            std::lock_guard lock(mutex);
-            auto it = sessions.find(request.SessionId);
-            if (it == sessions.end()) {
+            bool known = false;
+            {
+                std::lock_guard lock(mutex);
+                auto it = sessions.find(request.SessionId);
+                if (it != sessions.end()) {
+                    known = true;
+                    key = it->second;
+                }
+            }
+            if (!known) {
                 Send(res, ErrorEnvelope(SessionError, "unknown session"), json, fault);
                 return;
             }
-            key = it->second;
         }
         const std::string expected = RequestHash(req.path, req.body, request.SessionId, settings.HashSecret.Value());
         if (req.get_header_value("X-APPS-REQUESTHASH") != expected) {
@@ -267,6 +273,8 @@ struct Server::Impl {
 Server::Server(DevServerSettings settings, std::string settingsFolder) : _impl(std::make_unique<Impl>()) {
     _impl->settings = std::move(settings);
     _impl->folder = std::move(settingsFolder);
+    // Short keep-alive, so that a stop never waits long for an idle client connection.
+    _impl->http.set_keep_alive_timeout(1);
     _impl->http.set_payload_max_length(static_cast<std::size_t>(_impl->settings.MaxRequestBytes));
     Impl* impl = _impl.get();
     _impl->http.Post(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });

@@ -86,9 +86,10 @@ protected:
         ApplyProfile(LoadProfile());
     }
     void TearDown() override {
+        // The engine first: its reset closes the client's kept-alive connections, so the server stops at once.
+        EngineTest::TearDown();
         _server.reset();
         ResetApi();
-        EngineTest::TearDown();
     }
 
     void StartServer(DevServer::DevServerSettings settings) {
