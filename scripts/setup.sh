@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libssl-dev libflatbuffers-dev flatbuffers-compiler libzip-dev zip
   libcurl4-openssl-dev libcpp-httplib-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-droid-fallback xvfb xauth
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-droid-fallback fonts-dejavu-core xvfb xauth
   libsimdjson-dev clang python3 python3-cryptography
 )
 

@@ -43,6 +43,17 @@ constexpr int BinaryBufferSize = 4096;
 
 }  // namespace
 
+std::shared_ptr<const Resolvers::IApiCryptographicResolver> Api::CryptographicResolver =
+    Resolvers::DefaultApiCryptographicResolver::Instance();
+std::shared_ptr<const Resolvers::IRequestHashResolver> Api::RequestHashResolver =
+    Resolvers::DefaultRequestHashResolver::Instance();
+std::shared_ptr<const Resolvers::IRequestHeaderResolver> Api::RequestHeaderResolver =
+    Resolvers::DefaultRequestHeaderResolver::Instance();
+std::shared_ptr<const Resolvers::IRequestBodyResolver> Api::RequestBodyResolver =
+    Resolvers::DefaultRequestBodyResolver::Instance();
+std::shared_ptr<const Resolvers::IResponseResolver> Api::ResponseResolver =
+    Resolvers::DefaultResponseResolver::Instance();
+
 Sys::NullableString Api::MasterDataVersionHash() {
     std::lock_guard lock(HashMutex());
     return HashValue();

@@ -47,16 +47,12 @@ public:
     static Sys::NullableString MasterDataVersionHash();
     static void SetMasterDataVersionHash(Sys::NullableString hash);
 
-    static inline std::shared_ptr<const Resolvers::IApiCryptographicResolver> CryptographicResolver =
-        Resolvers::DefaultApiCryptographicResolver::Instance();
-    static inline std::shared_ptr<const Resolvers::IRequestHashResolver> RequestHashResolver =
-        Resolvers::DefaultRequestHashResolver::Instance();
-    static inline std::shared_ptr<const Resolvers::IRequestHeaderResolver> RequestHeaderResolver =
-        Resolvers::DefaultRequestHeaderResolver::Instance();
-    static inline std::shared_ptr<const Resolvers::IRequestBodyResolver> RequestBodyResolver =
-        Resolvers::DefaultRequestBodyResolver::Instance();
-    static inline std::shared_ptr<const Resolvers::IResponseResolver> ResponseResolver =
-        Resolvers::DefaultResponseResolver::Instance();
+    // Defined with the pipeline (not inline), so that code reading only the settings above needs no link to it.
+    static std::shared_ptr<const Resolvers::IApiCryptographicResolver> CryptographicResolver;
+    static std::shared_ptr<const Resolvers::IRequestHashResolver> RequestHashResolver;
+    static std::shared_ptr<const Resolvers::IRequestHeaderResolver> RequestHeaderResolver;
+    static std::shared_ptr<const Resolvers::IRequestBodyResolver> RequestBodyResolver;
+    static std::shared_ptr<const Resolvers::IResponseResolver> ResponseResolver;
 
     // The key of body encryption and answer decryption: the session key when one is held (even an empty one),
     // else the common key.

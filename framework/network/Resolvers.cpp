@@ -1,12 +1,12 @@
 #include "framework/network/Resolvers.h"
 
-#include "framework/EncryptUtility.h"
 #include "framework/network/Api.h"
 #include "framework/network/BinaryDownloadHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Encoding.h"
+#include "platform/crypto/Hash.h"
 #include "platform/crypto/Random.h"
 #include "platform/json/JsonException.h"
 #include "platform/net/WebRequest.h"
@@ -114,7 +114,8 @@ Bytes DefaultRequestHashResolver::HashInput(std::string_view url, std::span<cons
 }
 
 std::string DefaultRequestHashResolver::CreateHash(std::string_view url, std::span<const std::uint8_t> body) const {
-    return EncryptUtility::CalcSha256(std::span<const std::uint8_t>(HashInput(url, body)));
+    // The same digest text as EncryptUtility::CalcSha256 (64 lower-case hexadecimal digits).
+    return Crypto::Sha256Hex(std::span<const std::uint8_t>(HashInput(url, body)));
 }
 
 // ---- headers ----

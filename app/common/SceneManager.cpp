@@ -1,0 +1,39 @@
+#include "app/common/SceneManager.h"
+
+#include "app/common/SceneFadePresenter.h"
+#include "app/common/StandIns.h"
+#include "framework/Events.h"
+#include "platform/core/Debug.h"
+#include "platform/engine/Screen.h"
+
+void SceneManager::ChangeScene(SceneConst::Scene scene, bool useFade) {
+    if (scene == _currentScene) {
+        Sys::Debug::Log("同一シーンには遷移できません：" + SceneConst::Name(scene));
+        return;
+    }
+    if (!_sceneBase) {
+        Sys::Debug::Log("基本となるSceneBaseが未設定のためシーン切り替えできません");
+        return;
+    }
+    if (auto date = DateManager::Instance(); date && date->CheckNextDay()) return;
+    if (auto sound = SoundManager::Instance()) sound->StopAll();
+    if (useFade) FadeOut();
+    _prevScene = _currentScene;
+    _currentScene = scene;
+    _sceneBase->ChangeScene(SceneConst::Name(scene));
+}
+
+void SceneManager::SetCurrentScene(Engine::Ref<Orvane::SceneBase> sceneBase, SceneConst::Scene scene) {
+    _sceneBase = sceneBase;
+    _currentScene = scene;
+    Engine::Screen::SetSleepTimeout(scene == SceneConst::Scene::LmrPod ? Engine::SleepTimeout::NeverSleep
+                                                                      : Engine::SleepTimeout::SystemSetting);
+}
+
+void SceneManager::FadeIn() {
+    if (auto fade = Orvane::Events::GetReference<SceneFadePresenter>()) fade->FadeIn();
+}
+
+void SceneManager::FadeOut() {
+    if (auto fade = Orvane::Events::GetReference<SceneFadePresenter>()) fade->FadeOut();
+}

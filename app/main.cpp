@@ -1,0 +1,126 @@
+// The client program: registers the app's templates, scenes and start-up hooks, boots the logo scene and runs
+// the frame loop.
+//   client [--headless] [--frames N] [--scenes Title,Home,...]
+// --frames N runs N frames and exits 0; without it the loop runs until the process is asked to quit.
+// --scenes changes to each listed scene in turn, each once the scene before it is ready.
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/codecs/GeneratedResolver.h"
+#include "app/common/AppSetup.h"
+#include "app/common/SceneConst.h"
+#include "app/common/SceneManager.h"
+#include "framework/SceneBase.h"
+#include "platform/core/Debug.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/PlayerLoop.h"
+#include "platform/window/WindowBackend.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void OnStopSignal(int) { stopRequested = true; }
+
+// Draws nothing; paces frames to the target frame rate unless told to run flat out.
+class LoopBackend final : public Engine::IBackend {
+public:
+    explicit LoopBackend(bool paced) : _paced(paced), _next(std::chrono::steady_clock::now()) {}
+    bool CloseRequested() override { return stopRequested; }
+    void WaitForNextFrame() override {
+        if (!_paced) return;
+        const int fps = Engine::Application::TargetFrameRate() > 0 ? Engine::Application::TargetFrameRate() : 60;
+        _next += std::chrono::microseconds(1000000 / fps);
+        const auto now = std::chrono::steady_clock::now();
+        if (_next < now) _next = now;
+        std::this_thread::sleep_until(_next);
+    }
+
+private:
+    bool _paced;
+    std::chrono::steady_clock::time_point _next;
+};
+
+int Usage() {
+    std::cerr << "usage: client [--headless] [--frames N] [--scenes Name,Name,...]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool headless = false;
+    int frames = 0;
+    std::vector<SceneConst::Scene> visits;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless") {
+            headless = true;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            char* end = nullptr;
+            const long n = std::strtol(argv[++i], &end, 10);
+            if (!end || *end != '\0' || n <= 0 || n > 100000000) return Usage();
+            frames = static_cast<int>(n);
+        } else if (arg == "--scenes" && i + 1 < argc) {
+            std::stringstream list(argv[++i]);
+            std::string name;
+            while (std::getline(list, name, ',')) {
+                auto scene = SceneConst::FromName(name);
+                if (!scene) {
+                    std::cerr << "unknown scene: " << name << "\n";
+                    return Usage();
+                }
+                visits.push_back(*scene);
+            }
+        } else {
+            return Usage();
+        }
+    }
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    std::shared_ptr<Engine::IBackend> backend;
+    if (!headless) {
+        try {
+            backend = std::make_shared<Engine::WindowBackend>();
+        } catch (const std::exception& e) {
+            std::cerr << "no window (" << e.what() << "): running headless\n";
+        }
+    }
+    if (!backend) backend = std::make_shared<LoopBackend>(!(headless && frames > 0));
+    Engine::PlayerLoop::SetBackend(backend);
+    Engine::PlayerLoop::SetClock(std::make_shared<Engine::WallClock>());
+
+    const std::filesystem::path content = std::filesystem::path(Engine::Application::StreamingAssetsPath()).parent_path();
+    GeneratedResolver::Register();
+    AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
+
+    size_t nextVisit = 0;
+    int quietFrames = 0;
+    Engine::PlayerLoop::AddRunner(Engine::LoopTiming::AfterUpdate, [&] {
+        if (nextVisit >= visits.size()) return;
+        // Ready means the change is over and, a frame later, the presenters were told.
+        const bool ready = !Orvane::SceneBase::IsSceneChanging() && Orvane::SceneBase::IsInitialized();
+        quietFrames = ready ? quietFrames + 1 : 0;
+        if (quietFrames < 2) return;
+        quietFrames = 0;
+        auto manager = SceneManager::Instance();
+        if (!manager) return;
+        manager->ChangeScene(visits[nextVisit++], true);
+    });
+
+    Engine::PlayerLoop::Boot(SceneConst::Name(SceneConst::Scene::Logo));
+    Engine::PlayerLoop::Run(frames);
+    Engine::PlayerLoop::Shutdown();
+    return 0;
+}

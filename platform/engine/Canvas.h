@@ -1,0 +1,123 @@
+#pragma once
+// Canvases: the roots of widget trees, with the draw order between trees; canvas groups for fading and input.
+//
+// Draw and hit order: canvases of the screen-space overlay mode are on top of everything, above camera and
+// world canvases; among canvases of one kind a higher sort order is on top, and at equal order the one found
+// later in the object tree. A nested canvas with override sorting is its own layer with its own sort order;
+// without it, it belongs to its parent's layer. Inside one layer later siblings draw over earlier ones.
+
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/RectTransform.h"
+
+namespace Engine {
+
+class Camera;
+namespace UI {
+class Graphic;
+}
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public Component {
+public:
+    using RequiredComponents = Requires<RectTransform>;
+
+    RenderMode GetRenderMode() const { return _renderMode; }
+    void SetRenderMode(RenderMode mode) { _renderMode = mode; }
+    // The camera of the camera mode (and for mapping a world canvas to the screen); without one a camera-mode
+    // canvas behaves as an overlay.
+    Ref<Camera> WorldCamera() const { return _worldCamera; }
+    void SetWorldCamera(Ref<Camera> camera) { _worldCamera = std::move(camera); }
+    float PlaneDistance() const { return _planeDistance; }
+    void SetPlaneDistance(float d) { _planeDistance = d; }
+
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    bool OverrideSorting() const { return _overrideSorting; }
+    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+
+    // Canvas units to screen pixels (set directly or by a CanvasScaler).
+    float ScaleFactor() const;
+    void SetScaleFactor(float f) { _scaleFactor = f > 0 ? f : 1; }
+
+    bool IsRootCanvas() const;
+    Canvas& RootCanvas();
+    // The canvas whose sort order this one draws with: itself when root or overriding, else its parent's.
+    Canvas& SortingCanvas();
+    // The effective render mode of the root (camera mode without a camera counts as overlay).
+    RenderMode EffectiveRenderMode();
+    Camera* EffectiveCamera();
+    RectTransform& GetRectTransform() const;
+
+    // Screen point of a world point on this canvas, and back (on the canvas plane).
+    Vector2 WorldToScreen(Vector3 world);
+    Vector3 ScreenToWorld(Vector2 screen);
+
+    // Runs the layout groups and brings every rectangle's plain local position up to date, for every canvas.
+    static void ForceUpdateCanvases();
+
+    // Every active and enabled canvas layer (root canvases and overriding nested ones), bottom first.
+    static std::vector<Canvas*> LayersInDrawOrder();
+    // The graphics of this layer in draw order (bottom first), nested non-overriding canvases included.
+    std::vector<UI::Graphic*> GraphicsInDrawOrder();
+
+private:
+    RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> _worldCamera;
+    float _planeDistance = 100;
+    int _sortingOrder = 0;
+    bool _overrideSorting = false;
+    float _scaleFactor = 1;
+};
+
+// Scales a root canvas to the screen against a reference resolution: the scale is the geometric blend of the
+// width ratio and the height ratio (match 0 = width only, 1 = height only).
+class CanvasScaler : public Component {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    ScaleMode Mode() const { return _mode; }
+    void SetMode(ScaleMode mode) { _mode = mode; }
+    Vector2 ReferenceResolution() const { return _reference; }
+    void SetReferenceResolution(Vector2 r) { _reference = r; }
+    float MatchWidthOrHeight() const { return _match; }
+    void SetMatchWidthOrHeight(float m) { _match = Mathf::Clamp01(m); }
+    float ScaleFactor() const { return _scaleFactor; }
+    void SetScaleFactor(float f) { _scaleFactor = f > 0 ? f : 1; }
+    // The scale for the current screen size.
+    float ComputeScale() const;
+
+private:
+    ScaleMode _mode = ScaleMode::ScaleWithScreenSize;
+    Vector2 _reference{1080, 1920};
+    float _match = 0;
+    float _scaleFactor = 1;
+};
+
+// Alpha and input switches for a subtree. Nested groups multiply their alpha and AND their switches, up to and
+// including a group that ignores its parents.
+class CanvasGroup : public Component {
+public:
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float a) { _alpha = Mathf::Clamp01(a); }
+    bool Interactable() const { return _interactable; }
+    void SetInteractable(bool v) { _interactable = v; }
+    bool BlocksRaycasts() const { return _blocksRaycasts; }
+    void SetBlocksRaycasts(bool v) { _blocksRaycasts = v; }
+    bool IgnoreParentGroups() const { return _ignoreParentGroups; }
+    void SetIgnoreParentGroups(bool v) { _ignoreParentGroups = v; }
+
+    // The combined values for an object (1 / true when no group applies). Disabled groups do not count.
+    static float AlphaFor(const GameObject& go);
+    static bool InteractableFor(const GameObject& go);
+    static bool BlocksRaycastsFor(const GameObject& go);
+
+private:
+    float _alpha = 1;
+    bool _interactable = true;
+    bool _blocksRaycasts = true;
+    bool _ignoreParentGroups = false;
+};
+
+}  // namespace Engine

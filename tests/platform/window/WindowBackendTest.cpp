@@ -1,0 +1,190 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/UiBuild.h"
+#include "platform/window/WindowBackend.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+std::shared_ptr<Sprite> Checkerboard(const std::string& name, int size, Color a, Color b) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const Color c = ((x + y) % 2 == 0) ? a : b;
+            for (float v : {c.r, c.g, c.b, c.a}) px.push_back(static_cast<std::uint8_t>(v * 255));
+        }
+    return Sprite::FromPixels(name, size, size, std::move(px));
+}
+
+class WindowBackendTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        WindowOptions options;
+        options.headless = true;
+        options.width = 240;
+        options.height = 160;
+        backend = std::make_shared<WindowBackend>(options);
+        PlayerLoop::SetBackend(backend);
+    }
+    void TearDown() override {
+        PlayerLoop::SetBackend(nullptr);
+        backend.reset();
+        EngineTest::TearDown();
+    }
+    std::shared_ptr<WindowBackend> backend;
+};
+
+// The reference picture: every kind of drawing the backend does, in one small frame.
+void BuildScene() {
+    auto cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->SetOrthographicSize(0.8f);  // 100 pixels per unit at 160 pixels high
+    cam->SetBackgroundColor(Color{0.2f, 0.2f, 0.2f, 1});
+    auto tile = GameObject::Create("tile");
+    tile->GetTransform().SetLocalPosition({-0.9f, -0.65f, 0});
+    tile->GetTransform().SetLocalScale({3, 3, 1});
+    tile->AddComponent<SpriteRenderer>()->SetSprite(Checkerboard("tile", 8, {1, 0.5f, 0, 1}, {0, 0, 0, 1}));
+
+    auto strip = GameObject::Create("strip");
+    strip->GetTransform().SetLocalPosition({0.6f, -0.65f, 0});
+    strip->GetTransform().SetLocalScale({0.8f, 0.25f, 1});
+    auto quad = strip->AddComponent<MeshQuad>();
+    quad->SetTexture(Checkerboard("strip", 4, {0.3f, 0.5f, 1, 1}, Color::White()));
+    quad->SetTextureScale({2, 1});  // repeats twice across
+    quad->SetTextureOffset({0.25f, 0});
+
+    auto canvas = UI::MakeCanvas("Canvas");
+    UI::MakeImage(canvas, "Background", UI::Place::Stretch(0, 30, 0, 0), Color{0.1f, 0.1f, 0.3f, 1});
+    UI::MakeImage(canvas, "Heroine", UI::Place::Anchored({0, 1}, 90, 60, 5, -5), Color{0.8f, 0.1f, 0.1f, 1},
+                  std::make_shared<Sprite>("heroine", 90, 60));
+    UI::MakeImage(canvas, "Board", UI::Place::Anchored({1, 1}, 40, 40, -5, -5), Color::White(),
+                  Checkerboard("board", 4, Color::White(), Color::Black()));
+    auto gauge = UI::MakeImage(canvas, "Gauge", UI::Place::Anchored({0, 0}, 40, 40, 5, 35), Color{0.2f, 0.9f, 0.3f, 1});
+    gauge->SetType(UI::Image::Type::Filled);
+    gauge->SetFillOrigin(2);
+    gauge->SetFillAmount(0.6f);
+    UI::MakeText(canvas, "Label", UI::Place::Anchored({0.5f, 0}, 150, 24, 10, 40),
+                 "Hi <color=#FFFF00>there</color> <b>日本</b>", 16, Color::White());
+    auto clip = UI::MakeRect(canvas, "Clip", UI::Place::Anchored({1, 0.5f}, 40, 40, -5, 0));
+    clip->GetGameObject().AddComponent<UI::RectMask2D>();
+    UI::MakeImage(clip, "Clipped", UI::Place::Center(100, 16), Color{1, 0, 1, 1});
+    auto ok = UI::MakeButton(canvas, "Ok", UI::Place::Center(60, 26, 10, -5), "OK");
+    ok->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.6f);
+}
+
+std::filesystem::path SourceDir() {
+    const char* dir = std::getenv("CLIENT_SOURCE_DIR");
+    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+}
+
+TEST_F(WindowBackendTest, DrawsTheWidgetTreeLikeTheGoldenImage) {
+    if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    BuildScene();
+    Step();
+    const std::string actualPath = (Temp().Path() / "widgets.png").string();
+    backend->SaveScreenshot(actualPath);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> actual = backend->Capture(w, h);
+    ASSERT_EQ(w, 240);
+    ASSERT_EQ(h, 160);
+
+    const std::filesystem::path golden = SourceDir() / "tests/platform/window/golden/widgets.png";
+    const char* update = std::getenv("CLIENT_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::filesystem::copy_file(actualPath, golden, std::filesystem::copy_options::overwrite_existing);
+        GTEST_SKIP() << "Golden image rewritten: " << golden;
+    }
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(golden.string().c_str()), SDL_FreeSurface);
+    ASSERT_TRUE(loaded) << "No golden image at " << golden << " (run with CLIENT_UPDATE_GOLDEN=1 to make it)";
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
+        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    ASSERT_TRUE(rgba);
+    ASSERT_EQ(rgba->w, w);
+    ASSERT_EQ(rgba->h, h);
+    // Small differences at glyph edges are allowed (font rasteriser versions); shapes and colours are not.
+    int differing = 0, worst = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        for (int x = 0; x < w * 4; ++x) {
+            const int d = std::abs(int(row[x]) - int(actual[static_cast<size_t>(y * w * 4 + x)]));
+            worst = std::max(worst, d);
+            if (d > 8) ++differing;
+        }
+    }
+    EXPECT_LE(differing, w * h / 200) << "worst channel difference " << worst << "; the frame is at " << actualPath;
+}
+
+TEST_F(WindowBackendTest, MouseAndTouchBecomePointersWithTheOriginAtTheLowerLeft) {
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 30;
+    down.button.y = 40;
+    SDL_PushEvent(&down);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(30, 120));
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&up);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 77;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    SDL_PushEvent(&finger);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(120, 120));
+    EXPECT_EQ(Screen::Width(), 240);
+    EXPECT_EQ(Screen::Height(), 160);
+}
+
+TEST_F(WindowBackendTest, TextGoesToTheFocusedFieldAndTheClipboardIsShared) {
+    auto canvas = UI::MakeCanvas("Canvas");
+    auto field = UI::MakeInputField(canvas, "Name", UI::Place::Center(200, 40), "Name", 16);
+    field->ActivateInputField();
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "あb", sizeof(text.text.text));
+    SDL_PushEvent(&text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&key);
+    Step();
+    EXPECT_EQ(field->GetText(), "あ");
+
+    Clipboard::SetText("copied");
+    Step();
+    char* desktop = SDL_GetClipboardText();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_STREQ(desktop, "copied");
+    SDL_free(desktop);
+}
+
+TEST_F(WindowBackendTest, ClosingTheWindowEndsTheRun) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(PlayerLoop::Run(100), 1);
+    EXPECT_TRUE(backend->CloseRequested());
+}
+
+}  // namespace
