@@ -31,7 +31,7 @@ TEST_F(ServerClockTest, DeviceTimeUntilTheFirstServerTime) {
 }
 
 TEST_F(ServerClockTest, AddsRealTimeElapsedSinceTheServerTime) {
-    SetFrameStep(0.5);
+    SetFrameStep(0.25);
     // Stored at real time 0 (before any frame) counts: the clock is the server's from then on.
     ServerDateTime::UpdateServerTime(Sys::DateTime(2031, 1, 1, 23, 59, 50));
     EXPECT_EQ(ServerDateTime::Now(), Sys::DateTime(2031, 1, 1, 23, 59, 50));
@@ -47,7 +47,7 @@ TEST_F(ServerClockTest, AddsRealTimeElapsedSinceTheServerTime) {
 }
 
 TEST_F(ServerClockTest, DayGuardFiresAtTheNextServerMidnight) {
-    SetFrameStep(1.0);
+    SetFrameStep(0.25);
     auto& guard = DateManager::Instance();
     EXPECT_FALSE(guard.CheckNextDay());  // not armed
     ServerDateTime::UpdateServerTime(Sys::DateTime(2031, 3, 31, 23, 59, 58));
