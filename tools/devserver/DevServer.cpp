@@ -275,6 +275,7 @@ Server::Server(DevServerSettings settings, std::string settingsFolder) : _impl(s
     _impl->folder = std::move(settingsFolder);
     // Short keep-alive, so that a stop never waits long for an idle client connection.
     _impl->http.set_keep_alive_timeout(1);
+    _impl->http.set_tcp_nodelay(true);
     _impl->http.set_payload_max_length(static_cast<std::size_t>(_impl->settings.MaxRequestBytes));
     Impl* impl = _impl.get();
     _impl->http.Post(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
