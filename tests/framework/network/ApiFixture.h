@@ -12,25 +12,14 @@
 #include <thread>
 
 #include "app/codecs/GeneratedResolver.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/OrvaneFramework.h"
+#include "framework/ServerProfile.h"
 #include "framework/network/Api.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/devserver/DevServer.h"
 
 namespace ApiTest {
-
-struct TestProfile {
-    std::string BaseUri;
-    std::string HashSecret;
-    std::string CryptoCommonKey;
-    bool RequestEncryption = true;
-    std::int32_t TimeoutSeconds = 10;
-};
-JSON_FORMATTER(TestProfile,
-    ("BaseUri", BaseUri),
-    ("HashSecret", HashSecret),
-    ("CryptoCommonKey", CryptoCommonKey),
-    ("RequestEncryption", RequestEncryption),
-    ("TimeoutSeconds", TimeoutSeconds))
 
 inline std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,13 +28,11 @@ inline std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-inline TestProfile LoadProfile() {
-    struct Table final : Json::TableResolver {
-        Table() { Add<TestProfileFormatter>(); }
-    };
-    static const Table table;
-    static const Json::CompositeResolver chain({&table, &Json::BuiltinResolver::Instance()});
-    return Json::Deserialize<TestProfile>(ReadText("content/settings/devserver-profile.json"), chain);
+// The test server profile: a framework settings file whose current profile matches the server's settings.
+inline Orvane::ServerProfile LoadProfile() {
+    auto settings = Orvane::FrameworkSettings::Parse(ReadText("content/settings/devserver-profile.json"));
+    if (!settings || !settings->CurrentProfile) throw std::runtime_error("the test server profile is missing");
+    return *settings->CurrentProfile;
 }
 
 inline void ResetApi() {
@@ -98,14 +85,11 @@ protected:
         _server->Start();
     }
 
-    // What the framework's start-up does with the current profile; the address is the test server's.
-    void ApplyProfile(const TestProfile& profile) {
-        using Orvane::Network::Api;
-        Api::BaseUri = _server->BaseUrl();
-        Api::HashSecret = profile.HashSecret;
-        Api::UseEncrypt = profile.RequestEncryption;
-        Api::DefaultTemporaryCryptoKey = profile.CryptoCommonKey;
-        Api::TimeoutSeconds = profile.TimeoutSeconds;
+    // The framework's start-up road with the test profile; the address is the test server's.
+    void ApplyProfile(Orvane::ServerProfile profile) {
+        profile.BaseUri = _server->BaseUrl();
+        Orvane::OrvaneFramework::SetServerProfile(std::make_shared<const Orvane::ServerProfile>(std::move(profile)));
+        ASSERT_EQ(Orvane::Network::Api::BaseUri, _server->BaseUrl());
     }
 
     // Runs frames until the task completes (at most `seconds` of wall time).
