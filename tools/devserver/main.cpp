@@ -2,20 +2,18 @@
 // SIGTERM. Prints "devserver listening on 127.0.0.1:<port>" once it accepts connections. Without a master-data
 // archive in the settings or on the command line it serves the build's sample archive.
 
+#include <pthread.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "tools/devserver/DevServer.h"
 
-namespace {
-DevServer::Server* g_server = nullptr;
-void OnSignal(int) {
-    if (g_server) g_server->Stop();
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     std::string settingsPath = DevServer::DevServerSettings::DefaultPath;
@@ -41,14 +39,34 @@ int main(int argc, char** argv) {
 #endif
         }
         const std::string folder = std::filesystem::path(settingsPath).parent_path().string();
+        // SIGINT and SIGTERM are taken by one thread (sigwait), which stops the server outside a signal handler.
+        sigset_t stopSignals;
+        sigemptyset(&stopSignals);
+        sigaddset(&stopSignals, SIGINT);
+        sigaddset(&stopSignals, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         DevServer::Server server(std::move(settings), folder.empty() ? "." : folder);
-        g_server = &server;
-        std::signal(SIGINT, OnSignal);
-        std::signal(SIGTERM, OnSignal);
-        server.Listen(port, [](int bound) {
-            std::cout << "devserver listening on 127.0.0.1:" << bound << std::endl;
+        std::atomic<bool> signalled{false};
+        std::thread stopper([&server, &signalled, stopSignals] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            signalled = true;
+            server.Stop();
         });
-        g_server = nullptr;
+        // Wakes the stopper when the server ends without a signal.
+        auto release = [&] {
+            if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);
+            stopper.join();
+        };
+        try {
+            server.Listen(port, [](int bound) {
+                std::cout << "devserver listening on 127.0.0.1:" << bound << std::endl;
+            });
+        } catch (...) {
+            release();
+            throw;
+        }
+        release();
     } catch (const std::exception& e) {
         std::cerr << "devserver: " << e.what() << "\n";
         return 1;

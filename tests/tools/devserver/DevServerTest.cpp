@@ -20,11 +20,6 @@
 
 namespace {
 
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}
-
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -63,7 +58,7 @@ public:
             kill(_pid, SIGTERM);
             int status = 0;
             waitpid(_pid, &status, 0);
-            _exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the devserver did not stop cleanly";
         }
     }
     int Port() const { return _port; }
@@ -71,7 +66,6 @@ public:
 private:
     pid_t _pid = -1;
     int _port = 0;
-    bool _exitedCleanly = false;
 };
 
 std::string Hash(const std::string& path, const std::string& body, const std::string& session,
@@ -105,13 +99,9 @@ TEST(DevServerSettingsTest, TheSettingsFileLoadsAndBadOnesAreRefused) {
 }
 
 TEST(DevServerProcessTest, ServesTheSampleMasterDataArchive) {
-    const std::string binary = Env("CLIENT_BINARY_DIR");
-    ASSERT_FALSE(binary.empty());
-    const std::string archivePath = binary + "/content/masterdata/sample_master_data";
-    const auto archive = ReadBytes(archivePath);
-    if (archive.empty()) GTEST_SKIP() << "the sample master-data archive is not built";
-    ChildServer child({binary + "/tools/devserver/devserver", "--settings", DevServer::DevServerSettings::DefaultPath,
-                       "--port", "0"});
+    const auto archive = ReadBytes(DEVSERVER_SAMPLE_ARCHIVE);
+    ASSERT_FALSE(archive.empty()) << "the sample master-data archive is not built";
+    ChildServer child({DEVSERVER_EXECUTABLE, "--settings", DevServer::DevServerSettings::DefaultPath, "--port", "0"});
     ASSERT_GT(child.Port(), 0);
 
     const auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
