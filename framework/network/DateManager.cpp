@@ -36,11 +36,12 @@ void DateManager::OpenNextDayDialog() {
         parameter.BtnLabelA.clear();
     }
     parameter.SortOrder = 30001;
-    auto dialog = services.Dialog;
-    dialog->Open(parameter, [this, dialog](DialogButtonType) {
+    // The view keeps the handler, so the handler must not keep the view.
+    std::weak_ptr<IApiErrorDialog> weak = services.Dialog;
+    services.Dialog->Open(parameter, [this, weak](DialogButtonType) {
         // Disarm first, so that the scene change passes its own day check.
         _isInitNextDay = false;
-        dialog->Close();
+        if (auto dialog = weak.lock()) dialog->Close();
         auto& s = NetworkModelBase::Services();
         if (s.ChangeScene) s.ChangeScene(SceneId::Logo, true);
     });
