@@ -72,6 +72,7 @@ void NetworkModelBase::ResetApiRequests() {
     _apiRequests.clear();
     _apiCallNum = 0;
     _currentApiNo = 0;
+    ++_generation;
     Sys::Debug::Log("<color=yellow>API呼び出しを全リセット</color>");
 }
 
