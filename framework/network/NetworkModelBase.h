@@ -51,12 +51,12 @@ public:
     Tasks::Task<bool> CheckResponse(std::string funcName, const ApiResponseBase& response);
     static int CheckParseResultCode(const ErrorObject& errorObj, int resultCode);
     static Tasks::Task<std::pair<ActionType, SceneId>> OpenErrorDialog(int resultCode);
-    struct DialogSpec {
+    struct ErrorDialogSetup {
         ErrorDialogParameter Parameter;
         ActionType Action = ActionType::Close;
         SceneId Scene = SceneId::Logo;
     };
-    static DialogSpec GetErrorDialogParam(int resultCode);
+    static ErrorDialogSetup GetErrorDialogParam(int resultCode);
     static ActionType GetActionType(int type);
     static SceneId GetChangeScene(const Sys::NullableString& scene);
     static std::string GetLocalErrorText(int resultCode);
