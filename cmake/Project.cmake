@@ -52,16 +52,18 @@ function(client_executable name)
 endfunction()
 
 # client_test(name SOURCES ... [LIBS ...]): a GoogleTest executable registered with CTest.
-# Tests run with the repository root as working directory and a private temporary folder in CLIENT_TEST_TMP.
+# Tests run with the repository root as working directory; CLIENT_SOURCE_DIR and CLIENT_BINARY_DIR are compiled in.
 function(client_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE client_warnings ${A_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    CLIENT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" CLIENT_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "CLIENT_SOURCE_DIR=${PROJECT_SOURCE_DIR};CLIENT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # client_bench(name SOURCES ... [LIBS ...]): a Google Benchmark executable (not run by the test suite).

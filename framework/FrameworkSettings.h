@@ -2,8 +2,8 @@
 // The framework settings: the current server profile and the master tables that ship with the app. They are the
 // resource "FrameworkSettings", read from a JSON settings file by the loader that RegisterLoader installs:
 //   { "LocalMasters": ["local_texts"], "CurrentProfile": "Local",
-//     "Profiles": { "Local": { "BaseUri": "...", "HashSecret": "...", "CryptoCommonKey": "...",
-//                              "RequestEncryption": true, "TimeoutSeconds": 10 } } }
+//     "Profiles": [ { "Name": "Local", "BaseUri": "...", "HashSecret": "...", "CryptoCommonKey": "...",
+//                     "RequestEncryption": true, "TimeoutSeconds": 10 } ] }
 // A missing, unreadable or mistyped resource gives blank settings (no profile, no local masters).
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/core/Debug.h"
+#include "platform/engine/ColorUtility.h"
 
 namespace {
 std::string Wrap(std::string_view open, std::string_view s, std::string_view close) {
@@ -108,4 +109,10 @@ std::string StringExtension::ToAddValue(std::string_view s, int value) {
     }
     const auto sum = static_cast<std::uint32_t>(parsed) + static_cast<std::uint32_t>(value);
     return std::to_string(static_cast<std::int32_t>(sum));
+}
+
+Engine::Color StringExtension::ToColor(std::string_view s) {
+    Engine::Color color;
+    if (!Engine::ColorUtility::TryParseHtmlString(s, color)) Sys::Debug::LogWarning("Unknown Color Code" + std::string(s));
+    return color;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/NullableString.h"
+#include "platform/engine/Math.h"
 
 class StringExtension {
 public:
@@ -45,6 +46,9 @@ public:
     static std::string ToIgnoreSpace(std::string_view s);
     // Backslashes become slashes.
     static std::string ToParseSlash(std::string_view s);
+    // The colour an HTML colour text names; otherwise the warning "Unknown Color Code" + the text and the parser's
+    // value for a failed parse (a clear colour).
+    static Engine::Color ToColor(std::string_view s);
     // The integer the text holds plus value (wrapping), or the text unchanged after the error log "整数化に失敗".
     static std::string ToAddValue(std::string_view s, int value);
 };

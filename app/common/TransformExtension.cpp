@@ -82,6 +82,26 @@ void TransformExtension::AddLocalEulerAngles(Engine::Transform& t, float x, floa
     t.SetLocalEulerAngles(_vector3);
 }
 
+void TransformExtension::SetEulerAnglesX(Engine::Transform& t, float x) {
+    _vector3 = t.EulerAngles();
+    _vector3.x = x;
+    t.SetEulerAngles(_vector3);
+}
+void TransformExtension::SetEulerAnglesY(Engine::Transform& t, float y) {
+    _vector3 = t.EulerAngles();
+    _vector3.y = y;
+    t.SetEulerAngles(_vector3);
+}
+void TransformExtension::SetEulerAnglesZ(Engine::Transform& t, float z) {
+    _vector3 = t.EulerAngles();
+    _vector3.z = z;
+    t.SetEulerAngles(_vector3);
+}
+void TransformExtension::AddEulerAngles(Engine::Transform& t, float x, float y, float z) {
+    _vector3 = t.EulerAngles() + Engine::Vector3{x, y, z};
+    t.SetEulerAngles(_vector3);
+}
+
 void TransformExtension::Reset(Engine::Transform& t) {
     t.SetLocalPosition(Engine::Vector3::Zero());
     t.SetLocalEulerAngles(Engine::Vector3::Zero());

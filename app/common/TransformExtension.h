@@ -36,6 +36,15 @@ public:
     static void AddLocalScaleY(Engine::Transform& t, float y) { AddLocalScale(t, 0, y, 0); }
     static void AddLocalScaleZ(Engine::Transform& t, float z) { AddLocalScale(t, 0, 0, z); }
 
+    static void SetEulerAngles(Engine::Transform& t, float x, float y, float z) { t.SetEulerAngles({x, y, z}); }
+    static void SetEulerAnglesX(Engine::Transform& t, float x);
+    static void SetEulerAnglesY(Engine::Transform& t, float y);
+    static void SetEulerAnglesZ(Engine::Transform& t, float z);
+    static void AddEulerAngles(Engine::Transform& t, float x, float y, float z);
+    static void AddEulerAnglesX(Engine::Transform& t, float x) { AddEulerAngles(t, x, 0, 0); }
+    static void AddEulerAnglesY(Engine::Transform& t, float y) { AddEulerAngles(t, 0, y, 0); }
+    static void AddEulerAnglesZ(Engine::Transform& t, float z) { AddEulerAngles(t, 0, 0, z); }
+
     static void SetLocalEulerAngles(Engine::Transform& t, float x, float y, float z) { t.SetLocalEulerAngles({x, y, z}); }
     static void SetLocalEulerAnglesX(Engine::Transform& t, float x);
     static void SetLocalEulerAnglesY(Engine::Transform& t, float y);

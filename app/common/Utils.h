@@ -9,6 +9,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/NullableString.h"
 #include "platform/engine/GameObject.h"
+#include "platform/json/Json.h"
 
 // An 8-bit colour.
 struct Color32 {
@@ -28,6 +29,11 @@ public:
     static float RandomF(float min, float max);
     static bool RandomByPercent(int percent) { return Random(100) < percent; }
     static bool InRange(int value, int from, int to);
+    // A T read from JSON text through the default resolver chain; a failure passes on as the JSON error kind.
+    template <class T>
+    static T GetDataFromJson(std::string_view json) {
+        return Json::Deserialize<T>(json);
+    }
     static bool InRange(float value, float from, float to);
     static float EaseOutQuint(float start, float end, float value);
     static float PercentToDecimalPoint(float value) { return value / 100.0f; }

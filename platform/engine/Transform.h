@@ -19,6 +19,9 @@ public:
     Vector3 Position() const;  // world position
     void SetPosition(Vector3 world);
     float WorldRotationZ() const;  // degrees
+    // World Euler angles: the parents' rotations are composed about z only, so x and y are the local ones.
+    Vector3 EulerAngles() const { return {_localEuler.x, _localEuler.y, WorldRotationZ()}; }
+    void SetEulerAngles(Vector3 world);
     Vector3 LossyScale() const;
 
     // Parent-space point of this transform's local point, and the reverse.

@@ -255,6 +255,11 @@ float Transform::WorldRotationZ() const {
     return z;
 }
 
+void Transform::SetEulerAngles(Vector3 world) {
+    Transform* p = Parent();
+    _localEuler = {world.x, world.y, world.z - (p ? p->WorldRotationZ() : 0.0f)};
+}
+
 Vector3 Transform::LossyScale() const {
     Vector3 s = _localScale;
     for (Transform* a = Parent(); a; a = a->Parent()) s = {s.x * a->_localScale.x, s.y * a->_localScale.y, s.z * a->_localScale.z};

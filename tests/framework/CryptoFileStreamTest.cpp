@@ -47,8 +47,7 @@ Bytes FileBytes(const std::string& path) {
 Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 std::string SourceDir() {
-    const char* dir = std::getenv("CLIENT_SOURCE_DIR");
-    return dir && *dir ? dir : ".";
+    return CLIENT_SOURCE_DIR;
 }
 
 }  // namespace

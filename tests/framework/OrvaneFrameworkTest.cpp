@@ -26,11 +26,11 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 const char* SampleSettings = R"({
   "LocalMasters": ["local_texts"],
   "CurrentProfile": "Local",
-  "Profiles": {
-    "Other": { "BaseUri": "http://other" },
-    "Local": { "BaseUri": "http://127.0.0.1:8080", "HashSecret": "secret\u0041", "CryptoCommonKey": "common",
-               "RequestEncryption": false, "TimeoutSeconds": 25 }
-  }
+  "Profiles": [
+    { "Name": "Other", "BaseUri": "http://other" },
+    { "Name": "Local", "BaseUri": "http://127.0.0.1:8080", "HashSecret": "secret\u0041", "CryptoCommonKey": "common",
+      "RequestEncryption": false, "TimeoutSeconds": 25 }
+  ]
 })";
 
 }  // namespace
@@ -55,7 +55,7 @@ TEST(FrameworkSettingsParseTest, ReadsTheCurrentProfileAndTheLocalMasters) {
     EXPECT_FALSE(settings->CurrentProfile->RequestEncryption);
     EXPECT_EQ(settings->CurrentProfile->TimeoutSeconds, 25);
 
-    auto defaults = FrameworkSettings::Parse(R"({"CurrentProfile":"P","Profiles":{"P":{}}})");
+    auto defaults = FrameworkSettings::Parse(R"({"CurrentProfile":"P","Profiles":[{"Name":"P"}]})");
     EXPECT_EQ(defaults->CurrentProfile->BaseUri, "");
     EXPECT_TRUE(defaults->CurrentProfile->RequestEncryption);
     EXPECT_EQ(defaults->CurrentProfile->TimeoutSeconds, 10);
@@ -65,8 +65,9 @@ TEST(FrameworkSettingsParseTest, ReadsTheCurrentProfileAndTheLocalMasters) {
 TEST(FrameworkSettingsParseTest, DamagedTextIsAFormatError) {
     const std::vector<std::string> bad = {
         "", "[", "{", R"({"LocalMasters": [1]})", R"({"CurrentProfile": "Missing"})",
-        R"({"CurrentProfile":"P","Profiles":{"P":{"TimeoutSeconds": 1.5}}})",
-        R"({"CurrentProfile":"P","Profiles":{"P":{"TimeoutSeconds": 1e30}}})",
+        R"({"CurrentProfile":"P","Profiles":[{"Name":"P","TimeoutSeconds": 1.5}]})",
+        R"({"CurrentProfile":"P","Profiles":[{"Name":"P","TimeoutSeconds": 1e30}]})",
+        R"({"CurrentProfile":"P","Profiles":[{"Name":"P","TimeoutSeconds": -1}]})",
         R"({"a": "unterminated)", R"({"a": "\u12"})", R"({} trailing)", std::string(100, '[') + std::string(100, ']'),
     };
     for (const auto& text : bad) EXPECT_THROW(FrameworkSettings::Parse(text), Sys::FormatException) << text;
@@ -111,7 +112,7 @@ TEST_F(OrvaneFrameworkTest, StartUpWritesTheCurrentProfileIntoTheApiSettings) {
 }
 
 TEST_F(OrvaneFrameworkTest, TheShippedSettingsFileNamesTheLocalServer) {
-    FrameworkSettings::RegisterLoader(std::string(std::getenv("CLIENT_SOURCE_DIR")) + "/content/settings/FrameworkSettings.json");
+    FrameworkSettings::RegisterLoader(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
     Boot();
     EXPECT_EQ(Network::Api::BaseUri, "http://127.0.0.1:8080");
     EXPECT_EQ(Network::Api::PlatformId, nullptr);  // not a listed player platform
@@ -133,7 +134,7 @@ TEST_F(OrvaneFrameworkTest, ADamagedSettingsFileIsLoggedAndGivesBlankSettings) {
     FrameworkSettings::RegisterLoader(file.string());
     Boot();
     EXPECT_EQ(Network::Api::BaseUri, "unchanged");
-    EXPECT_TRUE(Log().Contains(Sys::LogType::Exception, "FormatException"));
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Exception, "JsonParseException"));  // a kind of FormatException
 }
 
 TEST_F(OrvaneFrameworkTest, TheGeneratedResolverIsInstalledOnlyWhenRegistered) {

@@ -154,3 +154,10 @@ TEST(DateTimeExtensionTest, TruncateAndExpiry) {
     EXPECT_TRUE(DateTimeExtension::ValidateExpire(b, a, std::nullopt));
     EXPECT_FALSE(DateTimeExtension::ValidateExpire(a, std::nullopt, a.AddDays(-1)));
 }
+
+TEST(StringExtensionTest, ToColorParsesHtmlColoursAndWarnsOnOthers) {
+    Sys::ScopedLogCapture log;
+    EXPECT_EQ(StringExtension::ToColor("#3B2D26"), Engine::Color::FromBytes(59, 45, 38));
+    EXPECT_EQ(StringExtension::ToColor("nonsense"), Engine::Color::Clear());
+    EXPECT_TRUE(log->Contains(Sys::LogType::Warning, "Unknown Color Codenonsense"));
+}

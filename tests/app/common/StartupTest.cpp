@@ -25,7 +25,7 @@ protected:
         _bootInSetUp = false;
         EngineTest::SetUp();
         Engine::Input::SetMultiTouchEnabled(true);
-        AppSetup::Install(std::string(std::getenv("CLIENT_SOURCE_DIR")) + "/content/settings/FrameworkSettings.json");
+        AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
     }
     void Settle() {
         int quiet = 0;
@@ -144,7 +144,7 @@ TEST_F(StartupTest, TheGeneratedResolverBecomesTheDefaultAheadOfTheBuiltInOneWhe
     Engine::PlayerLoop::Shutdown();
 
     GeneratedResolver::Register();
-    AppSetup::Install(std::string(std::getenv("CLIENT_SOURCE_DIR")) + "/content/settings/FrameworkSettings.json");
+    AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
     Boot("Logo");
     EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "Use GeneratedResolver"));
     EXPECT_NE(&Json::DefaultResolver(), &Json::BuiltinResolver::Instance());

@@ -119,6 +119,11 @@ TEST_F(EngineUtilsTest, TransformHelpers) {
     EXPECT_EQ(t.LocalScale(), (Engine::Vector3{1, 2, 1}));
     TransformExtension::SetLocalEulerAnglesZ(t, 45);
     EXPECT_EQ(t.LocalEulerAngles().z, 45.0f);
+    root->GetTransform().SetLocalEulerAngles({0, 0, 30});
+    TransformExtension::SetEulerAnglesZ(t, 90);  // world angles compose the parent's z rotation
+    EXPECT_FLOAT_EQ(t.LocalEulerAngles().z, 60.0f);
+    TransformExtension::AddEulerAnglesZ(t, 10);
+    EXPECT_FLOAT_EQ(t.EulerAngles().z, 100.0f);
     TransformExtension::Reset(t);
     EXPECT_EQ(t.LocalPosition(), Engine::Vector3::Zero());
     EXPECT_EQ(t.LocalScale(), Engine::Vector3::One());
@@ -130,4 +135,9 @@ TEST_F(EngineUtilsTest, TransformHelpers) {
     Step();
     EXPECT_FALSE(child);
     EXPECT_FALSE(deep);
+}
+
+TEST(UtilsTest, GetDataFromJsonReadsThroughTheDefaultChainAndPassesFailuresOn) {
+    EXPECT_EQ(Utils::GetDataFromJson<std::vector<int>>("[1,2,3]"), (std::vector<int>{1, 2, 3}));
+    EXPECT_THROW(Utils::GetDataFromJson<std::vector<int>>("[1,"), Sys::FormatException);
 }

@@ -86,8 +86,7 @@ void BuildScene() {
 }
 
 std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("CLIENT_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+    return std::filesystem::path(CLIENT_SOURCE_DIR);
 }
 
 TEST_F(WindowBackendTest, DrawsTheWidgetTreeLikeTheGoldenImage) {
