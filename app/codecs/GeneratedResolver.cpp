@@ -3,6 +3,8 @@
 #include <unordered_map>
 
 #include "Server/Models/Models.h"
+#include "framework/ServerProfile.h"
+#include "framework/network/ApiResponse.h"
 
 namespace {
 
@@ -27,8 +29,8 @@ struct Entry {
     }
 };
 
-// First the list types, then the protocol models; an entry's position is its index. The framework's envelope,
-// error and profile records are not served here.
+// First the list types, then the framework's envelope, error and profile records, then the protocol models; an
+// entry's position is its index.
 const std::vector<Entry>& Table() {
     static const std::vector<Entry> table{
         Entry::List<std::int32_t>(),
@@ -59,6 +61,12 @@ const std::vector<Entry>& Table() {
         Entry::ModelList<EventReward>(),
         Entry::ModelList<EventBuff>(),
         Entry::ModelList<UserEventRewardLog>(),
+        Entry::Model<Orvane::Network::CryptRequestFormatter>(),
+        Entry::Model<Orvane::Network::ErrorObjectFormatter>(),
+        Entry::Model<Orvane::Network::ApiResponseBaseFormatter>(),
+        Entry::Model<Orvane::Network::ResponseFormatFormatter>(),
+        Entry::Model<Orvane::Network::ErrorResponseFormatFormatter>(),
+        Entry::Model<Orvane::ServerProfileFormatter>(),
         Entry::Model<AchieveMissionRequestFormatter>(),
         Entry::Model<ConnectExtAccountResponseFormatter>(),
         Entry::Model<UserFormatter>(),

@@ -1,5 +1,8 @@
 #include "app/codecs/GeneratedResolver.h"
 
+#include "framework/ServerProfile.h"
+#include "framework/network/ApiResponse.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,9 +27,9 @@ std::type_index ListOf() {
     return Type<std::vector<std::shared_ptr<M>>>();
 }
 
-TEST(GeneratedResolverTest, TableHoldsTheListTypesThenTheModelsInOrder) {
+TEST(GeneratedResolverTest, TableHoldsTheListTypesThenTheFrameworkRecordsThenTheModelsInOrder) {
     using Helper = GeneratedResolverGetFormatterHelper;
-    EXPECT_EQ(Helper::Count(), 28u + 121u);
+    EXPECT_EQ(Helper::Count(), 28u + 6u + 121u);
     struct Expected {
         std::type_index Type;
         int Index;
@@ -40,14 +43,20 @@ TEST(GeneratedResolverTest, TableHoldsTheListTypesThenTheModelsInOrder) {
         {ListOf<GachaItemObject>(), 22},
         {ListOf<EventBuff>(), 26},
         {ListOf<UserEventRewardLog>(), 27},
-        {Type<AchieveMissionRequest>(), 28},
-        {Type<ConnectExtAccountResponse>(), 29},
-        {Type<User>(), 30},
-        {Type<LoginResponse>(), 28 + 35},
-        {Type<UpdateItems>(), 28 + 70},
-        {Type<GachaCampaign>(), 28 + 106},
-        {Type<ReadStoryApprovalRequest>(), 28 + 119},
-        {Type<UseConsumableItemRequest>(), 28 + 120},
+        {Type<Orvane::Network::CryptRequest>(), 28},
+        {Type<Orvane::Network::ErrorObject>(), 29},
+        {Type<Orvane::Network::ApiResponseBase>(), 30},
+        {Type<Orvane::Network::ResponseFormat>(), 31},
+        {Type<Orvane::Network::ErrorResponseFormat>(), 32},
+        {Type<Orvane::ServerProfile>(), 33},
+        {Type<AchieveMissionRequest>(), 34},
+        {Type<ConnectExtAccountResponse>(), 35},
+        {Type<User>(), 36},
+        {Type<LoginResponse>(), 34 + 35},
+        {Type<UpdateItems>(), 34 + 70},
+        {Type<GachaCampaign>(), 34 + 106},
+        {Type<ReadStoryApprovalRequest>(), 34 + 119},
+        {Type<UseConsumableItemRequest>(), 34 + 120},
     };
     for (const Expected& c : cases) {
         SCOPED_TRACE(c.Type.name());
@@ -115,3 +124,15 @@ TEST(GeneratedResolverTest, RegistersUnderItsTypeName) {
 }
 
 }  // namespace
+
+TEST(GeneratedResolverTest, ServerProfilesRoundTripWithTheirKeysAndDefaults) {
+    const auto& resolver = GeneratedResolver::Instance();
+    Orvane::ServerProfile profile{"http://127.0.0.1:8080", "s", "k", false, 25};
+    const std::string json = Json::Serialize(profile, resolver);
+    EXPECT_EQ(json,
+              R"({"BaseUri":"http://127.0.0.1:8080","HashSecret":"s","CryptoCommonKey":"k","RequestEncryption":false,"TimeoutSeconds":25})");
+    const auto partial = Json::Deserialize<Orvane::ServerProfile>(R"({"BaseUri":"x"})", resolver);
+    EXPECT_EQ(partial.BaseUri, "x");
+    EXPECT_TRUE(partial.RequestEncryption);  // missing keys keep the defaults
+    EXPECT_EQ(partial.TimeoutSeconds, 10);
+}
