@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/common/CommonDialogStandIns.h"
+#include "app/common/state/LmrConst.h"
 #include "framework/DialogParameterBase.h"
 #include "platform/engine/Sprite.h"
 
@@ -14,13 +15,13 @@ public:
 
     std::string Title;  // empty hides the title line
     std::string Body;
-    CommonDialogLmrConst::DialogSize Size = CommonDialogLmrConst::DialogSize::S;
+    LmrConst::DialogSize Size = LmrConst::DialogSize::S;
     bool IsUseBtnA = true;
     bool IsUseBtnB = false;
     std::string BtnLabelA = "OK";
     std::string BtnLabelB = "キャンセル";
-    int BtnColorTypeA = CommonDialogLmrConst::BtnTypeOriginal;  // -1 keeps the button's look
-    int BtnColorTypeB = CommonDialogLmrConst::BtnTypeOriginal;
+    int BtnColorTypeA = LmrConst::BtnTypeOriginal;  // -1 keeps the button's look
+    int BtnColorTypeB = LmrConst::BtnTypeOriginal;
     bool UseBackAreaClose = false;  // only while button B is hidden
     std::string CloseSeName = UiSoundStandIn::SeOk01;  // empty plays nothing
     int SortOrder = 0;  // > 0: the dialog canvas's sorting order, kept by the view for later openings

@@ -1,5 +1,6 @@
 #include "app/common/CommonDialogView.h"
 
+#include "app/common/SpriteManager.h"
 #include "platform/engine/GameObject.h"
 
 using Engine::Ref;
@@ -75,16 +76,16 @@ void CommonDialogView::SetBtnLabelB(const std::string& label) {
     if (auto text = _btnB->BaseTxt()) text->SetText(label);
 }
 
-void CommonDialogView::SetDialogSize(CommonDialogLmrConst::DialogSize size) {
+void CommonDialogView::SetDialogSize(LmrConst::DialogSize size) {
     switch (size) {
-        case CommonDialogLmrConst::DialogSize::S:
-            SetScreenSize(CommonDialogLmrConst::DialogSizeS.x, CommonDialogLmrConst::DialogSizeS.y);
+        case LmrConst::DialogSize::S:
+            SetScreenSize(LmrConst::DialogSizeS.x, LmrConst::DialogSizeS.y);
             break;
-        case CommonDialogLmrConst::DialogSize::M:
-            SetScreenSize(CommonDialogLmrConst::DialogSizeM.x, CommonDialogLmrConst::DialogSizeM.y);
+        case LmrConst::DialogSize::M:
+            SetScreenSize(LmrConst::DialogSizeM.x, LmrConst::DialogSizeM.y);
             break;
-        case CommonDialogLmrConst::DialogSize::L:
-            SetScreenSize(CommonDialogLmrConst::DialogSizeL.x, CommonDialogLmrConst::DialogSizeL.y);
+        case LmrConst::DialogSize::L:
+            SetScreenSize(LmrConst::DialogSizeL.x, LmrConst::DialogSizeL.y);
             break;
     }
 }
@@ -94,12 +95,15 @@ void CommonDialogView::SetScreenSize(float width, float height) {
 }
 
 void CommonDialogView::SetBtnColorType(const Ref<CommonButton>& button, int colorType) {
-    if (colorType == CommonDialogLmrConst::BtnTypeOriginal || !button) return;
-    // Both lookups first, so that a type outside a table changes nothing.
-    Engine::SpritePtr sprite = UiSpriteStandIn::GetBtnSprite(colorType);
-    const Engine::Color color = CommonDialogLmrConst::TextColorOf(colorType);
+    if (colorType == LmrConst::BtnTypeOriginal || !button) return;
+    auto sprites = SpriteManager::Instance();
+    if (!sprites) return;  // the missing sprite service is logged; the button keeps its look
+    // The picture first, so that a type outside the button pictures changes nothing. Types past the label
+    // colour table (the locked looks) keep the label's colour.
+    Engine::SpritePtr sprite = sprites->GetBtnSprite(colorType);
     if (auto image = button->BaseImg()) image->SetSprite(sprite);
-    if (auto text = button->BaseTxt()) text->SetColor(color);
+    if (auto color = LmrConst::BtnTypeTextColorOf(colorType))
+        if (auto text = button->BaseTxt()) text->SetColor(*color);
 }
 
 void CommonDialogView::SetBtnAColorType(int colorType) { SetBtnColorType(_btnA, colorType); }

@@ -25,7 +25,7 @@ public:
     void SetBody(const std::string& body);
     void SetBtnLabelA(const std::string& label);
     void SetBtnLabelB(const std::string& label);
-    void SetDialogSize(CommonDialogLmrConst::DialogSize size);
+    void SetDialogSize(LmrConst::DialogSize size);
     void SetScreenSize(float width, float height);
     // -1 keeps the look; else the button picture and label colour of that type (index error outside the tables).
     void SetBtnAColorType(int colorType);

@@ -1,19 +1,15 @@
 #include "app/common/FontManager.h"
 
+#include "app/common/state/RuntimeData.h"
 #include "platform/engine/Application.h"
 
 void FontManager::CheckLanguage() {
-    auto& s = LocalSaveDataStandIn::Load;
-    if (s) s();
-    int language = LocalSaveDataStandIn::GetLanguageType ? LocalSaveDataStandIn::GetLanguageType()
-                                                         : LocalSaveDataStandIn::MemoryLanguageType;
-    if (language != 0) return;
-    if (LocalSaveDataStandIn::SetLanguageType) {
-        LocalSaveDataStandIn::SetLanguageType(1);
-    } else {
-        LocalSaveDataStandIn::MemoryLanguageType = 1;
-    }
-    if (LocalSaveDataStandIn::SaveOptionSettings) LocalSaveDataStandIn::SaveOptionSettings();
+    LocalSaveData& save = RuntimeData::Instance().LocalSaveData;
+    save.Load();
+    auto& language = save.OptionSettings().LanguageType;
+    if (language.Value() != 0) return;
+    language.SetValue(1);
+    save.SaveOptionSettings();
 }
 
 void FontManager::Initialize() {

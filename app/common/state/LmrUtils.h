@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/common/state/RuntimeData.h"
+#include "content/settings/BuildSettings.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/NullableString.h"
 
@@ -19,7 +20,8 @@ public:
     // The limit-over table holds at most this many counts; rows asking for more are cut there (logged).
     static constexpr std::int32_t MaxLimitOverEntries = 100000;
     static constexpr std::string_view SupportQueryTemplate = "?OS={0}&OSVER={1}&ID={2}&DEVICE={3}&APPVER={4}";
-    static constexpr std::string_view DefaultSupportFormBaseUrl = "https://support.example.com/inquiry";
+    // The build setting SupportFormUrl.
+    static constexpr std::string_view DefaultSupportFormBaseUrl = BuildSettings::SupportFormUrl;
 
     static std::int32_t MaxFeverGage();
     static std::int32_t FeverGageLv0();

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "app/common/CommonDialog.h"
+#include "app/common/SpriteManager.h"
+#include "app/common/state/LmrConst.h"
 #include "framework/DialogPresenter.h"
+#include "platform/core/Exception.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Resources.h"
@@ -63,14 +66,22 @@ protected:
         Engine::Screen::SetSize(1080, 1920);
         _layer = UI::MakeCanvas("Dialogs");
         UiSoundStandIn::Player = [this](const std::string& cue) { _sounds.push_back(cue); };
+        Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager",
+                                            [](GameObject& root) { root.AddComponent<SpriteManager>(); });
         _common = AddDialog<CommonDialogView>("Test/CommonDialog");
         _error = AddDialog<ErrorDialogView>("Test/ErrorDialog");
         Step();
     }
     void TearDown() override {
         UiSoundStandIn::Player = {};
-        UiSpriteStandIn::ButtonSprites.clear();
+        Engine::Resources::Unregister("Prefabs/Manager/SpriteManager");
         EngineTest::TearDown();
+    }
+
+    static void SetButtonSprites(const std::vector<std::string>& names) {
+        auto& sprites = SpriteManager::Instance()->_sprButton;
+        sprites.clear();
+        for (const auto& name : names) sprites.push_back(std::make_shared<Engine::Sprite>(name, 10, 10));
     }
 
     template <class TView>
@@ -98,7 +109,7 @@ protected:
 
 TEST_F(CommonDialogTest, ADefaultRecordShowsASmallOneButtonDialogThatClosesWithTheConfirmSound) {
     const CommonDialogParameter p;
-    EXPECT_EQ(p.Size, CommonDialogLmrConst::DialogSize::S);
+    EXPECT_EQ(p.Size, LmrConst::DialogSize::S);
     EXPECT_TRUE(p.IsUseBtnA);
     EXPECT_FALSE(p.IsUseBtnB);
     EXPECT_EQ(p.BtnLabelA, "OK");
@@ -135,16 +146,13 @@ TEST_F(CommonDialogTest, ADefaultRecordShowsASmallOneButtonDialogThatClosesWithT
 }
 
 TEST_F(CommonDialogTest, ARecordSetsSizeLabelsSecondButtonPictureAndSortOrder) {
-    UiSpriteStandIn::ButtonSprites = {std::make_shared<Engine::Sprite>("pink", 10, 10),
-                                      std::make_shared<Engine::Sprite>("blue", 10, 10),
-                                      std::make_shared<Engine::Sprite>("white", 10, 10),
-                                      std::make_shared<Engine::Sprite>("black", 10, 10)};
+    SetButtonSprites({"pink", "blue", "white", "black"});
     auto p = std::make_shared<CommonDialogParameter>("Title", "Body");
-    p->Size = CommonDialogLmrConst::DialogSize::L;
+    p->Size = LmrConst::DialogSize::L;
     p->IsUseBtnB = true;
     p->BtnLabelA = "はい";
-    p->BtnColorTypeA = CommonDialogLmrConst::BtnTypePink;
-    p->BtnColorTypeB = CommonDialogLmrConst::BtnTypeWhite;
+    p->BtnColorTypeA = LmrConst::BtnTypePink;
+    p->BtnColorTypeB = LmrConst::BtnTypeWhite;
     p->SortOrder = 30001;
     p->SprBody = std::make_shared<Engine::Sprite>("picture", 4, 4);
     std::vector<DialogButtonType> pressed;
@@ -162,7 +170,7 @@ TEST_F(CommonDialogTest, ARecordSetsSizeLabelsSecondButtonPictureAndSortOrder) {
     EXPECT_EQ(view->_canvas->SortingOrder(), 30001);
     EXPECT_EQ(view->_btnA->BaseImg()->GetSprite()->Name(), "pink");
     EXPECT_EQ(view->_btnB->BaseImg()->GetSprite()->Name(), "white");
-    EXPECT_EQ(view->_btnB->BaseTxt()->GetColor(), CommonDialogLmrConst::ColorFontNormal);
+    EXPECT_EQ(view->_btnB->BaseTxt()->GetColor(), LmrConst::ColorFontNormal);
 
     ASSERT_TRUE(DialogTestHelper::Press<CommonDialogView>(DialogButtonType::Cancel));
     ASSERT_TRUE(DialogTestHelper::Press<CommonDialogView>(DialogButtonType::Decision));
@@ -179,21 +187,27 @@ TEST_F(CommonDialogTest, ARecordSetsSizeLabelsSecondButtonPictureAndSortOrder) {
     CommonDialog::Close<CommonDialogView>();
 
     auto medium = std::make_shared<CommonDialogParameter>();
-    medium->Size = CommonDialogLmrConst::DialogSize::M;
+    medium->Size = LmrConst::DialogSize::M;
     CommonDialog::Open<CommonDialogView>(medium);
     EXPECT_EQ(view->_rctBackground->SizeDelta(), (Engine::Vector2{718, 794}));
 }
 
-TEST_F(CommonDialogTest, ColourTypesOutsideTheTablesAreIndexErrors) {
-    UiSpriteStandIn::ButtonSprites = {std::make_shared<Engine::Sprite>("pink", 10, 10)};
-    EXPECT_THROW(UiSpriteStandIn::GetBtnSprite(1), Sys::IndexOutOfRangeException);
-    EXPECT_THROW(UiSpriteStandIn::GetBtnSprite(-1), Sys::IndexOutOfRangeException);
-    EXPECT_THROW(CommonDialogLmrConst::TextColorOf(4), Sys::IndexOutOfRangeException);
-    EXPECT_EQ(CommonDialogLmrConst::TextColorOf(3), CommonDialogLmrConst::ColorFontDisable);
+TEST_F(CommonDialogTest, ColourTypesOutsideTheButtonPicturesAreRangeErrors) {
+    SetButtonSprites({"pink"});
     auto view = Prototype();
     view->SetBtnAColorType(-1);  // keeps the look, reads no table
-    EXPECT_THROW(view->SetBtnBColorType(2), Sys::IndexOutOfRangeException);
+    EXPECT_EQ(view->_btnA->BaseImg()->GetSprite(), nullptr);
+    EXPECT_THROW(view->SetBtnBColorType(2), Sys::ArgumentOutOfRangeException);
     EXPECT_EQ(view->_btnB->BaseImg()->GetSprite(), nullptr) << "a failed lookup changes nothing";
+    const Engine::Color before = view->_btnB->BaseTxt()->GetColor();
+
+    // A picture past the label colour table (a locked look) changes the picture and keeps the label colour.
+    SetButtonSprites({"pink", "blue", "white", "black", "locked"});
+    view->SetBtnBColorType(4);
+    EXPECT_EQ(view->_btnB->BaseImg()->GetSprite()->Name(), "locked");
+    EXPECT_EQ(view->_btnB->BaseTxt()->GetColor(), before);
+    view->SetBtnBColorType(LmrConst::BtnTypeBlack);
+    EXPECT_EQ(view->_btnB->BaseTxt()->GetColor(), LmrConst::ColorFontDisable);
 }
 
 TEST_F(CommonDialogTest, TheBackAreaClosesAOneButtonDialogOnlyAndBypassesThePresenter) {
@@ -259,10 +273,9 @@ TEST_F(CommonDialogTest, APooledCopyAnswersWithItsOwnButtons) {
         pressed.push_back(b);
         CommonDialog::Close<CommonDialogView>();
     };
-    UiSpriteStandIn::ButtonSprites = {std::make_shared<Engine::Sprite>("pink", 10, 10),
-                                      std::make_shared<Engine::Sprite>("blue", 10, 10)};
+    SetButtonSprites({"pink", "blue"});
     auto blue = std::make_shared<CommonDialogParameter>("first", "");
-    blue->BtnColorTypeA = CommonDialogLmrConst::BtnTypeBlue;
+    blue->BtnColorTypeA = LmrConst::BtnTypeBlue;
     CommonDialog::Open<CommonDialogView>(blue, onClick);
     CommonDialog::Open<CommonDialogView>("second", "", onClick);
     Step();

@@ -4,24 +4,15 @@
 
 #include <optional>
 
+#include "app/common/state/RuntimeData.h"
 #include "platform/engine/Application.h"
 #include "tests/support/EngineFixture.h"
 
-// The option record behind the font service's hooks: a stored language (none: no saved options yet).
+// The option record on disk, read through a separate set of records (none: no saved options yet).
 class FontManagerTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        LocalSaveDataStandIn::Load = [this] {
-            ++_loads;
-            _live = _stored.value_or(0);
-        };
-        LocalSaveDataStandIn::GetLanguageType = [this] { return _live; };
-        LocalSaveDataStandIn::SetLanguageType = [this](int v) { _live = v; };
-        LocalSaveDataStandIn::SaveOptionSettings = [this] {
-            ++_saves;
-            _stored = _live;
-        };
         _base = std::make_shared<Assets::FontAsset>("Base", "base.ttf");
         _dynamic = std::make_shared<Assets::FontAsset>("Dynamic", "dynamic.ttf");
         Engine::Resources::RegisterTemplate("Prefabs/Manager/FontManager", [this](Engine::GameObject& root) {
@@ -31,16 +22,23 @@ protected:
         });
     }
     void TearDown() override {
-        LocalSaveDataStandIn::Load = nullptr;
-        LocalSaveDataStandIn::GetLanguageType = nullptr;
-        LocalSaveDataStandIn::SetLanguageType = nullptr;
-        LocalSaveDataStandIn::SaveOptionSettings = nullptr;
         Engine::Resources::Unregister("Prefabs/Manager/FontManager");
         EngineTest::TearDown();
     }
 
-    std::optional<int> _stored;
-    int _live = 0, _loads = 0, _saves = 0;
+    static void Store(std::optional<int> language) {
+        LocalSaveData save;
+        save.RemoveOption();
+        if (!language) return;
+        save.OptionSettings().LanguageType.SetValue(*language);
+        save.SaveOptionSettings();
+    }
+    static int Stored() {
+        LocalSaveData save;
+        save.Load();
+        return save.OptionSettings().LanguageType.Value();
+    }
+
     std::shared_ptr<Assets::FontAsset> _base, _dynamic;
 };
 
@@ -48,16 +46,14 @@ TEST_F(FontManagerTest, AnUnchosenLanguageBecomesJapaneseAndIsSaved) {
     struct Case {
         std::optional<int> stored;
         int expected;
-        int saves;
     };
-    const Case cases[] = {{std::nullopt, 1, 1}, {0, 1, 1}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}};
+    const Case cases[] = {{std::nullopt, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 3}};
     for (const auto& c : cases) {
-        _stored = c.stored;
-        _loads = _saves = 0;
+        Store(c.stored);
+        RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.SetValue(7);  // reloaded, not kept
         FontManager::Instance()->CheckLanguage();
-        EXPECT_EQ(_loads, 1);
-        EXPECT_EQ(_stored, c.expected);
-        EXPECT_EQ(_saves, c.saves);
+        EXPECT_EQ(RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.Value(), c.expected);
+        EXPECT_EQ(Stored(), c.expected);
     }
 }
 
@@ -65,7 +61,7 @@ TEST_F(FontManagerTest, InitializeAttachesTheDynamicFontAsFallback) {
     auto manager = FontManager::Instance();
     ASSERT_TRUE(manager);
     manager->Initialize();
-    EXPECT_EQ(_stored, 1);
+    EXPECT_EQ(Stored(), 1);
     ASSERT_EQ(_base->FallbackFontTable().size(), 1u);
     EXPECT_EQ(_base->FallbackFontTable()[0], _dynamic);
 }
