@@ -21,6 +21,8 @@
 #include "app/common/SceneConst.h"
 #include "app/common/SceneManager.h"
 #include "framework/SceneBase.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerLoop.h"
@@ -95,6 +97,11 @@ int main(int argc, char** argv) {
             backend = std::make_shared<Engine::WindowBackend>();
         } catch (const std::exception& e) {
             std::cerr << "no window (" << e.what() << "): running headless\n";
+        }
+        try {
+            Audio::AudioSystem::SetBackend(std::make_shared<Audio::SdlAudioBackend>());
+        } catch (const std::exception& e) {
+            std::cerr << "no sound device (" << e.what() << "): sound runs silent\n";
         }
     }
     if (!backend) backend = std::make_shared<LoopBackend>(!(headless && frames > 0));

@@ -1,5 +1,7 @@
 #include "app/common/AppSetup.h"
 
+#include <filesystem>
+
 #include "app/common/EmptyScenePresenter.h"
 #include "app/common/EntryPoint.h"
 #include "app/common/SceneConst.h"
@@ -7,6 +9,8 @@
 #include "app/common/FontManager.h"
 #include "app/common/SpriteManager.h"
 #include "app/common/StandIns.h"
+#include "app/common/sound/SoundConst.h"
+#include "app/common/sound/SoundManager.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
@@ -19,7 +23,7 @@
 void AppSetup::RegisterTemplates() {
     Engine::Resources::RegisterTemplate("Prefabs/Manager/AdjustManager", [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
     Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [](Engine::GameObject& root) { root.AddComponent<SpriteManager>(); });
-    Engine::Resources::RegisterTemplate("Prefabs/Manager/SoundManager", [](Engine::GameObject& root) { root.AddComponent<SoundManager>(); });
+    SoundManager::RegisterTemplate();
     Engine::Resources::RegisterTemplate("Prefabs/Manager/FontManager", [](Engine::GameObject& root) { root.AddComponent<FontManager>(); });
 }
 
@@ -64,6 +68,8 @@ void AppSetup::InstallStartupHooks() {
 
 void AppSetup::Install(const std::string& settingsFile) {
     Orvane::FrameworkSettings::RegisterLoader(settingsFile);
+    // The audio decrypter key lives beside the framework settings.
+    SoundSettings::RegisterLoader((std::filesystem::path(settingsFile).parent_path() / "sound.key").string());
     RegisterTemplates();
     RegisterScenes();
     InstallResolverLookup();

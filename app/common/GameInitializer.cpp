@@ -3,6 +3,7 @@
 #include "app/common/FontManager.h"
 #include "app/common/SpriteManager.h"
 #include "app/common/StandIns.h"
+#include "app/common/sound/SoundManager.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Input.h"

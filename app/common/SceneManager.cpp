@@ -2,6 +2,7 @@
 
 #include "app/common/SceneFadePresenter.h"
 #include "app/common/StandIns.h"
+#include "app/common/sound/SoundManager.h"
 #include "framework/Events.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/Screen.h"

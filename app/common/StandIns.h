@@ -16,20 +16,6 @@ private:
     int _initializeCalls = 0;
 };
 
-// The sound service: start-up and stopping every track.
-class SoundManager final : public Orvane::Singleton<SoundManager> {
-public:
-    static Orvane::TemplateAttribute Template() { return Orvane::TemplateAttribute("Prefabs/Manager/SoundManager"); }
-    void Initialize() { ++_initializeCalls; }
-    void StopAll() { ++_stopAllCalls; }
-    int InitializeCalls() const { return _initializeCalls; }
-    int StopAllCalls() const { return _stopAllCalls; }
-
-private:
-    int _initializeCalls = 0;
-    int _stopAllCalls = 0;
-};
-
 // The server-day check. Until login arms it, CheckNextDay answers false. Without the server clock the armed
 // check answers whether the day was marked as rolled over (tests mark it).
 class DateManager final : public Orvane::Singleton<DateManager> {

@@ -338,6 +338,7 @@ void SoundManager::StopSeAll() {
 }
 
 void SoundManager::StopAll() {
+    ++_stopAllCalls;
     StopBgm();
     StopTrack(TrackJgl);
     StopTrack(TrackVic);

@@ -87,6 +87,7 @@ public:
     bool IsEntrySong(int songId) const;
 
     // For tests and tools.
+    int StopAllCalls() const { return _stopAllCalls; }
     const std::unordered_map<std::string, std::string>& CueSheetMap() const { return _cueSheets; }
     const std::vector<std::string>& DefaultCueSheets() const { return _defaultCueSheets; }
     const std::vector<std::string>& StandbyCueSheets() const { return _standbyCueSheets; }
@@ -119,4 +120,5 @@ private:
     Audio::MouthInfo _mouthInfo;
     Rx::ReactiveProperty<int> _mouthLv{0};
     bool _isInitialize = false;
+    int _stopAllCalls = 0;
 };

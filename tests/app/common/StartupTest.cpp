@@ -8,6 +8,7 @@
 #include "app/common/FontManager.h"
 #include "app/common/SpriteManager.h"
 #include "app/common/StandIns.h"
+#include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
 #include "framework/Events.h"
 #include "framework/OrvaneFramework.h"
@@ -59,7 +60,7 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     EXPECT_FALSE(Engine::Input::MultiTouchEnabled());
     EXPECT_EQ(AdjustManager::Instance()->InitializeCalls(), 1);
     EXPECT_TRUE(SpriteManager::Instance());
-    EXPECT_EQ(SoundManager::Instance()->InitializeCalls(), 1);
+    EXPECT_TRUE(SoundManager::Instance()->IsInitialize());
     EXPECT_EQ(RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.Value(), 1);  // the font service chose the first language
     EXPECT_EQ(GameInitializer::Instance()->Name(), "SingletonObject");
     EXPECT_EQ(Orvane::Network::Api::BaseUri, "http://127.0.0.1:8080");
