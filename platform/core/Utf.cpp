@@ -52,8 +52,6 @@ char32_t DecodeUtf8(std::string_view text, size_t pos, size_t& length, bool& val
 
 }  // namespace Detail
 
-namespace {
-
 void AppendUtf8(std::string& out, char32_t cp) {
     if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = 0xFFFD;
     if (cp < 0x80) {
@@ -72,6 +70,9 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+namespace {
+
 
 // The code points of the text with their byte spans; ill-formed bytes are marked.
 struct Unit {

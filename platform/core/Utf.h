@@ -14,6 +14,7 @@ namespace Sys {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 std::string CodePointToUtf8(char32_t codePoint);  // surrogates and values beyond U+10FFFF give U+FFFD
+void AppendUtf8(std::string& out, char32_t codePoint);  // the same, appended
 
 // The length the text has in UTF-16 code units (characters beyond U+FFFF count 2).
 size_t Utf16Length(std::string_view utf8);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Utf.h"
 #include "platform/engine/Math.h"
 
 namespace Engine::UI {
@@ -58,6 +59,6 @@ TextLayout LayoutRuns(const std::vector<TextRun>& runs, float wrapWidth, float l
 
 // UTF-8 helpers: decode (invalid bytes become U+FFFD) and encode.
 std::u32string DecodeUtf8(const std::string& text);
-void AppendUtf8(std::string& out, char32_t cp);
+using Sys::AppendUtf8;
 
 }  // namespace Engine::UI

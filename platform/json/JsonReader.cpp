@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/Utf.h"
 #include "platform/json/JsonException.h"
 
 namespace Json {
@@ -41,23 +42,6 @@ int ReadHex4(const char* p) noexcept {
     return v;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 // Decodes the content of a string that ScanString already checked.
 void DecodeEscapes(std::string_view raw, std::string& out) {
@@ -87,7 +71,7 @@ void DecodeEscapes(std::string_view raw, std::string& out) {
                 p += 6;
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
             }
-            AppendUtf8(out, cp);
+            Sys::AppendUtf8(out, static_cast<char32_t>(cp));
             break;
         }
         default: out.push_back(e); break;  // " \ /
