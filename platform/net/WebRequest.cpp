@@ -110,6 +110,12 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
     _headers[name] = value;
 }
 
+void WebRequest::SetReceiveHandler(std::function<bool(std::span<const std::uint8_t>)> onChunk,
+                                   std::function<void(std::uint64_t)> onLength) {
+    _onChunk = std::move(onChunk);
+    _onLength = std::move(onLength);
+}
+
 void WebRequest::DownloadToFile(std::filesystem::path path, bool deleteOnAbort, bool keepInMemory) {
     _file = std::move(path);
     _toFile = true;
@@ -136,6 +142,20 @@ size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
     if (r->_received + n > r->_maxBodyBytes) {
         r->_writeFailed = true;
         return 0;
+    }
+    if (r->_onChunk) {
+        bool kept = false;
+        try {
+            kept = r->_onChunk(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), n));
+        } catch (...) {
+            kept = false;
+        }
+        if (!kept && n > 0) {
+            r->_writeFailed = true;
+            return 0;
+        }
+        r->_received += n;
+        return n;
     }
     if (r->_toFile) {
         if (!r->_fileHandle || std::fwrite(data, 1, n, static_cast<FILE*>(r->_fileHandle)) != n) {
@@ -166,6 +186,7 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
             } catch (...) {
                 r->_expected = 0;
             }
+            if (r->_onLength && r->_expected > 0) r->_onLength(r->_expected);
         }
     } else if (line.rfind("HTTP/", 0) == 0) {
         r->_responseHeaders.clear();  // a new response (after a redirect or 100-continue)
@@ -204,7 +225,9 @@ void WebRequest::Send() {
     if (_timeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(_timeoutSeconds) * 1000L);
     if (_method == "POST") {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDS, _body.data());
+        // An empty body still needs a non-null pointer: a null one makes libcurl read the upload from stdin.
+        static const char empty[1] = {0};
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, _body.empty() ? empty : reinterpret_cast<const char*>(_body.data()));
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_body.size()));
     }
     curl_slist* list = nullptr;

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,10 @@ public:
     // Streams the body into a file (its folder is created) instead of memory. With deleteOnAbort a failed or
     // aborted transfer removes the file. With keepInMemory the body is also kept in memory.
     void DownloadToFile(std::filesystem::path path, bool deleteOnAbort = true, bool keepInMemory = false);
+    // Hands every body chunk to onChunk instead of keeping it (Data() stays empty); a false answer fails the
+    // transfer as a data-processing error. onLength receives the announced content length when one arrives.
+    void SetReceiveHandler(std::function<bool(std::span<const std::uint8_t>)> onChunk,
+                           std::function<void(std::uint64_t)> onLength = {});
     // Stops keeping more than this many body bytes in memory (the transfer fails as a data-processing error).
     void SetMaxBodyBytes(std::uint64_t bytes) { _maxBodyBytes = bytes; }
 
@@ -71,6 +77,8 @@ private:
     std::filesystem::path _file;
     bool _toFile = false, _deleteOnAbort = true, _keepInMemory = true;
     std::uint64_t _maxBodyBytes = 1ull << 31;
+    std::function<bool(std::span<const std::uint8_t>)> _onChunk;
+    std::function<void(std::uint64_t)> _onLength;
     void* _curl = nullptr;
     void* _headerList = nullptr;
     void* _fileHandle = nullptr;

@@ -1,0 +1,148 @@
+// The local game server on its own: its settings file, the executable as a child process serving the sample
+// master-data archive, and the protocol checks it makes of what a client sends.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/crypto/Aes.h"
+#include "platform/crypto/Encoding.h"
+#include "platform/crypto/Hash.h"
+#include "platform/crypto/Random.h"
+#include "tools/devserver/DevServer.h"
+
+namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The devserver executable as a child process; stopped with SIGTERM when the object goes.
+class ChildServer {
+public:
+    explicit ChildServer(const std::vector<std::string>& args) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> argv;
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* stream = fdopen(out[0], "r");
+        char line[256] = {};
+        if (stream && std::fgets(line, sizeof line, stream)) {
+            const std::string text = line;
+            const auto colon = text.rfind(':');
+            if (text.rfind("devserver listening on 127.0.0.1:", 0) == 0 && colon != std::string::npos)
+                _port = std::atoi(text.c_str() + colon + 1);
+        }
+        if (stream) std::fclose(stream);
+    }
+    ~ChildServer() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            int status = 0;
+            waitpid(_pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the devserver did not stop cleanly";
+        }
+    }
+    int Port() const { return _port; }
+
+private:
+    pid_t _pid = -1;
+    int _port = 0;
+};
+
+std::string Hash(const std::string& path, const std::string& body, const std::string& session,
+                 const std::string& secret) {
+    std::string input = path + " " + body + (body.empty() ? "" : " ") + (session.empty() ? "" : session + " ") + secret;
+    return Crypto::Sha256Hex(std::string_view(input));
+}
+
+// {"crypt": Base64(IV, Base64(AES-128-CBC(plain)))}, as the client sends it.
+std::string CryptBody(const std::string& plain, const std::string& key) {
+    const auto iv = Crypto::RandomBytes(16);
+    const std::vector<std::uint8_t> k(key.begin(), key.begin() + 16);
+    const auto cipher = Crypto::EncryptAes128Cbc(k, iv, std::span(reinterpret_cast<const std::uint8_t*>(plain.data()), plain.size()));
+    const std::string inner = Crypto::Base64Encode(cipher);
+    std::vector<std::uint8_t> field(iv.begin(), iv.end());
+    field.insert(field.end(), inner.begin(), inner.end());
+    return "{\"crypt\":\"" + Crypto::Base64Encode(field) + "\"}";
+}
+
+}  // namespace
+
+TEST(DevServerSettingsTest, TheSettingsFileLoadsAndBadOnesAreRefused) {
+    const auto s = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    EXPECT_GE(s.CryptoCommonKey.Value().size(), 16u);
+    EXPECT_FALSE(s.HashSecret.IsNullOrEmpty());
+    ASSERT_TRUE(s.ServerInfo);
+    EXPECT_THROW(DevServer::DevServerSettings::Parse(R"({"HashSecret":"x","CryptoCommonKey":"short"})"),
+                 Sys::FormatException);
+    EXPECT_THROW(DevServer::DevServerSettings::Parse("[1]"), Sys::FormatException);
+    EXPECT_THROW(DevServer::DevServerSettings::Load("no/such/settings.json"), Sys::IOException);
+}
+
+TEST(DevServerProcessTest, ServesTheSampleMasterDataArchive) {
+    const auto archive = ReadBytes(DEVSERVER_SAMPLE_ARCHIVE);
+    ASSERT_FALSE(archive.empty()) << "the sample master-data archive is not built";
+    ChildServer child({DEVSERVER_EXECUTABLE, "--settings", DevServer::DevServerSettings::DefaultPath, "--port", "0"});
+    ASSERT_GT(child.Port(), 0);
+
+    const auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    httplib::Client client("127.0.0.1", child.Port());
+    const std::string body = CryptBody("", settings.CryptoCommonKey.Value());
+    httplib::Headers headers = {
+        {"X-APPS-REQUESTHASH", Hash("/app/get_master_data", body, "", settings.HashSecret.Value())}};
+    auto res = client.Post("/app/get_master_data", headers, body, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(std::vector<std::uint8_t>(res->body.begin(), res->body.end()), archive);
+
+    // A wrong hash is refused in the envelope, in the clear.
+    headers = {{"X-APPS-REQUESTHASH", std::string(64, '0')}};
+    res = client.Post("/app/get_master_data", headers, body, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_NE(res->body.find("\"result_code\":102"), std::string::npos);
+    EXPECT_NE(res->body.find("\"time\":"), std::string::npos);
+}
+
+TEST(DevServerProcessTest, UnknownEndpointsAndBodiesThatAreNotEncrypted) {
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    DevServer::Server server(settings);
+    server.Start();
+    httplib::Client client("127.0.0.1", server.Port());
+    const std::string body = R"({"platform_id":2})";  // plain, though the server expects {"crypt": ...}
+    httplib::Headers headers = {
+        {"X-APPS-REQUESTHASH", Hash("/app/get_server_info", body, "", settings.HashSecret.Value())}};
+    auto res = client.Post("/app/get_server_info", headers, body, "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_NE(res->body.find("\"result_code\":10,"), std::string::npos);
+
+    headers = {{"X-APPS-REQUESTHASH", Hash("/no/such", "", "", settings.HashSecret.Value())}};
+    settings.RequestEncryption = false;
+    DevServer::Server plain(settings);
+    plain.Start();
+    httplib::Client plainClient("127.0.0.1", plain.Port());
+    res = plainClient.Post("/no/such", headers, "", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    server.Stop();
+    plain.Stop();
+}

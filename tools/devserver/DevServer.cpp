@@ -1,0 +1,379 @@
+#include "tools/devserver/DevServer.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Exception.h"
+#include "platform/crypto/Aes.h"
+#include "platform/crypto/Encoding.h"
+#include "platform/crypto/Hash.h"
+#include "platform/crypto/Random.h"
+
+namespace DevServer {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* ControlNext = "/__devserver/next";
+constexpr const char* ControlClear = "/__devserver/clear";
+// Codes of the protocol that the server itself answers with.
+constexpr int InvalidJson = 100;
+constexpr int SessionError = 101;
+constexpr int InvalidRequestHash = 102;
+constexpr int MasterDataNotFound = 108;
+constexpr int DecryptFailure = 10;
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::array<std::uint8_t, 16> KeyBytes(const std::string& key) {
+    if (key.size() < 16) throw Sys::ArgumentException("key too short");
+    std::array<std::uint8_t, 16> out{};
+    std::copy_n(key.begin(), 16, out.begin());
+    return out;
+}
+
+// Base64(IV, then the ASCII bytes of Base64(AES-128-CBC(plain))).
+std::string EncryptField(std::string_view plain, const std::string& key) {
+    const auto iv = Crypto::RandomBytes(16);
+    const Bytes cipher = Crypto::EncryptAes128Cbc(KeyBytes(key), iv, AsBytes(plain));
+    const std::string inner = Crypto::Base64Encode(cipher);
+    Bytes field(iv.begin(), iv.end());
+    field.insert(field.end(), inner.begin(), inner.end());
+    return Crypto::Base64Encode(field);
+}
+
+std::string DecryptField(std::string_view field, const std::string& key) {
+    const Bytes raw = Crypto::Base64Decode(field);
+    if (raw.size() < 16) throw Sys::CryptographicException("short crypt field");
+    const std::string inner(raw.begin() + 16, raw.end());
+    const Bytes cipher = Crypto::Base64Decode(inner);
+    const Bytes plain = Crypto::DecryptAes128Cbc(KeyBytes(key), std::span(raw).first(16), cipher);
+    return std::string(plain.begin(), plain.end());
+}
+
+std::string RequestHash(const std::string& path, const std::string& body, const std::string& session,
+                        const std::string& secret) {
+    std::string input = path + " " + body;
+    if (!body.empty()) input += " ";
+    if (!session.empty()) input += session + " ";
+    input += secret;
+    return Crypto::Sha256Hex(std::string_view(input));
+}
+
+std::string RandomHex(std::size_t bytes) { return Crypto::ToHexLower(Crypto::RandomBytes(bytes)); }
+
+// The members of a JSON object without its braces ("" for "{}").
+std::string ObjectMembers(const std::string& object) {
+    const auto open = object.find('{');
+    const auto close = object.rfind('}');
+    if (open == std::string::npos || close == std::string::npos || close <= open)
+        throw Sys::FormatException("The payload is not a JSON object.");
+    std::string inner = object.substr(open + 1, close - open - 1);
+    const bool blank = std::all_of(inner.begin(), inner.end(), [](char c) { return c == ' ' || c == '\n'; });
+    return blank ? std::string() : inner;
+}
+
+struct CryptBody {
+    Sys::NullableString Crypt;
+};
+JSON_FORMATTER(CryptBody, ("crypt", Crypt))
+
+struct CryptBodyTable final : Json::TableResolver {
+    CryptBodyTable() { Add<CryptBodyFormatter>(); }
+};
+const Json::IJsonFormatterResolver& CryptResolver() {
+    static const CryptBodyTable table;
+    static const Json::CompositeResolver chain({&table, &Json::BuiltinResolver::Instance()});
+    return chain;
+}
+
+std::string Quote(const std::string& text) { return Json::Serialize(std::string(text), Json::BuiltinResolver::Instance()); }
+
+}  // namespace
+
+struct Server::Impl {
+    DevServerSettings settings;
+    std::string folder;
+    httplib::Server http;
+    std::thread thread;
+    mutable std::mutex mutex;
+    std::deque<Fault> faults;
+    std::map<std::string, Endpoint> endpoints;
+    std::map<std::string, std::string> sessions;  // id -> key
+    std::vector<Request> received;
+    std::function<Sys::DateTime()> clock = [] { return Sys::DateTime::Now(); };
+
+    std::string TimeText() {
+        std::function<Sys::DateTime()> c;
+        {
+            std::lock_guard lock(mutex);
+            c = clock;
+        }
+        return Json::Serialize(c(), Json::BuiltinResolver::Instance());
+    }
+
+    std::string ErrorEnvelope(int code, const std::string& message) {
+        return "{\"result_code\":" + std::to_string(code) + ",\"time\":" + TimeText() +
+               ",\"error\":{\"ResponseCode\":" + std::to_string(code) + ",\"message\":" + Quote(message) + "}}";
+    }
+
+    std::string OkEnvelope(const std::string& payload, const std::string& key, bool wrongKey) {
+        std::string text = "{\"result_code\":0";
+        if (settings.RequestEncryption) {
+            const std::string useKey = wrongKey ? std::string("0123456789abcdef-wrong") : key;
+            text += ",\"crypt\":" + Quote(EncryptField(payload, useKey)) + ",\"time\":" + TimeText() + "}";
+        } else {
+            text += ",\"time\":" + TimeText();
+            const std::string members = ObjectMembers(payload);
+            if (!members.empty()) text += "," + members;
+            text += "}";
+        }
+        return text;
+    }
+
+    static void Send(httplib::Response& res, const std::string& body, const char* type, const Fault& fault) {
+        if (fault.HttpStatus != 0) res.status = fault.HttpStatus;
+        if (fault.Drop) {
+            res.set_content_provider(body.size() + 1, type,
+                                     [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+            return;
+        }
+        if (fault.CutOff) {
+            auto shared = std::make_shared<std::string>(body);
+            res.set_content_provider(body.size(), type, [shared](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset > 0) return false;
+                sink.write(shared->data(), shared->size() / 2);
+                return true;
+            });
+            return;
+        }
+        if (fault.Malformed) {
+            res.set_content("{\"result_code\":0,\"time\":", type);
+            return;
+        }
+        res.set_content(body, type);
+    }
+
+    void Handle(const httplib::Request& req, httplib::Response& res) {
+        if (req.path == ControlNext) {
+            try {
+                const Fault fault = Json::Deserialize<Fault>(req.body, Resolver());
+                std::lock_guard lock(mutex);
+                faults.push_back(fault);
+                res.set_content("{}", "application/json");
+            } catch (const std::exception&) {
+                res.status = 400;
+            }
+            return;
+        }
+        if (req.path == ControlClear) {
+            std::lock_guard lock(mutex);
+            faults.clear();
+            res.set_content("{}", "application/json");
+            return;
+        }
+
+        Fault fault;
+        {
+            std::lock_guard lock(mutex);
+            if (!faults.empty()) {
+                fault = faults.front();
+                faults.pop_front();
+            }
+        }
+        if (fault.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault.DelayMs));
+        const char* json = "application/json; charset=utf-8";
+
+        Request request;
+        request.Path = req.path;
+        for (const char* name : {"X-APPS-SESSIONID", "X-APPS-MASTERDATA-VERSIONHASH", "X-APPS-REQUESTHASH",
+                                 "X-APPS-ASSETBUNDLE-VERSIONHASH", "X-APPS-CLIENT-VERSION", "X-APPS-PLATFORM-ID"})
+            if (req.has_header(name)) request.Headers[name] = req.get_header_value(name);
+        request.SessionId = req.get_header_value("X-APPS-SESSIONID");
+
+        std::string key = settings.CryptoCommonKey.Value();
+        if (!request.SessionId.empty()) {
+            bool known = false;
+            {
+                std::lock_guard lock(mutex);
+                auto it = sessions.find(request.SessionId);
+                if (it != sessions.end()) {
+                    known = true;
+                    key = it->second;
+                }
+            }
+            if (!known) {
+                Send(res, ErrorEnvelope(SessionError, "unknown session"), json, fault);
+                return;
+            }
+        }
+        const std::string expected = RequestHash(req.path, req.body, request.SessionId, settings.HashSecret.Value());
+        if (req.get_header_value("X-APPS-REQUESTHASH") != expected) {
+            Send(res, ErrorEnvelope(InvalidRequestHash, "invalid request hash"), json, fault);
+            return;
+        }
+        if (settings.RequestEncryption) {
+            try {
+                const auto body = Json::Deserialize<CryptBody>(req.body, CryptResolver());
+                if (body.Crypt.IsNull()) throw Sys::FormatException("no crypt");
+                request.Json = DecryptField(body.Crypt.View(), key);
+            } catch (const std::exception&) {
+                Send(res, ErrorEnvelope(DecryptFailure, "the request could not be decrypted"), json, fault);
+                return;
+            }
+        } else {
+            request.Json = req.body;
+        }
+
+        Endpoint endpoint;
+        {
+            std::lock_guard lock(mutex);
+            received.push_back(request);
+            auto it = endpoints.find(req.path);
+            if (it != endpoints.end()) endpoint = it->second;
+        }
+        if (!endpoint) {
+            res.status = 404;
+            res.set_content(ErrorEnvelope(404, "no such endpoint"), json);
+            return;
+        }
+        if (fault.ResultCode != 0) {
+            Send(res, ErrorEnvelope(fault.ResultCode, "injected error"), json, fault);
+            return;
+        }
+        Answer answer;
+        try {
+            answer = endpoint(request);
+        } catch (const Json::JsonParseException&) {
+            answer = Answer::Error(InvalidJson, "invalid json");
+        } catch (const std::exception&) {
+            answer = Answer::Error(1, "endpoint failed");
+        }
+        if (answer.Binary) {
+            const std::string bytes(answer.BinaryBody.begin(), answer.BinaryBody.end());
+            Send(res, bytes, "application/octet-stream", fault);
+            return;
+        }
+        if (answer.ResultCode != 0) {
+            Send(res, ErrorEnvelope(answer.ResultCode, answer.ErrorMessage), json, fault);
+            return;
+        }
+        Send(res, OkEnvelope(answer.PayloadJson, key, fault.WrongKey), json, fault);
+    }
+};
+
+Server::Server(DevServerSettings settings, std::string settingsFolder) : _impl(std::make_unique<Impl>()) {
+    _impl->settings = std::move(settings);
+    _impl->folder = std::move(settingsFolder);
+    // Short keep-alive, so that a stop never waits long for an idle client connection.
+    _impl->http.set_keep_alive_timeout(1);
+    _impl->http.set_tcp_nodelay(true);
+    _impl->http.set_payload_max_length(static_cast<std::size_t>(_impl->settings.MaxRequestBytes));
+    Impl* impl = _impl.get();
+    _impl->http.Post(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
+
+    AddEndpoint("/app/get_server_info", [impl](const Request&) {
+        const auto& info = impl->settings.ServerInfo;
+        return Answer::Ok(info ? Json::Serialize(info, Resolver()) : std::string("{}"));
+    });
+    AddEndpoint("/app/make_session", [impl](const Request&) {
+        ::Server::Models::MakeSessionResponse session;
+        const std::string id = RandomHex(16);
+        const std::string key = RandomHex(16);
+        session.SessionId = id;
+        session.TemporaryCommonKey = key;
+        {
+            std::lock_guard lock(impl->mutex);
+            impl->sessions[id] = key;
+        }
+        return Answer::Ok(Json::Serialize(session, Resolver()));
+    });
+    AddEndpoint("/app/check_maintenance_state", [](const Request&) {
+        return Answer::Ok("{\"maintenance_state\":0}");
+    });
+    AddEndpoint("/app/get_master_data", [impl](const Request&) {
+        if (impl->settings.MasterDataArchive.IsNullOrEmpty())
+            return Answer::Error(MasterDataNotFound, "no master data archive is configured");
+        std::filesystem::path path(impl->settings.MasterDataArchive.Value());
+        if (path.is_relative()) path = std::filesystem::path(impl->folder) / path;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return Answer::Error(MasterDataNotFound, "the master data archive is missing");
+        Answer answer;
+        answer.Binary = true;
+        answer.BinaryBody.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return answer;
+    });
+}
+
+Server::~Server() { Stop(); }
+
+void Server::AddEndpoint(const std::string& path, Endpoint endpoint) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->endpoints[path] = std::move(endpoint);
+}
+
+void Server::Start(int port) {
+    if (port == 0) _port = _impl->http.bind_to_any_port("127.0.0.1");
+    else _port = _impl->http.bind_to_port("127.0.0.1", port) ? port : -1;
+    if (_port <= 0) throw Sys::IOException("The devserver could not bind a port on 127.0.0.1.");
+    _impl->thread = std::thread([impl = _impl.get()] { impl->http.listen_after_bind(); });
+    // stop() is lost until the server runs, so wait for it.
+    for (int i = 0; i < 5000 && !_impl->http.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void Server::Listen(int port, const std::function<void(int)>& onBound) {
+    if (port == 0) _port = _impl->http.bind_to_any_port("127.0.0.1");
+    else _port = _impl->http.bind_to_port("127.0.0.1", port) ? port : -1;
+    if (_port <= 0) throw Sys::IOException("The devserver could not bind a port on 127.0.0.1.");
+    if (onBound) onBound(_port);
+    _impl->http.listen_after_bind();
+}
+
+void Server::Stop() {
+    _impl->http.stop();
+    if (_impl->thread.joinable()) _impl->thread.join();
+}
+
+std::string Server::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+void Server::InjectNext(const Fault& fault) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->faults.push_back(fault);
+}
+
+void Server::ClearFaults() {
+    std::lock_guard lock(_impl->mutex);
+    _impl->faults.clear();
+}
+
+void Server::SetClock(std::function<Sys::DateTime()> clock) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->clock = std::move(clock);
+}
+
+std::vector<Request> Server::Received() const {
+    std::lock_guard lock(_impl->mutex);
+    return _impl->received;
+}
+
+int Server::SessionCount() const {
+    std::lock_guard lock(_impl->mutex);
+    return static_cast<int>(_impl->sessions.size());
+}
+
+std::string Server::SessionKey(const std::string& sessionId) const {
+    std::lock_guard lock(_impl->mutex);
+    auto it = _impl->sessions.find(sessionId);
+    return it == _impl->sessions.end() ? std::string() : it->second;
+}
+
+}  // namespace DevServer

@@ -1,0 +1,45 @@
+#include "tools/devserver/DevServerSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/codecs/GeneratedResolver.h"
+#include "platform/core/Exception.h"
+#include "tools/devserver/DevServer.h"
+
+namespace DevServer {
+
+namespace {
+class Table final : public Json::TableResolver {
+public:
+    Table() { Add<DevServerSettingsFormatter>().Add<FaultFormatter>(); }
+};
+}  // namespace
+
+const Json::IJsonFormatterResolver& Resolver() {
+    static const Table table;
+    static const Json::CompositeResolver chain(
+        {&table, &GeneratedResolver::Instance(), &Json::BuiltinResolver::Instance()});
+    return chain;
+}
+
+DevServerSettings DevServerSettings::Parse(std::string_view json) {
+    DevServerSettings settings = Json::Deserialize<DevServerSettings>(json, Resolver());
+    const std::string& key = settings.CryptoCommonKey.Value();
+    bool ascii = key.size() >= 16;
+    for (std::size_t i = 0; ascii && i < 16; ++i) ascii = static_cast<unsigned char>(key[i]) < 0x80;
+    if (!ascii) throw Sys::FormatException("CryptoCommonKey must have at least 16 single-byte characters.");
+    if (settings.HashSecret.IsNull()) throw Sys::FormatException("HashSecret is missing.");
+    if (settings.MaxRequestBytes <= 0) throw Sys::FormatException("MaxRequestBytes must be positive.");
+    return settings;
+}
+
+DevServerSettings DevServerSettings::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Sys::IOException("The devserver settings file cannot be read.");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str());
+}
+
+}  // namespace DevServer

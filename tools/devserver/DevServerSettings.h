@@ -1,0 +1,45 @@
+#pragma once
+// The settings of the local game server, read from its JSON settings file. The client's test profile must carry
+// the same hash secret, common key and encryption switch.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Server/Models/AppModels.h"
+#include "platform/core/NullableString.h"
+#include "platform/json/Json.h"
+
+namespace DevServer {
+
+struct DevServerSettings {
+    Sys::NullableString HashSecret;
+    Sys::NullableString CryptoCommonKey;
+    bool RequestEncryption = true;
+    // The master-data archive served by "/app/get_master_data"; a relative path is taken from the settings
+    // file's folder.
+    Sys::NullableString MasterDataArchive;
+    // The answer of "/app/get_server_info".
+    std::shared_ptr<::Server::Models::GetServerInfoResponse> ServerInfo;
+    // Largest request body accepted, in bytes.
+    std::int64_t MaxRequestBytes = 8 * 1024 * 1024;
+
+    // Throws Sys::FormatException for text that is not a settings file, and Sys::IOException for a file that
+    // cannot be read. Checks that the common key has at least 16 single-byte characters.
+    static DevServerSettings Parse(std::string_view json);
+    static DevServerSettings Load(const std::string& path);
+    // The settings file in the source tree.
+    static constexpr const char* DefaultPath = "tools/devserver/devserver-settings.json";
+};
+JSON_FORMATTER(DevServerSettings,
+    ("HashSecret", HashSecret),
+    ("CryptoCommonKey", CryptoCommonKey),
+    ("RequestEncryption", RequestEncryption),
+    ("MasterDataArchive", MasterDataArchive),
+    ("ServerInfo", ServerInfo),
+    ("MaxRequestBytes", MaxRequestBytes))
+
+// The devserver's own records (settings, faults), the protocol models and the built-in types.
+const Json::IJsonFormatterResolver& Resolver();
+
+}  // namespace DevServer
