@@ -72,6 +72,7 @@ void NetworkModelBase::ResetApiRequests() {
     _apiRequests.clear();
     _apiCallNum = 0;
     _currentApiNo = 0;
+    ++_generation;
     Sys::Debug::Log("<color=yellow>API呼び出しを全リセット</color>");
 }
 
@@ -132,10 +133,10 @@ std::string NetworkModelBase::GetLocalErrorText(int resultCode) {
     return Sys::Format(source->GetLocalText("APP_ERROR_MSG"), resultCode);
 }
 
-NetworkModelBase::DialogSpec NetworkModelBase::GetErrorDialogParam(int resultCode) {
-    DialogSpec spec;
-    spec.Parameter.UseBackAreaClose = false;
-    spec.Parameter.Title = Sys::Format("エラー:{0}", resultCode);
+NetworkModelBase::ErrorDialogSetup NetworkModelBase::GetErrorDialogParam(int resultCode) {
+    ErrorDialogSetup setup;
+    setup.Parameter.UseBackAreaClose = false;
+    setup.Parameter.Title = Sys::Format("エラー:{0}", resultCode);
     ApiQueueServices& services = Services();
     const auto& source = services.ResultCodes;
     if (source && source->IsLoaded()) {
@@ -144,52 +145,52 @@ NetworkModelBase::DialogSpec NetworkModelBase::GetErrorDialogParam(int resultCod
         const ApiResultCodeRow row = source->GetResultCode(rowId);
         std::string body = source->GetTextById(rowId + 1000000);
         if (!own) body = Sys::Format(body, resultCode);
-        spec.Parameter.Body = std::move(body);
-        spec.Parameter.BtnLabelA = row.Button1.IsNullOrEmpty() ? std::string() : source->GetLocalText(row.Button1.View());
-        spec.Parameter.BtnLabelB = row.Button2.IsNullOrEmpty() ? std::string() : source->GetLocalText(row.Button2.View());
-        spec.Parameter.IsUseBtnB = row.DialogType == 1;
-        spec.Parameter.SortOrder = 30000;
-        spec.Action = GetActionType(row.ActionType);
-        spec.Scene = GetChangeScene(row.ChangeScene);
+        setup.Parameter.Body = std::move(body);
+        setup.Parameter.BtnLabelA = row.Button1.IsNullOrEmpty() ? std::string() : source->GetLocalText(row.Button1.View());
+        setup.Parameter.BtnLabelB = row.Button2.IsNullOrEmpty() ? std::string() : source->GetLocalText(row.Button2.View());
+        setup.Parameter.IsUseBtnB = row.DialogType == 1;
+        setup.Parameter.SortOrder = 30000;
+        setup.Action = GetActionType(row.ActionType);
+        setup.Scene = GetChangeScene(row.ChangeScene);
         if (rowId == MaintenanceAll || rowId == MaintenanceAllEmergency) {
-            spec.Parameter.Title = source->GetLocalText("MAINTENANCE_TITLE");
+            setup.Parameter.Title = source->GetLocalText("MAINTENANCE_TITLE");
             if (services.CurrentScene && services.CurrentScene() == SceneId::Title) {
-                spec.Parameter.Body = source->GetLocalText("MAINTENANCE_BODY");
-                spec.Parameter.IsUseBtnB = true;
-                spec.Parameter.BtnLabelA = source->GetLocalText("MAINTENANCE_NOTICE");
-                spec.Parameter.BtnLabelB = source->GetLocalText("DIALOG_CLOSE");
-                spec.Action = ActionType::OpenNotice;
+                setup.Parameter.Body = source->GetLocalText("MAINTENANCE_BODY");
+                setup.Parameter.IsUseBtnB = true;
+                setup.Parameter.BtnLabelA = source->GetLocalText("MAINTENANCE_NOTICE");
+                setup.Parameter.BtnLabelB = source->GetLocalText("DIALOG_CLOSE");
+                setup.Action = ActionType::OpenNotice;
             }
         }
-        return spec;
+        return setup;
     }
-    spec.Parameter.Body = GetLocalErrorText(resultCode);
+    setup.Parameter.Body = GetLocalErrorText(resultCode);
     if (resultCode == NetworkErrorCode) {
-        spec.Parameter.IsUseBtnB = true;
-        spec.Parameter.BtnLabelA = "リトライ";
-        spec.Parameter.BtnLabelB = "タイトルへ";
-        spec.Action = ActionType::Retry;
+        setup.Parameter.IsUseBtnB = true;
+        setup.Parameter.BtnLabelA = "リトライ";
+        setup.Parameter.BtnLabelB = "タイトルへ";
+        setup.Action = ActionType::Retry;
     } else {
-        spec.Parameter.IsUseBtnB = false;
-        spec.Parameter.BtnLabelA = "タイトルへ";
-        spec.Parameter.BtnLabelB.clear();
-        spec.Action = ActionType::ChangeScene;
+        setup.Parameter.IsUseBtnB = false;
+        setup.Parameter.BtnLabelA = "タイトルへ";
+        setup.Parameter.BtnLabelB.clear();
+        setup.Action = ActionType::ChangeScene;
     }
-    spec.Scene = SceneId::Logo;
-    return spec;
+    setup.Scene = SceneId::Logo;
+    return setup;
 }
 
 Tasks::Task<std::pair<NetworkModelBase::ActionType, SceneId>> NetworkModelBase::OpenErrorDialog(int resultCode) {
     auto state = std::make_shared<DialogState>();
-    const DialogSpec spec = GetErrorDialogParam(resultCode);
+    const ErrorDialogSetup setup = GetErrorDialogParam(resultCode);
     auto dialog = Services().Dialog;
     if (!dialog) {
         // No dialog view in this process: nothing can be answered, so the call just fails.
         Sys::Debug::LogWarning("No error dialog is installed; the failing call is closed.");
-        co_return std::make_pair(ActionType::Close, spec.Scene);
+        co_return std::make_pair(ActionType::Close, setup.Scene);
     }
-    const ActionType dialogAction = spec.Action;
-    dialog->Open(spec.Parameter, [state, dialogAction](DialogButtonType button) {
+    const ActionType dialogAction = setup.Action;
+    dialog->Open(setup.Parameter, [state, dialogAction](DialogButtonType button) {
         state->pressed = button;
         switch (button) {
             case DialogButtonType::Decision: state->action = dialogAction; break;
@@ -205,7 +206,7 @@ Tasks::Task<std::pair<NetworkModelBase::ActionType, SceneId>> NetworkModelBase::
     std::function<bool()> answered = [state] { return state->pressed != DialogButtonType::Other; };
     co_await Tasks::WaitUntil(answered, Cts().Token());
     dialog->Close();
-    co_return std::make_pair(state->action, spec.Scene);
+    co_return std::make_pair(state->action, setup.Scene);
 }
 
 }  // namespace Orvane::Network

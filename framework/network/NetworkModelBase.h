@@ -51,12 +51,12 @@ public:
     Tasks::Task<bool> CheckResponse(std::string funcName, const ApiResponseBase& response);
     static int CheckParseResultCode(const ErrorObject& errorObj, int resultCode);
     static Tasks::Task<std::pair<ActionType, SceneId>> OpenErrorDialog(int resultCode);
-    struct DialogSpec {
+    struct ErrorDialogSetup {
         ErrorDialogParameter Parameter;
         ActionType Action = ActionType::Close;
         SceneId Scene = SceneId::Logo;
     };
-    static DialogSpec GetErrorDialogParam(int resultCode);
+    static ErrorDialogSetup GetErrorDialogParam(int resultCode);
     static ActionType GetActionType(int type);
     static SceneId GetChangeScene(const Sys::NullableString& scene);
     static std::string GetLocalErrorText(int resultCode);
@@ -90,6 +90,7 @@ private:
     static inline std::vector<int> _apiRequests;
     static inline int _apiCallNum = 0;
     static inline int _currentApiNo = 0;
+    static inline unsigned _generation = 0;  // counts the resets
     static Tasks::CancellationTokenSource& Cts();
 };
 
@@ -102,13 +103,15 @@ Tasks::Task<ApiResponse<TRes>> NetworkModelBase::Post(Stub<TReq, TRes> stub, TRe
     if (DateManager::Instance().CheckNextDay()) co_return DroppedResponse<TRes>();
 
     const int number = RequestApiCall();
+    const unsigned generation = _generation;
     std::exception_ptr error;
     ApiResponse<TRes> response;
     bool dropped = false;
     try {
         while (true) {
             while (true) {
-                if (!InQueue(number)) {
+                // A reset drops the call, even when a later call has been handed the same number since.
+                if (generation != _generation || !InQueue(number)) {
                     dropped = true;
                     break;
                 }

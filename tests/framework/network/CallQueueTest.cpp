@@ -328,3 +328,28 @@ TEST_F(CallQueueTest, AThrowingStubFinishesItsQueueEntry) {
     EXPECT_THROW(task.GetResult(), Sys::InvalidOperationException);
     EXPECT_FALSE(Await(next).Error);
 }
+
+TEST_F(CallQueueTest, ACallWaitingAcrossAResetIsDroppedEvenWhenItsNumberIsHandedOutAgain) {
+    TestWrapper wrapper;
+    Fail(4000);  // to the Logo scene, resetting the queue
+    auto failing = CallInfo(wrapper, 1);      // number 1
+    auto waiting = CallMaintenance(wrapper);  // number 2
+    // The new scene makes two calls right after the reset: they are handed 1 and 2 again.
+    std::vector<Tasks::Task<ApiResponse<GetServerInfoResponse>>> fresh;
+    _dialog->answers.push_back(DialogButtonType::Decision);
+    failing.OnCompleted([&] {
+        fresh.push_back(CallInfo(wrapper, 7));
+        fresh.push_back(CallInfo(wrapper, 8));
+    });
+    EXPECT_TRUE(Await(failing).Error);
+    ASSERT_EQ(fresh.size(), 2u);
+    auto dropped = Await(waiting);
+    ASSERT_TRUE(dropped.Error);
+    EXPECT_EQ(dropped.ResultCode, 0);
+    EXPECT_FALSE(Await(fresh[0]).Error);
+    EXPECT_FALSE(Await(fresh[1]).Error);
+    const auto received = _server->Received();
+    ASSERT_EQ(received.size(), 3u);  // the failing call and the two new ones; never the dropped one
+    EXPECT_NE(received[1].Json.find("\"platform_id\":7"), std::string::npos);
+    EXPECT_NE(received[2].Json.find("\"platform_id\":8"), std::string::npos);
+}
