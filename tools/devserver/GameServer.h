@@ -1,0 +1,71 @@
+#pragma once
+// The game endpoints of the local game server over a small game state per user, kept in memory: sign-up and
+// login (a login binds the caller's session to the account; later calls find their user by session), the
+// home information, level-ups, heart totals, layout, skills and classmate items.
+//
+// Error answers use the devserver's own result codes below. Thread-safe: the HTTP server calls the endpoints
+// from its worker threads.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Server/Models/Models.h"
+#include "tools/devserver/DevServer.h"
+
+namespace DevServer {
+
+struct GameCodes {
+    static constexpr std::int32_t BadRequest = 1100;      // the body cannot be read or holds a value out of range
+    static constexpr std::int32_t UnknownAccount = 1101;  // login with a uuid / user id pair that is not known
+    static constexpr std::int32_t NotSignedIn = 1102;     // a user call whose session belongs to no account
+};
+
+// One user's state on the server.
+struct GameUser {
+    std::string Uuid;
+    ::Server::Models::User User;
+    ::Server::Models::UserIdentity Identity;
+    ::Server::Models::UserHome Home;
+    ::Server::Models::UserPassport Passport;
+    std::vector<::Server::Models::UserItem> Items;
+    std::vector<::Server::Models::UserLevelItem> LevelItems;
+    std::vector<::Server::Models::UserPlacement> Placements;
+    std::vector<::Server::Models::UserSkill> Skills;
+    std::vector<::Server::Models::UserClassmate> Classmates;
+};
+
+class GameState {
+public:
+    // The heroine's base level, an item that every new user holds at level 1.
+    static constexpr std::int32_t BaseLevelItemId = 20001;
+
+    // Adds the game endpoints to the server; the state must outlive it.
+    void Register(Server& server);
+
+    // Copies for tests; none when unknown.
+    std::shared_ptr<GameUser> FindUser(std::int32_t userId) const;
+    std::size_t UserCount() const;
+
+private:
+    GameUser* UserOf(const Request& request);  // under the lock
+    Answer SignUp(const Request& request);
+    Answer Login(const Request& request);
+    Answer HomeInfo(const Request& request);
+    Answer OutgameHeart(const Request& request);
+    Answer LevelUp(const Request& request);
+    Answer UpdateHeartCount(const Request& request);
+    Answer SetLayout(const Request& request);
+    Answer UseSkill(const Request& request);
+    Answer UseClassmate(const Request& request);
+
+    mutable std::mutex _mutex;
+    std::map<std::int32_t, GameUser> _users;
+    std::map<std::string, std::int32_t> _sessions;  // session id -> user id
+    std::int32_t _nextUserId = 100001;
+};
+
+}  // namespace DevServer
