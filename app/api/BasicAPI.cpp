@@ -41,7 +41,8 @@ std::optional<std::string> BasicAPI::SwitchTarget(const std::string& currentBase
     const bool https = StartsWith(target, "https://");
     if (!https && !StartsWith(target, "http://"))
         throw Sys::FormatException("the server named an API host that is no absolute http(s) address");
-    if (target.size() <= (https ? 8u : 7u) || target.find_first_of(" \t\r\n") != std::string::npos)
+    const std::string_view rest = std::string_view(target).substr(https ? 8 : 7);
+    if (rest.empty() || rest.front() == '/' || target.find_first_of(" \t\r\n\\") != std::string::npos)
         throw Sys::FormatException("the server named an API host that is no absolute http(s) address");
     if (!https && StartsWith(currentBase, "https://"))
         throw Sys::FormatException("the server named an API host that would leave https");
