@@ -98,12 +98,6 @@ Answer GameState::SignUp(const Request& request) {
     user.Home.UserId = id;
     user.Home.Level = 1;
     user.Passport.UserId = id;
-    M::UserLevelItem base;
-    base.Id = 1;
-    base.UserId = id;
-    base.ItemId = BaseLevelItemId;
-    base.Level = 1;
-    user.LevelItems.push_back(base);
     if (!request.SessionId.empty()) _sessions[request.SessionId] = id;
 
     M::SignUpResponse answer;
@@ -165,6 +159,13 @@ Answer GameState::LevelUp(const Request& request) {
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
     // The client has paid the level-up from its stock; the total it reports afterwards becomes the stock.
     user->Home.HeartCount = body.TotalHeartCount;
+    M::LevelUpResponse answer;
+    if (body.TargetItemId == BaseLevelItemId) {
+        // The heroine's level lives in the home record.
+        user->Home.Level += body.AddLevel;
+        answer.UserHome = Share(user->Home);
+        return Answer::Ok(Write(answer));
+    }
     M::UserLevelItem* item = nullptr;
     for (auto& i : user->LevelItems)
         if (i.ItemId == body.TargetItemId) item = &i;
@@ -177,8 +178,6 @@ Answer GameState::LevelUp(const Request& request) {
         item = &user->LevelItems.back();
     }
     item->Level += body.AddLevel;
-    if (body.TargetItemId == BaseLevelItemId) user->Home.Level = item->Level;
-    M::LevelUpResponse answer;
     answer.UserHome = Share(user->Home);
     answer.UserLevelItem = Share(*item);
     return Answer::Ok(Write(answer));

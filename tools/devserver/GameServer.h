@@ -40,7 +40,7 @@ struct GameUser {
 
 class GameState {
 public:
-    // The heroine's base level, an item that every new user holds at level 1.
+    // The heroine's base level: its level-ups raise the home record's level (a new user starts at 1).
     static constexpr std::int32_t BaseLevelItemId = 20001;
 
     // Adds the game endpoints to the server; the state must outlive it.

@@ -1,0 +1,84 @@
+// The first session of a new player against the local game server, as the title and the tapping game run it:
+// server information, master data, session, sign-up, login, home information, a batch of level-ups and the
+// heart report; the runtime store ends holding what the server answered.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/api/BasicAPI.h"
+#include "app/api/HomeAPI.h"
+#include "app/api/LoginAPI.h"
+#include "tests/app/api/EndpointFixture.h"
+
+namespace {
+
+using namespace ApiTest;
+
+class NewPlayerSessionTest : public EndpointFixture {};
+
+constexpr std::int32_t Costume = 30001;
+
+TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
+    const std::string archive = (Temp().Path() / "archive.bin").string();
+    {
+        std::ofstream out(archive, std::ios::binary);
+        out << "master-archive";
+    }
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    settings.MasterDataArchive = archive;
+    StartServer(std::move(settings));
+    _game = std::make_unique<DevServer::GameState>();
+    _game->Register(*_server);
+    ApplyProfile(LoadProfile());
+
+    BasicAPI basic;
+    auto info = Await(basic.GetServerInfo(Platform::Android, "1.0.0"));
+    ASSERT_TRUE(info.first);
+    EXPECT_EQ(Store().ServerInfo.CatalogKey, "catalog");
+
+    auto master = Await(basic.GetMasterData((Temp().Path() / "master.bin").string()));
+    ASSERT_TRUE(master);
+    EXPECT_EQ(ReadText((Temp().Path() / "master.bin").string()), "master-archive");
+
+    ASSERT_TRUE(Await(basic.MakeSession()));
+
+    LoginAPI login;
+    ASSERT_FALSE(Store().LocalSaveData.ExistsUser());
+    auto signUp = Await(login.TitleSignIn());
+    ASSERT_TRUE(signUp.first);
+    ASSERT_FALSE(Store().LocalSaveData.Uuid().IsNullOrEmpty());
+    const std::int32_t userId = Store().LocalSaveData.UserId();
+    ASSERT_NE(userId, 0);
+    EXPECT_FALSE(Store().UserData.IsLoggedIn());  // the sign-up stores only the local record
+
+    auto logIn = Await(login.TitleLogin());
+    ASSERT_TRUE(logIn.first) << logIn.second;
+    EXPECT_TRUE(Store().UserData.IsLoggedIn());
+    EXPECT_EQ(Store().UserData.User()->UserId, userId);
+
+    HomeAPI home;
+    ASSERT_TRUE(Await(home.GetHomeInfo()));
+    EXPECT_EQ(Store().UserHome.Level, 1);
+    EXPECT_EQ(Store().GetItemLv(Costume), 0);
+
+    // The tapping game's flush: the queued level-ups one at a time, then the heart report, then the home.
+    ASSERT_TRUE(Await(home.ItemLvUp(DevServer::GameState::BaseLevelItemId, 1, 120, 880)));
+    ASSERT_TRUE(Await(home.ItemLvUp(DevServer::GameState::BaseLevelItemId, 2, 0, 500)));
+    ASSERT_TRUE(Await(home.ItemLvUp(Costume, 3, 0, 500)));
+    EXPECT_EQ(Store().UserHome.Level, 1);  // a level-up stores nothing
+    ASSERT_TRUE(Await(home.HeartCount(40, 540, 0, 7)));
+    EXPECT_EQ(Store().UserHome.HeartCount, 540);
+    EXPECT_EQ(Store().LocalSaveData.PassportTapCount, 7);
+    ASSERT_TRUE(Await(home.GetHomeInfo()));
+    EXPECT_EQ(Store().UserHome.Level, 4);
+    EXPECT_EQ(Store().GetItemLv(Costume), 3);
+    EXPECT_EQ(Store().UserPassport.Point, 7);
+
+    auto onServer = _game->FindUser(userId);
+    ASSERT_TRUE(onServer);
+    EXPECT_EQ(onServer->Home.HeartCount, 540);
+    EXPECT_TRUE(_dialog->opened.empty());
+}
+
+}  // namespace
