@@ -56,6 +56,11 @@ protected:
         _dialog->answers.push_back(answer);
     }
 
+    // The next n error dialogs are answered with button A as they open.
+    void AnswerDialogs(int n) {
+        for (int i = 0; i < n; ++i) _dialog->answers.push_back(DialogButtonType::Decision);
+    }
+
     std::unique_ptr<DevServer::GameState> _game;
     std::shared_ptr<TestDialog> _dialog;
     std::shared_ptr<TestResultCodes> _codes;
