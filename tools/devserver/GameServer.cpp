@@ -54,6 +54,12 @@ void GameState::Register(Server& server) {
     };
     route("/account/sign_up", &GameState::SignUp);
     route("/account/login", &GameState::Login);
+    route("/account/take_over_data", &GameState::TakeOver);
+    route("/account/get_take_over_code", &GameState::TakeOverCode);
+    route("/account/set_take_over_password", &GameState::TakeOverPassword);
+    route("/account/connect_ext_account", &GameState::ConnectExt);
+    route("/account/disconnect_ext_account", &GameState::DisconnectExt);
+    route("/account/get_connect_ext_account_list", &GameState::ExtList);
     route("/home/get_home_info", &GameState::HomeInfo);
     route("/home/get_outgame_heart", &GameState::OutgameHeart);
     route("/home/level_up", &GameState::LevelUp);
@@ -121,6 +127,91 @@ Answer GameState::Login(const Request& request) {
     answer.User = Share(user.User);
     answer.NewsList = std::make_shared<std::vector<std::shared_ptr<M::NewsObject>>>();
     return Answer::Ok(Write(answer));
+}
+
+Answer GameState::TakeOver(const Request& request) {
+    const auto body = Read<M::TakeOverDataRequest>(request);
+    std::lock_guard lock(_mutex);
+    GameUser* found = nullptr;
+    for (auto& [id, user] : _users) {
+        if (body.AuthType == 0) {
+            if (!body.TakeOverId.IsNullOrEmpty() && user.TakeOverId == body.TakeOverId.Value() &&
+                !user.TakeOverPassHash.empty() &&
+                user.TakeOverPassHash == Crypto::Sha256Hex(std::string_view(body.TakeOverPass.Value())))
+                found = &user;
+        } else {
+            auto ext = user.ExtAccounts.find(body.AuthType);
+            if (ext != user.ExtAccounts.end() && !body.IdToken.IsNullOrEmpty() && ext->second == body.IdToken.Value())
+                found = &user;
+        }
+    }
+    if (!found) return Answer::Error(GameCodes::TakeOverRefused, "take-over refused");
+    // The account moves: the old device's uuid no longer logs in.
+    found->Uuid = RandomHex(16);
+    found->Identity.IdentificationKey = RandomHex(16);
+    found->TakeOverId.clear();
+    found->TakeOverPassHash.clear();
+    if (!request.SessionId.empty()) _sessions[request.SessionId] = found->User.UserId;
+    M::TakeOverDataResponse answer;
+    answer.Uuid = found->Uuid;
+    answer.User = Share(found->User);
+    answer.UserIdentity = Share(found->Identity);
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::TakeOverCode(const Request& request) {
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    if (user->TakeOverId.empty()) user->TakeOverId = RandomHex(5);
+    M::GetTakeOverCodeResponse answer;
+    answer.TakeOverId = user->TakeOverId;
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::TakeOverPassword(const Request& request) {
+    const auto body = Read<M::SetTakeOverPasswordRequest>(request);
+    if (body.TakeOverPass.IsNullOrEmpty()) return Bad("empty password");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    user->TakeOverPassHash = Crypto::Sha256Hex(std::string_view(body.TakeOverPass.Value()));
+    return Answer::Ok("{}");
+}
+
+namespace {
+std::string AuthTypes(const GameUser& user) {
+    M::ConnectExtAccountResponse answer;
+    answer.ConnectAuthTypeList = std::make_shared<std::vector<std::int32_t>>();
+    for (const auto& [type, token] : user.ExtAccounts) answer.ConnectAuthTypeList->push_back(type);
+    return Write(answer);
+}
+}  // namespace
+
+Answer GameState::ConnectExt(const Request& request) {
+    const auto body = Read<M::ConnectExtAccountRequest>(request);
+    if (body.AuthType == 0 || body.IdToken.IsNullOrEmpty()) return Bad("no external account");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    user->ExtAccounts[body.AuthType] = body.IdToken.Value();
+    return Answer::Ok(AuthTypes(*user));
+}
+
+Answer GameState::DisconnectExt(const Request& request) {
+    const auto body = Read<M::DisconnectExtAccountRequest>(request);
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    user->ExtAccounts.erase(body.AuthType);
+    return Answer::Ok(AuthTypes(*user));
+}
+
+Answer GameState::ExtList(const Request& request) {
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    return Answer::Ok(AuthTypes(*user));
 }
 
 Answer GameState::HomeInfo(const Request& request) {

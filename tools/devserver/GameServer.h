@@ -22,6 +22,7 @@ struct GameCodes {
     static constexpr std::int32_t BadRequest = 1100;      // the body cannot be read or holds a value out of range
     static constexpr std::int32_t UnknownAccount = 1101;  // login with a uuid / user id pair that is not known
     static constexpr std::int32_t NotSignedIn = 1102;     // a user call whose session belongs to no account
+    static constexpr std::int32_t TakeOverRefused = 1103; // unknown take-over id, wrong password or id token
 };
 
 // One user's state on the server.
@@ -36,6 +37,9 @@ struct GameUser {
     std::vector<::Server::Models::UserPlacement> Placements;
     std::vector<::Server::Models::UserSkill> Skills;
     std::vector<::Server::Models::UserClassmate> Classmates;
+    std::string TakeOverId;
+    std::string TakeOverPassHash;  // SHA-256 of the password; empty while none is set
+    std::map<std::int32_t, std::string> ExtAccounts;  // auth type -> id token
 };
 
 class GameState {
@@ -54,6 +58,12 @@ private:
     GameUser* UserOf(const Request& request);  // under the lock
     Answer SignUp(const Request& request);
     Answer Login(const Request& request);
+    Answer TakeOver(const Request& request);
+    Answer TakeOverCode(const Request& request);
+    Answer TakeOverPassword(const Request& request);
+    Answer ConnectExt(const Request& request);
+    Answer DisconnectExt(const Request& request);
+    Answer ExtList(const Request& request);
     Answer HomeInfo(const Request& request);
     Answer OutgameHeart(const Request& request);
     Answer LevelUp(const Request& request);
