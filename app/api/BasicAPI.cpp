@@ -119,3 +119,17 @@ Tasks::Task<std::shared_ptr<ApiResponse<Sys::Stream>>> BasicAPI::GetMasterData(s
     Sys::Debug::Log(StringExtension::Green("マスターデータ取得完了"));
     co_return std::make_shared<ApiResponse<Sys::Stream>>(std::move(response));
 }
+
+Tasks::Task<std::shared_ptr<Orvane::MasterDataManager::DownloadResponse>> BasicAPI::Download(BasicAPI* api,
+                                                                                              std::string savePath) {
+    auto response = co_await api->GetMasterData(std::move(savePath));
+    if (!response || !response->Data) co_return nullptr;
+    auto download = std::make_shared<Orvane::MasterDataManager::DownloadResponse>();
+    download->Data = response->Data;
+    co_return download;
+}
+
+Orvane::MasterDataManager::GetMasterDataDelegate BasicAPI::MasterDataDownloadHook(BasicAPI& api) {
+    BasicAPI* target = &api;
+    return [target](std::string savePath) { return Download(target, std::move(savePath)); };
+}

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/common/state/AppInfo.h"
+#include "framework/MasterDataManager.h"
 #include "framework/network/NetworkModelBase.h"
 #include "platform/core/Stream.h"
 
@@ -24,6 +25,9 @@ public:
     // The master-data download hook: the response, or none when the download failed.
     Tasks::Task<std::shared_ptr<Orvane::Network::ApiResponse<Sys::Stream>>> GetMasterData(std::string savePath);
 
+    // GetMasterData in the master-data loader's hook shape; `api` must outlive the hook's calls.
+    static Orvane::MasterDataManager::GetMasterDataDelegate MasterDataDownloadHook(BasicAPI& api);
+
     // The new base for an answer's host name, or none when the current base needs no move (empty host, or the
     // base already holds it). Throws Sys::FormatException for a host that may not be taken.
     static std::optional<std::string> SwitchTarget(const std::string& currentBase, const Sys::NullableString& hostname);
@@ -31,4 +35,6 @@ public:
 private:
     Tasks::Task<std::pair<bool, std::int32_t>> GetServerInfo(::Platform platform, std::string version, int switches);
     void IgnoreMaintenance(bool on);
+    static Tasks::Task<std::shared_ptr<Orvane::MasterDataManager::DownloadResponse>> Download(BasicAPI* api,
+                                                                                           std::string savePath);
 };

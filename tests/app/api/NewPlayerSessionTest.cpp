@@ -10,6 +10,7 @@
 #include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
 #include "tests/app/api/EndpointFixture.h"
+#include "tests/framework/MasterDataTestSupport.h"
 
 namespace {
 
@@ -20,11 +21,12 @@ class NewPlayerSessionTest : public EndpointFixture {};
 constexpr std::int32_t Costume = 30001;
 
 TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
+    MasterDataTest::ScopedMasterSettings masterSettings;
+    MasterDataTest::ScopedMasterSettings::Apply();
     const std::string archive = (Temp().Path() / "archive.bin").string();
-    {
-        std::ofstream out(archive, std::ios::binary);
-        out << "master-archive";
-    }
+    // The sample tables, encrypted with the master key that the server information names.
+    MasterDataTest::WriteFile(archive,
+                              MasterDataTest::Archive(MasterDataTest::SampleTables(), "devserverMasterKey00000000000000"));
     auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
     settings.MasterDataArchive = archive;
     StartServer(std::move(settings));
@@ -37,9 +39,13 @@ TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
     ASSERT_TRUE(info.first);
     EXPECT_EQ(Store().ServerInfo.CatalogKey, "catalog");
 
-    auto master = Await(basic.GetMasterData((Temp().Path() / "master.bin").string()));
-    ASSERT_TRUE(master);
-    EXPECT_EQ(ReadText((Temp().Path() / "master.bin").string()), "master-archive");
+    // The loader finds no stored archive and downloads it through the hook.
+    Orvane::MasterDataManager masters;
+    masters.SetDownloadDelegate(BasicAPI::MasterDataDownloadHook(basic));
+    Await(masters.LoadAsync(Store().ServerInfo.MasterCryptoKey.Value()));
+    EXPECT_EQ(masters.LoadedCount(), MasterDataTest::SampleTables().size());
+    EXPECT_FALSE(Orvane::Network::Api::MasterDataVersionHash().IsNull());
+    EXPECT_EQ(ReadText(masters.FilePath()), ReadText(archive));
 
     ASSERT_TRUE(Await(basic.MakeSession()));
 
