@@ -23,6 +23,8 @@ struct GameCodes {
     static constexpr std::int32_t UnknownAccount = 1101;  // login with a uuid / user id pair that is not known
     static constexpr std::int32_t NotSignedIn = 1102;     // a user call whose session belongs to no account
     static constexpr std::int32_t TakeOverRefused = 1103; // unknown take-over id, wrong password or id token
+    static constexpr std::int32_t NotEnoughGems = 1104;   // a draw the user cannot pay
+    static constexpr std::int32_t UnknownGacha = 1105;
 };
 
 // One user's state on the server.
@@ -40,12 +42,25 @@ struct GameUser {
     std::string TakeOverId;
     std::string TakeOverPassHash;  // SHA-256 of the password; empty while none is set
     std::map<std::int32_t, std::string> ExtAccounts;  // auth type -> id token
+    std::vector<::Server::Models::UserGacha> Gachas;
+    std::vector<::Server::Models::UserGachaItemLog> GachaLogs;
+};
+
+// One prize of the devserver's gacha campaign and its weight.
+struct GachaPrize {
+    std::int32_t ItemId = 0;
+    std::int32_t Weight = 1;
 };
 
 class GameState {
 public:
     // The heroine's base level: its level-ups raise the home record's level (a new user starts at 1).
     static constexpr std::int32_t BaseLevelItemId = 20001;
+    // A new user's free gems.
+    static constexpr std::int32_t StartingFreeGems = 3000;
+    // The campaign served: group 1 draws one prize for 300 gems, group 2 ten for 3000; prizes by weight.
+    static constexpr std::int32_t CampaignId = 1;
+    std::vector<GachaPrize> Prizes = {{30001, 1}, {30002, 3}, {40001, 6}};
 
     // Adds the game endpoints to the server; the state must outlive it.
     void Register(Server& server);
@@ -64,6 +79,10 @@ private:
     Answer ConnectExt(const Request& request);
     Answer DisconnectExt(const Request& request);
     Answer ExtList(const Request& request);
+    Answer Gachas(const Request& request);
+    Answer PlayGacha(const Request& request);
+    Answer GachaRates(const Request& request);
+    Answer GachaLogs(const Request& request);
     Answer HomeInfo(const Request& request);
     Answer OutgameHeart(const Request& request);
     Answer LevelUp(const Request& request);
@@ -76,6 +95,7 @@ private:
     std::map<std::int32_t, GameUser> _users;
     std::map<std::string, std::int32_t> _sessions;  // session id -> user id
     std::int32_t _nextUserId = 100001;
+    std::uint64_t _drawState = 0x9E3779B97F4A7C15ull;  // the draws' random sequence (seeded at Register)
 };
 
 }  // namespace DevServer

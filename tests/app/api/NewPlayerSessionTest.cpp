@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/api/BasicAPI.h"
+#include "app/api/GachaAPI.h"
 #include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
 #include "tests/app/api/EndpointFixture.h"
@@ -80,6 +81,26 @@ TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
     EXPECT_EQ(Store().UserHome.Level, 4);
     EXPECT_EQ(Store().GetItemLv(Costume), 3);
     EXPECT_EQ(Store().UserPassport.Point, 7);
+
+    // The gacha: campaigns, then one single draw paid in free gems.
+    GachaAPI gacha;
+    ASSERT_TRUE(Await(gacha.GetGacha()));
+    EXPECT_EQ(Store().GachaCampaigns.Count(), 1);
+    int calls = 0;
+    bool drawn = false;
+    GachaAPI::List<Server::Models::GachaItemObject> items;
+    gacha.PlayGacha(1, [&](bool ok, GachaAPI::List<Server::Models::GachaItemObject> got) {
+        ++calls;
+        drawn = ok;
+        items = std::move(got);
+    });
+    RunUntil([&] { return calls > 0; });
+    ASSERT_EQ(calls, 1);
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->size(), 1u);
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems - 300);
+    EXPECT_TRUE(Store().HasItem(items->front()->ItemId));
 
     auto onServer = _game->FindUser(userId);
     ASSERT_TRUE(onServer);
