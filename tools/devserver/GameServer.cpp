@@ -67,6 +67,9 @@ void GameState::Register(Server& server) {
     route("/account/connect_ext_account", &GameState::ConnectExt);
     route("/account/disconnect_ext_account", &GameState::DisconnectExt);
     route("/account/get_connect_ext_account_list", &GameState::ExtList);
+    route("/mission/get_user_missions", &GameState::UserMissions);
+    route("/mission/achieve_mission", &GameState::AchieveMission);
+    route("/mission/receive_mission_rewards", &GameState::ReceiveMissionRewards);
     route("/gacha/get_gachas", &GameState::Gachas);
     route("/gacha/play_gacha", &GameState::PlayGacha);
     route("/gacha/get_gacha_emission_rate", &GameState::GachaRates);
@@ -115,6 +118,14 @@ Answer GameState::SignUp(const Request& request) {
     user.Home.UserId = id;
     user.Home.Level = 1;
     user.User.FreeCrystal = StartingFreeGems;
+    for (const auto& m : Missions) {
+        M::UserMission mission;
+        mission.Id = static_cast<std::int32_t>(user.Missions.size()) + 1;
+        mission.UserId = id;
+        mission.MissionId = m.MissionId;
+        mission.State = 1;
+        user.Missions.push_back(mission);
+    }
     user.Passport.UserId = id;
     if (!request.SessionId.empty()) _sessions[request.SessionId] = id;
 
@@ -242,6 +253,65 @@ const M::GachaGroup* FindGroup(std::int32_t id) {
     return nullptr;
 }
 }  // namespace
+
+Answer GameState::UserMissions(const Request& request) {
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    M::GetUserMissionsResponse answer;
+    answer.UserMissions = ShareList(user->Missions);
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::AchieveMission(const Request& request) {
+    const auto body = Read<M::AchieveMissionRequest>(request);
+    if (body.Value < 0) return Bad("value out of range");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    M::GetUserMissionsResponse answer;
+    answer.UserMissions = std::make_shared<std::vector<std::shared_ptr<M::UserMission>>>();
+    for (auto& mission : user->Missions) {
+        if (mission.MissionId != body.MissionId) continue;
+        // The client reports the counter's absolute value.
+        mission.ConditionalCount = body.Value;
+        for (const auto& m : Missions)
+            if (m.MissionId == mission.MissionId && mission.State == 1 && body.Value >= m.Target) mission.State = 2;
+        answer.UserMissions->push_back(Share(mission));
+    }
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::ReceiveMissionRewards(const Request& request) {
+    const auto body = Read<M::ReceiveMissionRewardsRequest>(request);
+    if (!body.MissionIds || body.MissionIds->empty() || body.MissionIds->size() > 1000) return Bad("no missions");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    std::vector<M::UserMission*> chosen;
+    for (std::int32_t id : *body.MissionIds) {
+        M::UserMission* found = nullptr;
+        for (auto& mission : user->Missions)
+            if (mission.MissionId == id && mission.State == 2) found = &mission;
+        if (!found || std::find(chosen.begin(), chosen.end(), found) != chosen.end())
+            return Answer::Error(GameCodes::MissionNotAchieved, "mission not achieved");
+        chosen.push_back(found);
+    }
+    M::ReceiveMissionRewardsResponse answer;
+    answer.UserMissions = std::make_shared<std::vector<std::shared_ptr<M::UserMission>>>();
+    for (auto* mission : chosen) {
+        for (const auto& m : Missions)
+            if (m.MissionId == mission->MissionId) user->User.FreeCrystal += m.RewardGems;
+        mission->State = 3;
+        mission->AchievedTimes += 1;
+        answer.UserMissions->push_back(Share(*mission));
+    }
+    answer.User = Share(user->User);
+    answer.UserItems = ShareList(user->Items);
+    answer.UserLevelItems = ShareList(user->LevelItems);
+    answer.UserMusics = std::make_shared<std::vector<std::shared_ptr<M::UserMusic>>>();
+    return Answer::Ok(Write(answer));
+}
 
 Answer GameState::Gachas(const Request& request) {
     std::lock_guard lock(_mutex);

@@ -25,6 +25,7 @@ struct GameCodes {
     static constexpr std::int32_t TakeOverRefused = 1103; // unknown take-over id, wrong password or id token
     static constexpr std::int32_t NotEnoughGems = 1104;   // a draw the user cannot pay
     static constexpr std::int32_t UnknownGacha = 1105;
+    static constexpr std::int32_t MissionNotAchieved = 1106;  // a reward asked for a mission not in state 2
 };
 
 // One user's state on the server.
@@ -42,8 +43,16 @@ struct GameUser {
     std::string TakeOverId;
     std::string TakeOverPassHash;  // SHA-256 of the password; empty while none is set
     std::map<std::int32_t, std::string> ExtAccounts;  // auth type -> id token
+    std::vector<::Server::Models::UserMission> Missions;
     std::vector<::Server::Models::UserGacha> Gachas;
     std::vector<::Server::Models::UserGachaItemLog> GachaLogs;
+};
+
+// One mission of the devserver: reached when its counter reaches Target; its reward is free gems.
+struct GameMission {
+    std::int32_t MissionId = 0;
+    std::int32_t Target = 0;
+    std::int32_t RewardGems = 0;
 };
 
 // One prize of the devserver's gacha campaign and its weight.
@@ -60,6 +69,8 @@ public:
     static constexpr std::int32_t StartingFreeGems = 3000;
     // The campaign served: group 1 draws one prize for 300 gems, group 2 ten for 3000; prizes by weight.
     static constexpr std::int32_t CampaignId = 1;
+    // Mission states: 1 in progress, 2 achieved, 3 reward received.
+    std::vector<GameMission> Missions = {{1001, 100, 300}, {1002, 1000, 1000}};
     std::vector<GachaPrize> Prizes = {{30001, 1}, {30002, 3}, {40001, 6}};
 
     // Adds the game endpoints to the server; the state must outlive it.
@@ -79,6 +90,9 @@ private:
     Answer ConnectExt(const Request& request);
     Answer DisconnectExt(const Request& request);
     Answer ExtList(const Request& request);
+    Answer UserMissions(const Request& request);
+    Answer AchieveMission(const Request& request);
+    Answer ReceiveMissionRewards(const Request& request);
     Answer Gachas(const Request& request);
     Answer PlayGacha(const Request& request);
     Answer GachaRates(const Request& request);

@@ -10,6 +10,7 @@
 #include "app/api/GachaAPI.h"
 #include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
+#include "app/api/MissionAPI.h"
 #include "tests/app/api/EndpointFixture.h"
 #include "tests/framework/MasterDataTestSupport.h"
 
@@ -82,6 +83,14 @@ TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
     EXPECT_EQ(Store().GetItemLv(Costume), 3);
     EXPECT_EQ(Store().UserPassport.Point, 7);
 
+    // Missions: the title's fetch, the tab's counter report, the reward.
+    MissionAPI missions;
+    ASSERT_TRUE(Await(missions.GetMissions()));
+    EXPECT_EQ(Store().UserMissions.Count(), 2);
+    ASSERT_TRUE(Await(missions.AchieveMission(1001, 150)));
+    ASSERT_TRUE(Await(missions.ReceiveMissionReward({1001})));
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems + 300);
+
     // The gacha: campaigns, then one single draw paid in free gems.
     GachaAPI gacha;
     ASSERT_TRUE(Await(gacha.GetGacha()));
@@ -99,7 +108,7 @@ TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
     ASSERT_TRUE(drawn);
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 1u);
-    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems - 300);
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems);
     EXPECT_TRUE(Store().HasItem(items->front()->ItemId));
 
     auto onServer = _game->FindUser(userId);
