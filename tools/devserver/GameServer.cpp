@@ -67,6 +67,7 @@ void GameState::Register(Server& server) {
     route("/account/connect_ext_account", &GameState::ConnectExt);
     route("/account/disconnect_ext_account", &GameState::DisconnectExt);
     route("/account/get_connect_ext_account_list", &GameState::ExtList);
+    route("/debug/add_item", &GameState::AddItem);
     route("/mission/get_user_missions", &GameState::UserMissions);
     route("/mission/achieve_mission", &GameState::AchieveMission);
     route("/mission/receive_mission_rewards", &GameState::ReceiveMissionRewards);
@@ -253,6 +254,41 @@ const M::GachaGroup* FindGroup(std::int32_t id) {
     return nullptr;
 }
 }  // namespace
+
+Answer GameState::AddItem(const Request& request) {
+    const auto body = Read<M::AddItemRequest>(request);
+    if (body.Count <= 0 || body.Count > 1000000 || body.ItemId <= 0) return Bad("item or count out of range");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    if (body.ItemId == 11002) {
+        // Free gems live in the user record.
+        user->User.FreeCrystal = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{user->User.FreeCrystal} + body.Count, 2000000000));
+    } else {
+        M::UserItem* held = nullptr;
+        for (auto& i : user->Items)
+            if (i.ItemId == body.ItemId) held = &i;
+        if (!held) {
+            M::UserItem added;
+            added.Id = static_cast<std::int32_t>(user->Items.size()) + 1;
+            added.UserId = user->User.UserId;
+            added.ItemId = body.ItemId;
+            user->Items.push_back(added);
+            held = &user->Items.back();
+        }
+        held->ItemCount = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{held->ItemCount} + body.Count,
+                                                                          2000000000));
+    }
+    M::AddItemResponse answer;
+    answer.User = Share(user->User);
+    answer.UserHome = Share(user->Home);
+    answer.UserItems = ShareList(user->Items);
+    answer.UserLevelItems = ShareList(user->LevelItems);
+    answer.UserMusics = std::make_shared<std::vector<std::shared_ptr<M::UserMusic>>>();
+    answer.UserSkills = ShareList(user->Skills);
+    return Answer::Ok(Write(answer));
+}
 
 Answer GameState::UserMissions(const Request& request) {
     std::lock_guard lock(_mutex);

@@ -90,6 +90,7 @@ private:
     Answer ConnectExt(const Request& request);
     Answer DisconnectExt(const Request& request);
     Answer ExtList(const Request& request);
+    Answer AddItem(const Request& request);
     Answer UserMissions(const Request& request);
     Answer AchieveMission(const Request& request);
     Answer ReceiveMissionRewards(const Request& request);
