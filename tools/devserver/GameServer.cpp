@@ -68,6 +68,22 @@ void GameState::Register(Server& server) {
     route("/account/disconnect_ext_account", &GameState::DisconnectExt);
     route("/account/get_connect_ext_account_list", &GameState::ExtList);
     route("/debug/add_item", &GameState::AddItem);
+    route("/news/get_news_logout", &GameState::NewsList);
+    route("/news/news_display_logout", &GameState::NewsList);
+    server.AddEndpoint("/news/read_news_logout", [this](const Request& request) {
+        try {
+            return ReadNews(request, false);
+        } catch (const std::exception&) {
+            return Bad("the request body cannot be read");
+        }
+    });
+    server.AddEndpoint("/news/read_news", [this](const Request& request) {
+        try {
+            return ReadNews(request, true);
+        } catch (const std::exception&) {
+            return Bad("the request body cannot be read");
+        }
+    });
     route("/mission/get_user_missions", &GameState::UserMissions);
     route("/mission/achieve_mission", &GameState::AchieveMission);
     route("/mission/receive_mission_rewards", &GameState::ReceiveMissionRewards);
@@ -150,6 +166,13 @@ Answer GameState::Login(const Request& request) {
     answer.IdentificationKey = user.Identity.IdentificationKey;
     answer.User = Share(user.User);
     answer.NewsList = std::make_shared<std::vector<std::shared_ptr<M::NewsObject>>>();
+    for (const auto& [newsId, title] : Articles) {
+        auto entry = std::make_shared<M::NewsObject>();
+        entry->Id = newsId;
+        entry->Title = title;
+        entry->ReadStatus = std::find(user.ReadNews.begin(), user.ReadNews.end(), newsId) != user.ReadNews.end();
+        answer.NewsList->push_back(entry);
+    }
     return Answer::Ok(Write(answer));
 }
 
@@ -288,6 +311,37 @@ Answer GameState::AddItem(const Request& request) {
     answer.UserMusics = std::make_shared<std::vector<std::shared_ptr<M::UserMusic>>>();
     answer.UserSkills = ShareList(user->Skills);
     return Answer::Ok(Write(answer));
+}
+
+Answer GameState::NewsList(const Request&) {
+    M::GetNewsLogoutResponse answer;
+    answer.NewsList = std::make_shared<std::vector<std::shared_ptr<M::NewsObject>>>();
+    for (const auto& [id, title] : Articles) {
+        auto entry = std::make_shared<M::NewsObject>();
+        entry->Id = id;
+        entry->Title = title;
+        answer.NewsList->push_back(entry);
+    }
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::ReadNews(const Request& request, bool signedIn) {
+    const auto body = Read<M::ReadNewsRequest>(request);
+    std::lock_guard lock(_mutex);
+    GameUser* user = signedIn ? UserOf(request) : nullptr;
+    if (signedIn && !user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    for (const auto& [id, title] : Articles) {
+        if (!body.NewsId || *body.NewsId != id) continue;
+        if (user && std::find(user->ReadNews.begin(), user->ReadNews.end(), id) == user->ReadNews.end())
+            user->ReadNews.push_back(id);
+        M::ReadNewsResponse answer;
+        answer.News = std::make_shared<M::News>();
+        answer.News->Id = id;
+        answer.News->Title = title;
+        answer.News->Body = "Body of " + title;
+        return Answer::Ok(Write(answer));
+    }
+    return Bad("unknown article");
 }
 
 Answer GameState::UserMissions(const Request& request) {

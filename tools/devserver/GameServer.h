@@ -44,6 +44,7 @@ struct GameUser {
     std::string TakeOverPassHash;  // SHA-256 of the password; empty while none is set
     std::map<std::int32_t, std::string> ExtAccounts;  // auth type -> id token
     std::vector<::Server::Models::UserMission> Missions;
+    std::vector<std::int32_t> ReadNews;  // ids of the articles read
     std::vector<::Server::Models::UserGacha> Gachas;
     std::vector<::Server::Models::UserGachaItemLog> GachaLogs;
 };
@@ -71,6 +72,8 @@ public:
     static constexpr std::int32_t CampaignId = 1;
     // Mission states: 1 in progress, 2 achieved, 3 reward received.
     std::vector<GameMission> Missions = {{1001, 100, 300}, {1002, 1000, 1000}};
+    // The articles served: id and title; the body is "Body of " followed by the title.
+    std::vector<std::pair<std::int32_t, std::string>> Articles = {{1, "Welcome"}, {2, "Maintenance notice"}};
     std::vector<GachaPrize> Prizes = {{30001, 1}, {30002, 3}, {40001, 6}};
 
     // Adds the game endpoints to the server; the state must outlive it.
@@ -91,6 +94,8 @@ private:
     Answer DisconnectExt(const Request& request);
     Answer ExtList(const Request& request);
     Answer AddItem(const Request& request);
+    Answer NewsList(const Request& request);
+    Answer ReadNews(const Request& request, bool signedIn);
     Answer UserMissions(const Request& request);
     Answer AchieveMission(const Request& request);
     Answer ReceiveMissionRewards(const Request& request);

@@ -28,7 +28,7 @@ TEST_F(LoginHomeAPITest, LoginSendsJapaneseAndFillsUserBonusesAndNews) {
     SignedIn();
     EXPECT_NE(LastBody().find("\"language\":\"ja\""), std::string::npos);
     EXPECT_TRUE(Store().UserData.IsLoggedIn());
-    EXPECT_EQ(Store().NewsObjects.Count(), 0);
+    EXPECT_EQ(Store().NewsObjects.Count(), 2);
 }
 
 TEST_F(LoginHomeAPITest, FailedSignUpAndLoginStoreNothing) {
