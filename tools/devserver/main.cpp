@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServer.h"
 
 
 int main(int argc, char** argv) {
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
         sigaddset(&stopSignals, SIGINT);
         sigaddset(&stopSignals, SIGTERM);
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+        DevServer::GameState game;  // outlives the server that calls it
         DevServer::Server server(std::move(settings), folder.empty() ? "." : folder);
+        game.Register(server);
         std::atomic<bool> signalled{false};
         std::thread stopper([&server, &signalled, stopSignals] {
             int signal = 0;

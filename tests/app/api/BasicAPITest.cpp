@@ -1,0 +1,151 @@
+// BasicAPI against the local game server: server information with its host switch and that switch's limits,
+// the session, the maintenance state and the master-data download.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/api/BasicAPI.h"
+#include "platform/core/Exception.h"
+#include "tests/app/api/EndpointFixture.h"
+
+namespace {
+
+using namespace ApiTest;
+
+class BasicAPITest : public EndpointFixture {
+protected:
+    // Answers server information at `path` with the given host name.
+    void AnswerHost(const std::string& path, const std::string& hostname) {
+        _server->AddEndpoint(path, [hostname](const DevServer::Request&) {
+            return DevServer::Answer::Ok("{\"hostname\":\"" + hostname + "\",\"catalog_key\":\"" + hostname +
+                                         "\",\"asset_bundle_hostname\":\"http://assets\"}");
+        });
+    }
+};
+
+TEST(BasicAPISwitchTarget, TakesOnlyAbsoluteHttpAddressesAndNeverLeavesHttps) {
+    struct Case {
+        std::string base;
+        Sys::NullableString host;
+        std::optional<std::string> target;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"https://a.example/api", nullptr, std::nullopt, false},
+        {"https://a.example/api", "", std::nullopt, false},
+        {"https://a.example/api", "https://a.example", std::nullopt, false},
+        {"https://a.example/api", "https://b.example", "https://b.example/api", false},
+        {"https://a.example/api", "https://b.example/api", "https://b.example/api", false},
+        {"http://a.example/api", "http://b.example", "http://b.example/api", false},
+        {"http://a.example/api", "https://b.example", "https://b.example/api", false},
+        {"https://a.example/api", "http://b.example", std::nullopt, true},
+        {"https://a.example/api", "b.example", std::nullopt, true},
+        {"https://a.example/api", "ftp://b.example", std::nullopt, true},
+        {"https://a.example/api", "file:///etc", std::nullopt, true},
+        {"http://a.example/api", "https:///x", std::nullopt, true},
+        {"https://a.example/api", "https://b example", std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base + " <- " + c.host.Value());
+        if (c.refused) {
+            EXPECT_THROW(BasicAPI::SwitchTarget(c.base, c.host), Sys::FormatException);
+        } else {
+            EXPECT_EQ(BasicAPI::SwitchTarget(c.base, c.host), c.target);
+        }
+    }
+}
+
+TEST_F(BasicAPITest, ServerInfoIsStoredWhenTheHostNeedsNoSwitch) {
+    Orvane::Network::Api::SessionId = "stale";
+    BasicAPI api;
+    auto [ok, code] = Await(api.GetServerInfo(Platform::Android, "1.0.0"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(Orvane::Network::Api::SessionId.IsNull());
+    EXPECT_EQ(Store().ServerInfo.MasterCryptoKey, "devserverMasterKey00000000000000");
+    EXPECT_EQ(Orvane::Network::Api::BaseUri, _server->BaseUrl());
+    const auto received = _server->Received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_NE(received[0].Json.find("\"platform_id\":2"), std::string::npos);
+}
+
+TEST_F(BasicAPITest, OneHostSwitchIsFollowedAndItsAnswerDecides) {
+    AnswerHost("/app/get_server_info", _server->BaseUrl() + "/moved");
+    _server->AddEndpoint("/moved/api/app/get_server_info", [](const DevServer::Request&) {
+        return DevServer::Answer::Ok("{\"catalog_key\":\"moved\",\"master_crypto_key\":\"k\"}");
+    });
+    BasicAPI api;
+    auto [ok, code] = Await(api.GetServerInfo(Platform::iOS, "1.0.0"));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Orvane::Network::Api::BaseUri, _server->BaseUrl() + "/moved/api");
+    EXPECT_EQ(Store().ServerInfo.CatalogKey, "moved");
+}
+
+TEST_F(BasicAPITest, ASecondSwitchInOneCallFailsAsAClientError) {
+    // Two answers naming each other would otherwise ask forever.
+    AnswerHost("/app/get_server_info", _server->BaseUrl() + "/b");
+    AnswerHost("/b/api/app/get_server_info", _server->BaseUrl() + "/c");
+    BasicAPI api;
+    auto [ok, code] = Await(api.GetServerInfo(Platform::Android, "1.0.0"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(_server->Received().size(), 2u);
+    EXPECT_NE(Store().ServerInfo.CatalogKey, _server->BaseUrl() + "/b");
+    EXPECT_NE(Store().ServerInfo.CatalogKey, _server->BaseUrl() + "/c");
+}
+
+TEST_F(BasicAPITest, AHostThatIsNoHttpAddressIsRefused) {
+    AnswerHost("/app/get_server_info", "file:///etc/passwd");
+    BasicAPI api;
+    auto [ok, code] = Await(api.GetServerInfo(Platform::Android, "1.0.0"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(code, -1);
+    EXPECT_EQ(Orvane::Network::Api::BaseUri, _server->BaseUrl());
+}
+
+TEST_F(BasicAPITest, MaintenanceComesBackSilentlyWithItsCode) {
+    DevServer::Fault f;
+    f.ResultCode = 9000;
+    _server->InjectNext(f);
+    BasicAPI api;
+    auto [ok, code] = Await(api.GetServerInfo(Platform::Android, "1.0.0"));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(code, 9000);
+    EXPECT_TRUE(_dialog->opened.empty());
+}
+
+TEST_F(BasicAPITest, MakeSessionTakesTheSessionAndAFailureLeavesItEmpty) {
+    BasicAPI api;
+    EXPECT_TRUE(Await(api.MakeSession()));
+    EXPECT_FALSE(Orvane::Network::Api::SessionId.IsNullOrEmpty());
+    EXPECT_FALSE(Orvane::Network::Api::TemporaryCommonKey.IsNullOrEmpty());
+    FailNext(500);
+    EXPECT_FALSE(Await(api.MakeSession()));
+    EXPECT_TRUE(Orvane::Network::Api::SessionId.IsNull());
+    EXPECT_EQ(_dialog->opened.size(), 1u);
+}
+
+TEST_F(BasicAPITest, MasterDataDownloadKeepsTheArchiveInMemoryAndOnDisk) {
+    const std::string archive = (Temp().Path() / "archive.bin").string();
+    {
+        std::ofstream out(archive, std::ios::binary);
+        out << "archive-bytes";
+    }
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    settings.MasterDataArchive = archive;
+    StartServer(std::move(settings));
+    ApplyProfile(LoadProfile());
+    const std::string savePath = (Temp().Path() / "saved.bin").string();
+    BasicAPI api;
+    auto response = Await(api.GetMasterData(savePath));
+    ASSERT_TRUE(response);
+    ASSERT_TRUE(response->Data);
+    EXPECT_EQ(ReadText(savePath), "archive-bytes");
+
+    FailNext(500);
+    EXPECT_FALSE(Await(api.GetMasterData(savePath)));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// The endpoint wrappers against the local game server with its game endpoints: an engine, the server on a free
+// port, the API client configured from the test server profile, a test error dialog that closes at once, and
+// a fresh runtime store whose save folder is the test's own.
+
+#include <memory>
+
+#include "app/common/state/RuntimeData.h"
+#include "framework/network/DateManager.h"
+#include "framework/network/ServerDateTime.h"
+#include "tests/framework/network/ApiFixture.h"
+#include "tests/framework/network/QueueTestSupport.h"
+#include "tools/devserver/GameServer.h"
+
+namespace ApiTest {
+
+class EndpointFixture : public ApiFixture {
+protected:
+    void SetUp() override {
+        ApiFixture::SetUp();
+        _game = std::make_unique<DevServer::GameState>();
+        _game->Register(*_server);
+        _dialog = std::make_shared<TestDialog>();
+        _codes = std::make_shared<TestResultCodes>();
+        _codes->localTexts = {{"NETWORK_ERROR_MSG", "network"}, {"APP_ERROR_MSG", "error {0}"},
+                              {"BTN_RETRY", "retry"}, {"BTN_TITLE", "title"}, {"BTN_OK", "OK"},
+                              {"MAINTENANCE_TITLE", "m"}, {"MAINTENANCE_BODY", "m"},
+                              {"MAINTENANCE_NOTICE", "n"}, {"DIALOG_CLOSE", "close"}};
+        auto& s = NetworkModelBase::Services();
+        s.Dialog = _dialog;
+        s.ResultCodes = _codes;
+        s.ChangeScene = [this](SceneId scene, bool) { _scenes.changes.push_back(scene); };
+        s.CurrentScene = [this] { return _scenes.current; };
+        s.OpenNotice = [this] { ++_scenes.notices; };
+        Store().Clear();
+        Store().LocalSaveData.Load();
+    }
+    void TearDown() override {
+        Store().Clear();
+        NetworkModelBase::Services() = {};
+        NetworkModelBase::ResetApiRequests();
+        NetworkModelBase::IsChangingScene = false;
+        DateManager::Instance().Reset();
+        ServerDateTime::Reset();
+        ApiFixture::TearDown();
+        _game.reset();
+    }
+
+    static RuntimeData& Store() { return RuntimeData::Instance(); }
+
+    // The next protocol call fails with this server code; its dialog is answered with the given button.
+    void FailNext(int resultCode, DialogButtonType answer = DialogButtonType::Decision) {
+        DevServer::Fault f;
+        f.ResultCode = resultCode;
+        _server->InjectNext(f);
+        _dialog->answers.push_back(answer);
+    }
+
+    // Runs frames until the condition holds (at most `seconds` of wall time).
+    template <class F>
+    void RunUntil(F done, double seconds = 20) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    // The next n error dialogs are answered with button A as they open.
+    void AnswerDialogs(int n) {
+        for (int i = 0; i < n; ++i) _dialog->answers.push_back(DialogButtonType::Decision);
+    }
+
+    std::unique_ptr<DevServer::GameState> _game;
+    std::shared_ptr<TestDialog> _dialog;
+    std::shared_ptr<TestResultCodes> _codes;
+    SceneLog _scenes;
+};
+
+}  // namespace ApiTest

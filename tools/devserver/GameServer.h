@@ -1,0 +1,121 @@
+#pragma once
+// The game endpoints of the local game server over a small game state per user, kept in memory: sign-up and
+// login (a login binds the caller's session to the account; later calls find their user by session), the
+// home information, level-ups, heart totals, layout, skills and classmate items.
+//
+// Error answers use the devserver's own result codes below. Thread-safe: the HTTP server calls the endpoints
+// from its worker threads.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Server/Models/Models.h"
+#include "tools/devserver/DevServer.h"
+
+namespace DevServer {
+
+struct GameCodes {
+    static constexpr std::int32_t BadRequest = 1100;      // the body cannot be read or holds a value out of range
+    static constexpr std::int32_t UnknownAccount = 1101;  // login with a uuid / user id pair that is not known
+    static constexpr std::int32_t NotSignedIn = 1102;     // a user call whose session belongs to no account
+    static constexpr std::int32_t TakeOverRefused = 1103; // unknown take-over id, wrong password or id token
+    static constexpr std::int32_t NotEnoughGems = 1104;   // a draw the user cannot pay
+    static constexpr std::int32_t UnknownGacha = 1105;
+    static constexpr std::int32_t MissionNotAchieved = 1106;  // a reward asked for a mission not in state 2
+};
+
+// One user's state on the server.
+struct GameUser {
+    std::string Uuid;
+    ::Server::Models::User User;
+    ::Server::Models::UserIdentity Identity;
+    ::Server::Models::UserHome Home;
+    ::Server::Models::UserPassport Passport;
+    std::vector<::Server::Models::UserItem> Items;
+    std::vector<::Server::Models::UserLevelItem> LevelItems;
+    std::vector<::Server::Models::UserPlacement> Placements;
+    std::vector<::Server::Models::UserSkill> Skills;
+    std::vector<::Server::Models::UserClassmate> Classmates;
+    std::string TakeOverId;
+    std::string TakeOverPassHash;  // SHA-256 of the password; empty while none is set
+    std::map<std::int32_t, std::string> ExtAccounts;  // auth type -> id token
+    std::vector<::Server::Models::UserMission> Missions;
+    std::vector<std::int32_t> ReadNews;  // ids of the articles read
+    std::vector<::Server::Models::UserGacha> Gachas;
+    std::vector<::Server::Models::UserGachaItemLog> GachaLogs;
+};
+
+// One mission of the devserver: reached when its counter reaches Target; its reward is free gems.
+struct GameMission {
+    std::int32_t MissionId = 0;
+    std::int32_t Target = 0;
+    std::int32_t RewardGems = 0;
+};
+
+// One prize of the devserver's gacha campaign and its weight.
+struct GachaPrize {
+    std::int32_t ItemId = 0;
+    std::int32_t Weight = 1;
+};
+
+class GameState {
+public:
+    // The heroine's base level: its level-ups raise the home record's level (a new user starts at 1).
+    static constexpr std::int32_t BaseLevelItemId = 20001;
+    // A new user's free gems.
+    static constexpr std::int32_t StartingFreeGems = 3000;
+    // The campaign served: group 1 draws one prize for 300 gems, group 2 ten for 3000; prizes by weight.
+    static constexpr std::int32_t CampaignId = 1;
+    // Mission states: 1 in progress, 2 achieved, 3 reward received.
+    std::vector<GameMission> Missions = {{1001, 100, 300}, {1002, 1000, 1000}};
+    // The articles served: id and title; the body is "Body of " followed by the title.
+    std::vector<std::pair<std::int32_t, std::string>> Articles = {{1, "Welcome"}, {2, "Maintenance notice"}};
+    std::vector<GachaPrize> Prizes = {{30001, 1}, {30002, 3}, {40001, 6}};
+
+    // Adds the game endpoints to the server; the state must outlive it.
+    void Register(Server& server);
+
+    // Copies for tests; none when unknown.
+    std::shared_ptr<GameUser> FindUser(std::int32_t userId) const;
+    std::size_t UserCount() const;
+
+private:
+    GameUser* UserOf(const Request& request);  // under the lock
+    Answer SignUp(const Request& request);
+    Answer Login(const Request& request);
+    Answer TakeOver(const Request& request);
+    Answer TakeOverCode(const Request& request);
+    Answer TakeOverPassword(const Request& request);
+    Answer ConnectExt(const Request& request);
+    Answer DisconnectExt(const Request& request);
+    Answer ExtList(const Request& request);
+    Answer AddItem(const Request& request);
+    Answer NewsList(const Request& request);
+    Answer ReadNews(const Request& request, bool signedIn);
+    Answer UserMissions(const Request& request);
+    Answer AchieveMission(const Request& request);
+    Answer ReceiveMissionRewards(const Request& request);
+    Answer Gachas(const Request& request);
+    Answer PlayGacha(const Request& request);
+    Answer GachaRates(const Request& request);
+    Answer GachaLogs(const Request& request);
+    Answer HomeInfo(const Request& request);
+    Answer OutgameHeart(const Request& request);
+    Answer LevelUp(const Request& request);
+    Answer UpdateHeartCount(const Request& request);
+    Answer SetLayout(const Request& request);
+    Answer UseSkill(const Request& request);
+    Answer UseClassmate(const Request& request);
+
+    mutable std::mutex _mutex;
+    std::map<std::int32_t, GameUser> _users;
+    std::map<std::string, std::int32_t> _sessions;  // session id -> user id
+    std::int32_t _nextUserId = 100001;
+    std::uint64_t _drawState = 0x9E3779B97F4A7C15ull;  // the draws' random sequence (seeded at Register)
+};
+
+}  // namespace DevServer
