@@ -5,6 +5,7 @@
 #include "Server/Endpoints/AppEndpoints.h"
 #include "app/common/StringExtension.h"
 #include "app/common/state/RuntimeData.h"
+#include "framework-addressables/AddressablesUtility.h"
 #include "framework/network/Api.h"
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Debug.h"
@@ -87,7 +88,10 @@ Tasks::Task<std::pair<bool, std::int32_t>> BasicAPI::GetServerInfo(::Platform pl
     auto& store = RuntimeData::Instance();
     store.ServerInfo.SetData(response.Data);
     Orvane::Network::ServerDateTime::UpdateServerTime(response.Time);
-    Sys::Debug::Log("AssetBundleHostname: " + response.Data->AssetBundleHostname.Value());
+    Orvane::AddressableAssets::AddressablesUtility::BuildNumber = store.ServerInfo.CatalogKey.Value();
+    Orvane::AddressableAssets::AddressablesUtility::RuntimeUrl = response.Data->AssetBundleHostname;
+    Sys::Debug::Log("AddressablesUtilityは以下を参照します <color=green>" + response.Data->AssetBundleHostname.Value() +
+                    "</color>");
     Sys::Debug::Log(StringExtension::Green("サーバー情報の取得完了"));
     co_return std::pair<bool, std::int32_t>{true, 0};
 }
