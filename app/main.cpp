@@ -20,6 +20,7 @@
 #include "app/common/AppSetup.h"
 #include "app/common/SceneConst.h"
 #include "app/common/SceneManager.h"
+#include "app/wiring/SoundWiring.h"
 #include "framework/SceneBase.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path content = std::filesystem::path(Engine::Application::StreamingAssetsPath()).parent_path();
     GeneratedResolver::Register();
     AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
+    SoundWiring::Install();
 
     size_t nextVisit = 0;
     int quietFrames = 0;
