@@ -20,6 +20,7 @@
 #include "app/common/AppSetup.h"
 #include "app/common/SceneConst.h"
 #include "app/common/SceneManager.h"
+#include "app/wiring/MasterWiring.h"
 #include "app/wiring/SoundWiring.h"
 #include "framework/SceneBase.h"
 #include "platform/audio/Audio.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     GeneratedResolver::Register();
     AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
     SoundWiring::Install();
+    MasterWiring::Install();
 
     size_t nextVisit = 0;
     int quietFrames = 0;
