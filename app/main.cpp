@@ -21,6 +21,7 @@
 #include "app/common/SceneConst.h"
 #include "app/common/SceneManager.h"
 #include "app/wiring/MasterWiring.h"
+#include "app/wiring/NetworkWiring.h"
 #include "app/wiring/SoundWiring.h"
 #include "framework/SceneBase.h"
 #include "platform/audio/Audio.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
     SoundWiring::Install();
     MasterWiring::Install();
+    NetworkWiring::Install();
 
     size_t nextVisit = 0;
     int quietFrames = 0;

@@ -1,0 +1,72 @@
+#include "app/wiring/NetworkWiring.h"
+
+#include <memory>
+
+#include "app/common/CommonDialog.h"
+#include "app/common/CommonDialogParameter.h"
+#include "app/common/CommonDialogView.h"
+#include "app/common/SceneManager.h"
+#include "app/master/MasterManager.h"
+#include "framework/network/NetworkModelBase.h"
+
+namespace {
+
+using Orvane::Network::ApiResultCodeRow;
+using Orvane::Network::DialogButtonType;
+using Orvane::Network::ErrorDialogParameter;
+using Orvane::Network::SceneId;
+
+class ErrorDialog final : public Orvane::Network::IApiErrorDialog {
+public:
+    void Open(const ErrorDialogParameter& p, std::function<void(DialogButtonType)> onButton) override {
+        auto param = std::make_shared<CommonDialogParameter>(p.Title, p.Body);
+        param->IsUseBtnA = p.IsUseBtnA;
+        param->IsUseBtnB = p.IsUseBtnB;
+        param->BtnLabelA = p.BtnLabelA;
+        param->BtnLabelB = p.BtnLabelB;
+        param->UseBackAreaClose = p.UseBackAreaClose;
+        param->SortOrder = p.SortOrder;
+        Orvane::DialogClick click = [onButton](const Engine::Ref<Orvane::DialogButton>& button) {
+            if (!onButton) return;
+            onButton(button ? static_cast<DialogButtonType>(static_cast<int>(button->ButtonType())) : DialogButtonType::Other);
+        };
+        CommonDialog::Open<ErrorDialogView>(param, click);
+    }
+    void Close() override { CommonDialog::Close<ErrorDialogView>(); }
+    bool IsOpen() const override { return CommonDialog::IsOpen<ErrorDialogView>(); }
+};
+
+class ResultCodes final : public Orvane::Network::IApiResultCodeSource {
+public:
+    bool IsLoaded() const override {
+        auto& m = MasterManager::Instance();
+        return m.ApiResultCode().Contains(99999) && m.LocalText().TextList().has_value();
+    }
+    bool ContainsResultCode(std::int32_t id) const override { return MasterManager::Instance().ApiResultCode().Contains(id); }
+    ApiResultCodeRow GetResultCode(std::int32_t id) const override {
+        const auto row = MasterManager::Instance().ApiResultCode().GetById(id);
+        return {row.Id(), row.DialogType(), row.ActionType(), row.Button1(), row.Button2(), row.ChangeScene()};
+    }
+    std::string GetTextById(std::int32_t id) const override { return MasterManager::Instance().Text().GetTextById(id).Value(); }
+    std::string GetTextByKey(std::string_view key) const override {
+        return MasterManager::Instance().Text().GetTextByKey(key).Value();
+    }
+    std::string GetLocalText(std::string_view key) const override {
+        return MasterManager::Instance().LocalText().GetTextByKey(key).Value();
+    }
+};
+
+}  // namespace
+
+void NetworkWiring::Install() {
+    auto& services = Orvane::Network::NetworkModelBase::Services();
+    services.Dialog = std::make_shared<ErrorDialog>();
+    services.ResultCodes = std::make_shared<ResultCodes>();
+    services.ChangeScene = [](SceneId scene, bool fade) {
+        if (auto manager = SceneManager::Instance()) manager->ChangeScene(static_cast<SceneConst::Scene>(scene), fade);
+    };
+    services.CurrentScene = [] {
+        auto manager = SceneManager::Instance();
+        return manager ? static_cast<SceneId>(static_cast<int>(manager->CurrentScene())) : SceneId::Logo;
+    };
+}
