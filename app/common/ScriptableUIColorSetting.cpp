@@ -1,10 +1,8 @@
 #include "app/common/ScriptableUIColorSetting.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "platform/core/Debug.h"
+#include "platform/engine/ColorUtility.h"
 
 Engine::Color ScriptableUIColorSetting::GetColor(UIColorType type) const {
     switch (type) {
@@ -20,12 +18,5 @@ Engine::Color ScriptableUIColorSetting::GetColor(UIColorType type) const {
 }
 
 std::string ScriptableUIColorSetting::GetColorCood(UIColorType type) const {
-    const Engine::Color c = GetColor(type);
-    auto byte = [](float v) {
-        if (!(v > 0)) return 0;  // NaN and negatives
-        return static_cast<int>(std::lround(std::min(v, 1.0f) * 255.0f));
-    };
-    char text[8];
-    std::snprintf(text, sizeof text, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
-    return text;
+    return Engine::ColorUtility::ToHtmlStringRGB(GetColor(type));
 }

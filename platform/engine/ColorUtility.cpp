@@ -1,5 +1,6 @@
 #include "platform/engine/ColorUtility.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -33,7 +34,8 @@ Color FromRgba(std::uint32_t v) {
 }
 
 std::string Hex(float channel) {
-    const int v = static_cast<int>(std::lround(Mathf::Clamp01(channel) * 255.0f));
+    const float c = channel > 0 ? std::min(channel, 1.0f) : 0.0f;  // NaN and negatives count as 0
+    const int v = static_cast<int>(std::lround(c * 255.0f));
     const char* digits = "0123456789ABCDEF";
     return {digits[v >> 4], digits[v & 15]};
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using Engine::Color;
 using Engine::ColorUtility;
 
@@ -23,4 +25,5 @@ TEST(ColorUtilityTest, HtmlColourTexts) {
         EXPECT_EQ(ColorUtility::ToHtmlStringRGBA(color), c.rgba) << c.text;
     }
     EXPECT_EQ(ColorUtility::ToHtmlStringRGB(Color::FromBytes(59, 45, 38)), "3B2D26");
+    EXPECT_EQ(ColorUtility::ToHtmlStringRGB(Color(std::nanf(""), -1.0f, 2.0f)), "0000FF");  // out-of-range channels
 }
