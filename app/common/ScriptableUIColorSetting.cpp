@@ -1,6 +1,5 @@
 #include "app/common/ScriptableUIColorSetting.h"
 
-
 #include "platform/core/Debug.h"
 #include "platform/engine/ColorUtility.h"
 
