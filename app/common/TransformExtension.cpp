@@ -2,104 +2,81 @@
 
 #include "platform/engine/Resources.h"
 
+void TransformExtension::SetAxis(Engine::Transform& t, Getter get, Setter set, float Engine::Vector3::*axis,
+                                 float value) {
+    _vector3 = (t.*get)();
+    _vector3.*axis = value;
+    (t.*set)(_vector3);
+}
+
+void TransformExtension::Add(Engine::Transform& t, Getter get, Setter set, Engine::Vector3 delta) {
+    _vector3 = (t.*get)() + delta;
+    (t.*set)(_vector3);
+}
+
 void TransformExtension::SetPositionX(Engine::Transform& t, float x) {
-    _vector3 = t.Position();
-    _vector3.x = x;
-    t.SetPosition(_vector3);
+    SetAxis(t, &Engine::Transform::Position, &Engine::Transform::SetPosition, &Engine::Vector3::x, x);
 }
 void TransformExtension::SetPositionY(Engine::Transform& t, float y) {
-    _vector3 = t.Position();
-    _vector3.y = y;
-    t.SetPosition(_vector3);
+    SetAxis(t, &Engine::Transform::Position, &Engine::Transform::SetPosition, &Engine::Vector3::y, y);
 }
 void TransformExtension::SetPositionZ(Engine::Transform& t, float z) {
-    _vector3 = t.Position();
-    _vector3.z = z;
-    t.SetPosition(_vector3);
+    SetAxis(t, &Engine::Transform::Position, &Engine::Transform::SetPosition, &Engine::Vector3::z, z);
 }
 void TransformExtension::AddPosition(Engine::Transform& t, float x, float y, float z) {
-    _vector3 = t.Position() + Engine::Vector3{x, y, z};
-    t.SetPosition(_vector3);
+    Add(t, &Engine::Transform::Position, &Engine::Transform::SetPosition, {x, y, z});
 }
 
 void TransformExtension::SetLocalPositionX(Engine::Transform& t, float x) {
-    _vector3 = t.LocalPosition();
-    _vector3.x = x;
-    t.SetLocalPosition(_vector3);
+    SetAxis(t, &Engine::Transform::LocalPosition, &Engine::Transform::SetLocalPosition, &Engine::Vector3::x, x);
 }
 void TransformExtension::SetLocalPositionY(Engine::Transform& t, float y) {
-    _vector3 = t.LocalPosition();
-    _vector3.y = y;
-    t.SetLocalPosition(_vector3);
+    SetAxis(t, &Engine::Transform::LocalPosition, &Engine::Transform::SetLocalPosition, &Engine::Vector3::y, y);
 }
 void TransformExtension::SetLocalPositionZ(Engine::Transform& t, float z) {
-    _vector3 = t.LocalPosition();
-    _vector3.z = z;
-    t.SetLocalPosition(_vector3);
+    SetAxis(t, &Engine::Transform::LocalPosition, &Engine::Transform::SetLocalPosition, &Engine::Vector3::z, z);
 }
 void TransformExtension::AddLocalPosition(Engine::Transform& t, float x, float y, float z) {
-    _vector3 = t.LocalPosition() + Engine::Vector3{x, y, z};
-    t.SetLocalPosition(_vector3);
+    Add(t, &Engine::Transform::LocalPosition, &Engine::Transform::SetLocalPosition, {x, y, z});
 }
 
 void TransformExtension::SetLocalScaleX(Engine::Transform& t, float x) {
-    _vector3 = t.LocalScale();
-    _vector3.x = x;
-    t.SetLocalScale(_vector3);
+    SetAxis(t, &Engine::Transform::LocalScale, &Engine::Transform::SetLocalScale, &Engine::Vector3::x, x);
 }
 void TransformExtension::SetLocalScaleY(Engine::Transform& t, float y) {
-    _vector3 = t.LocalScale();
-    _vector3.y = y;
-    t.SetLocalScale(_vector3);
+    SetAxis(t, &Engine::Transform::LocalScale, &Engine::Transform::SetLocalScale, &Engine::Vector3::y, y);
 }
 void TransformExtension::SetLocalScaleZ(Engine::Transform& t, float z) {
-    _vector3 = t.LocalScale();
-    _vector3.z = z;
-    t.SetLocalScale(_vector3);
+    SetAxis(t, &Engine::Transform::LocalScale, &Engine::Transform::SetLocalScale, &Engine::Vector3::z, z);
 }
 void TransformExtension::AddLocalScale(Engine::Transform& t, float x, float y, float z) {
-    _vector3 = t.LocalScale() + Engine::Vector3{x, y, z};
-    t.SetLocalScale(_vector3);
+    Add(t, &Engine::Transform::LocalScale, &Engine::Transform::SetLocalScale, {x, y, z});
 }
 
 void TransformExtension::SetLocalEulerAnglesX(Engine::Transform& t, float x) {
-    _vector3 = t.LocalEulerAngles();
-    _vector3.x = x;
-    t.SetLocalEulerAngles(_vector3);
+    SetAxis(t, &Engine::Transform::LocalEulerAngles, &Engine::Transform::SetLocalEulerAngles, &Engine::Vector3::x, x);
 }
 void TransformExtension::SetLocalEulerAnglesY(Engine::Transform& t, float y) {
-    _vector3 = t.LocalEulerAngles();
-    _vector3.y = y;
-    t.SetLocalEulerAngles(_vector3);
+    SetAxis(t, &Engine::Transform::LocalEulerAngles, &Engine::Transform::SetLocalEulerAngles, &Engine::Vector3::y, y);
 }
 void TransformExtension::SetLocalEulerAnglesZ(Engine::Transform& t, float z) {
-    _vector3 = t.LocalEulerAngles();
-    _vector3.z = z;
-    t.SetLocalEulerAngles(_vector3);
+    SetAxis(t, &Engine::Transform::LocalEulerAngles, &Engine::Transform::SetLocalEulerAngles, &Engine::Vector3::z, z);
 }
 void TransformExtension::AddLocalEulerAngles(Engine::Transform& t, float x, float y, float z) {
-    _vector3 = t.LocalEulerAngles() + Engine::Vector3{x, y, z};
-    t.SetLocalEulerAngles(_vector3);
+    Add(t, &Engine::Transform::LocalEulerAngles, &Engine::Transform::SetLocalEulerAngles, {x, y, z});
 }
 
 void TransformExtension::SetEulerAnglesX(Engine::Transform& t, float x) {
-    _vector3 = t.EulerAngles();
-    _vector3.x = x;
-    t.SetEulerAngles(_vector3);
+    SetAxis(t, &Engine::Transform::EulerAngles, &Engine::Transform::SetEulerAngles, &Engine::Vector3::x, x);
 }
 void TransformExtension::SetEulerAnglesY(Engine::Transform& t, float y) {
-    _vector3 = t.EulerAngles();
-    _vector3.y = y;
-    t.SetEulerAngles(_vector3);
+    SetAxis(t, &Engine::Transform::EulerAngles, &Engine::Transform::SetEulerAngles, &Engine::Vector3::y, y);
 }
 void TransformExtension::SetEulerAnglesZ(Engine::Transform& t, float z) {
-    _vector3 = t.EulerAngles();
-    _vector3.z = z;
-    t.SetEulerAngles(_vector3);
+    SetAxis(t, &Engine::Transform::EulerAngles, &Engine::Transform::SetEulerAngles, &Engine::Vector3::z, z);
 }
 void TransformExtension::AddEulerAngles(Engine::Transform& t, float x, float y, float z) {
-    _vector3 = t.EulerAngles() + Engine::Vector3{x, y, z};
-    t.SetEulerAngles(_vector3);
+    Add(t, &Engine::Transform::EulerAngles, &Engine::Transform::SetEulerAngles, {x, y, z});
 }
 
 void TransformExtension::Reset(Engine::Transform& t) {

@@ -69,5 +69,11 @@ public:
     static void CopyChildren(Engine::Transform& from, Engine::Transform& to);
 
 private:
+    using Getter = Engine::Vector3 (Engine::Transform::*)() const;
+    using Setter = void (Engine::Transform::*)(Engine::Vector3);
+    // Assembles the new value in _vector3: one axis replaced, or all three added to.
+    static void SetAxis(Engine::Transform& t, Getter get, Setter set, float Engine::Vector3::*axis, float value);
+    static void Add(Engine::Transform& t, Getter get, Setter set, Engine::Vector3 delta);
+
     static inline Engine::Vector3 _vector3{};
 };
