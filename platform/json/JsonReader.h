@@ -66,45 +66,11 @@ public:
     void ReadBeginObject();
     // True when another member follows (consumes the "," between members); false after consuming "}".
     bool ReadIsInObject(int& count) {
-        SkipWhiteSpace();
-        if (_p < _end) {
-            if (*_p == '}') {
-                ++_p;
-                --_depth;
-                return false;
-            }
-            if (count == 0) {
-                count = 1;
-                return true;
-            }
-            if (*_p == ',') {
-                ++_p;
-                ++count;
-                return true;
-            }
-        }
-        ContainerError(_p < _end ? "expected ',' or '}' in an object" : "unterminated object");
+        return ReadIsIn('}', count, "expected ',' or '}' in an object", "unterminated object");
     }
     void ReadBeginArray();
     bool ReadIsInArray(int& count) {
-        SkipWhiteSpace();
-        if (_p < _end) {
-            if (*_p == ']') {
-                ++_p;
-                --_depth;
-                return false;
-            }
-            if (count == 0) {
-                count = 1;
-                return true;
-            }
-            if (*_p == ',') {
-                ++_p;
-                ++count;
-                return true;
-            }
-        }
-        ContainerError(_p < _end ? "expected ',' or ']' in an array" : "unterminated array");
+        return ReadIsIn(']', count, "expected ',' or ']' in an array", "unterminated array");
     }
 
     // The next property name as its raw bytes between the quotes (escapes left as written, but checked), and
@@ -177,6 +143,27 @@ private:
     }
     std::int32_t ReadInt32Slow();
     [[noreturn]] void ContainerError(const char* what) const;
+    // True when another element follows (consumes the ","); false after consuming the closing character.
+    bool ReadIsIn(char close, int& count, const char* expected, const char* unterminated) {
+        SkipWhiteSpace();
+        if (_p < _end) {
+            if (*_p == close) {
+                ++_p;
+                --_depth;
+                return false;
+            }
+            if (count == 0) {
+                count = 1;
+                return true;
+            }
+            if (*_p == ',') {
+                ++_p;
+                ++count;
+                return true;
+            }
+        }
+        ContainerError(_p < _end ? expected : unterminated);
+    }
     void SkipWhiteSpace() noexcept {
         while (_p < _end) {
             const char c = *_p;
