@@ -59,6 +59,21 @@ std::string DecryptField(std::string_view field, const std::string& key) {
     return std::string(plain.begin(), plain.end());
 }
 
+// A field under a wrong key that the client's key cannot decrypt. PKCS7 padding is no integrity check: about one
+// wrong-key text in 250 still unpads under another key, so such texts are drawn again (bounded).
+std::string WrongKeyField(std::string_view plain, const std::string& wrongKey, const std::string& clientKey) {
+    std::string field;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        field = EncryptField(plain, wrongKey);
+        try {
+            DecryptField(field, clientKey);
+        } catch (const Sys::CryptographicException&) {
+            break;
+        }
+    }
+    return field;
+}
+
 std::string RequestHash(const std::string& path, const std::string& body, const std::string& session,
                         const std::string& secret) {
     std::string input = path + " " + body;
@@ -128,8 +143,9 @@ struct Server::Impl {
     std::string OkEnvelope(const std::string& payload, const std::string& key, bool wrongKey) {
         std::string text = "{\"result_code\":0";
         if (settings.RequestEncryption) {
-            const std::string useKey = wrongKey ? std::string("0123456789abcdef-wrong") : key;
-            text += ",\"crypt\":" + Quote(EncryptField(payload, useKey)) + ",\"time\":" + TimeText() + "}";
+            const std::string field =
+                wrongKey ? WrongKeyField(payload, "0123456789abcdef-wrong", key) : EncryptField(payload, key);
+            text += ",\"crypt\":" + Quote(field) + ",\"time\":" + TimeText() + "}";
         } else {
             text += ",\"time\":" + TimeText();
             const std::string members = ObjectMembers(payload);
