@@ -1,10 +1,13 @@
 #pragma once
 // The game endpoints of the local game server over a small game state per user, kept in memory: sign-up and
-// login (a login binds the caller's session to the account; later calls find their user by session), the
-// home information, level-ups, heart totals, layout, skills and classmate items.
+// login (a login binds the caller's session to the account; later calls find their user by session), the home,
+// missions, the gacha, ad rewards, the shop, the season pass, news, events, the present box, songs and stories.
+// The rules follow the master tables given at construction (GameTables); each area lives in its own
+// Game<Area>.cpp.
 //
-// Error answers use the devserver's own result codes below. Thread-safe: the HTTP server calls the endpoints
-// from its worker threads.
+// Error answers use the devserver's own result codes below, or the game's own codes where the client reacts to
+// one. Thread-safe: the HTTP server calls the endpoints from its worker threads; every handler works under one
+// lock.
 
 #include <cstdint>
 #include <map>
@@ -15,6 +18,7 @@
 
 #include "Server/Models/Models.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameTables.h"
 
 namespace DevServer {
 
@@ -26,6 +30,9 @@ struct GameCodes {
     static constexpr std::int32_t NotEnoughGems = 1104;   // a draw the user cannot pay
     static constexpr std::int32_t UnknownGacha = 1105;
     static constexpr std::int32_t MissionNotAchieved = 1106;  // a reward asked for a mission not in state 2
+    static constexpr std::int32_t NotEnoughItems = 1107;  // a price in hearts, items or points the user cannot pay
+    static constexpr std::int32_t UnknownEntry = 1108;    // an id that the master tables do not list
+    static constexpr std::int32_t AlreadyDone = 1109;     // a reward already received, a limit already reached
 };
 
 // One user's state on the server.
@@ -47,6 +54,15 @@ struct GameUser {
     std::vector<std::int32_t> ReadNews;  // ids of the articles read
     std::vector<::Server::Models::UserGacha> Gachas;
     std::vector<::Server::Models::UserGachaItemLog> GachaLogs;
+    std::vector<::Server::Models::UserMusic> Musics;
+    std::vector<::Server::Models::UserAdvertisement> Advertisements;
+    std::map<std::int32_t, std::int32_t> ShopBought;  // shop item set id -> count bought
+    std::vector<::Server::Models::UserPassportRewardLog> PassportRewardLogs;
+    ::Server::Models::UserEvent Event;
+    std::vector<::Server::Models::UserEventRewardLog> EventRewardLogs;
+    std::vector<::Server::Models::UserDeliveryItem> Deliveries;    // the present box: waiting to be received
+    std::vector<::Server::Models::UserDeliveryItem> DeliveryLogs;  // received
+    std::vector<std::int32_t> BrowsedStories;                      // ids of the stories read to their end
 };
 
 // One mission of the devserver: reached when its counter reaches Target; its reward is free gems.
@@ -64,6 +80,8 @@ struct GachaPrize {
 
 class GameState {
 public:
+    explicit GameState(GameTables tables = {}) : _tables(std::move(tables)) {}
+
     // The heroine's base level: its level-ups raise the home record's level (a new user starts at 1).
     static constexpr std::int32_t BaseLevelItemId = 20001;
     // A new user's free gems.
@@ -82,9 +100,22 @@ public:
     // Copies for tests; none when unknown.
     std::shared_ptr<GameUser> FindUser(std::int32_t userId) const;
     std::size_t UserCount() const;
+    const GameTables& Tables() const { return _tables; }
+
+    // Item kinds by id, as the client reads them.
+    static constexpr std::int32_t HeartItemId = 10001;
+    static constexpr std::int32_t PaidGemItemId = 11001;
+    static constexpr std::int32_t FreeGemItemId = 11002;
 
 private:
     GameUser* UserOf(const Request& request);  // under the lock
+    // Adds `count` of an item to what the user holds (under the lock): hearts to the home record, gems to the
+    // user record, songs to the songs, levelled items (skills, costumes, accessories, spots, classmates) as a
+    // level-1 record or a limit-over, anything else to the items. Counts saturate; a negative count is refused.
+    void Grant(GameUser& user, std::int32_t itemId, std::int64_t count);
+    // Puts an item into the user's present box (under the lock) and gives the new record.
+    const ::Server::Models::UserDeliveryItem& Deliver(GameUser& user, std::int32_t itemId, std::int32_t count,
+                                                      std::int32_t reasonId, std::int32_t reasonValue);
     Answer SignUp(const Request& request);
     Answer Login(const Request& request);
     Answer TakeOver(const Request& request);
@@ -110,11 +141,32 @@ private:
     Answer SetLayout(const Request& request);
     Answer UseSkill(const Request& request);
     Answer UseClassmate(const Request& request);
+    Answer ReceiveAdReward(const Request& request);
+    Answer AdViewStart(const Request& request);
+    Answer ShopList(const Request& request);
+    Answer ShopBuy(const Request& request);
+    Answer PassportData(const Request& request);
+    Answer PassportReward(const Request& request);
+    Answer PassportTicket(const Request& request);
+    Answer PassportCharge(const Request& request);
+    Answer EventData(const Request& request);
+    Answer EventReward(const Request& request);
+    Answer DeliveryItems(const Request& request);
+    Answer DeliveryLogs(const Request& request);
+    Answer ReceiveDeliveries(const Request& request);
+    Answer StartDownload(const Request& request);
+    Answer EndDownload(const Request& request);
+    Answer UserMusics(const Request& request);
+    Answer StoryList(const Request& request);
+    Answer StoryApproval(const Request& request);
+    Answer BrowsedStory(const Request& request);
 
+    const GameTables _tables;
     mutable std::mutex _mutex;
     std::map<std::int32_t, GameUser> _users;
     std::map<std::string, std::int32_t> _sessions;  // session id -> user id
     std::int32_t _nextUserId = 100001;
+    std::int32_t _nextDeliveryId = 1;
     std::uint64_t _drawState = 0x9E3779B97F4A7C15ull;  // the draws' random sequence (seeded at Register)
 };
 

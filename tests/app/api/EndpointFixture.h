@@ -18,7 +18,7 @@ class EndpointFixture : public ApiFixture {
 protected:
     void SetUp() override {
         ApiFixture::SetUp();
-        _game = std::make_unique<DevServer::GameState>();
+        _game = std::make_unique<DevServer::GameState>(SampleTables());
         _game->Register(*_server);
         _dialog = std::make_shared<TestDialog>();
         _codes = std::make_shared<TestResultCodes>();
@@ -47,6 +47,13 @@ protected:
     }
 
     static RuntimeData& Store() { return RuntimeData::Instance(); }
+
+    // The sample master tables of the source tree, built once per test program.
+    static const DevServer::GameTables& SampleTables() {
+        static const auto tables =
+            DevServer::GameTables::FromFolder(std::string(CLIENT_SOURCE_DIR) + "/content/masterdata/archive");
+        return tables;
+    }
 
     // The next protocol call fails with this server code; its dialog is answered with the given button.
     void FailNext(int resultCode, DialogButtonType answer = DialogButtonType::Decision) {

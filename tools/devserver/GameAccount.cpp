@@ -1,0 +1,188 @@
+// Accounts: sign-up, login, take-over and external accounts; and the debug grant.
+
+#include "tools/devserver/GameInternal.h"
+
+#include "platform/crypto/Hash.h"
+
+namespace DevServer {
+
+Answer GameState::SignUp(const Request& request) {
+    const auto body = Read<M::SignUpRequest>(request);
+    std::lock_guard lock(_mutex);
+    const std::int32_t id = _nextUserId++;
+    GameUser& user = _users[id];
+    user.Uuid = RandomHex(16);
+    user.User.UserId = id;
+    user.User.Nickname = body.Nickname;
+    user.User.PlatformId = body.PlatformId;
+    user.Identity.UserId = id;
+    user.Identity.Nickname = body.Nickname;
+    user.Identity.PlatformId = body.PlatformId;
+    user.Identity.IdentificationKey = RandomHex(16);
+    user.Home.Id = id;
+    user.Home.UserId = id;
+    user.Home.Level = 1;
+    user.User.FreeCrystal = StartingFreeGems;
+    for (const auto& m : Missions) {
+        M::UserMission mission;
+        mission.Id = static_cast<std::int32_t>(user.Missions.size()) + 1;
+        mission.UserId = id;
+        mission.MissionId = m.MissionId;
+        mission.State = 1;
+        user.Missions.push_back(mission);
+    }
+    user.Passport.UserId = id;
+    if (!request.SessionId.empty()) _sessions[request.SessionId] = id;
+
+    M::SignUpResponse answer;
+    answer.Uuid = user.Uuid;
+    answer.User = Share(user.User);
+    answer.UserIdentity = Share(user.Identity);
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::Login(const Request& request) {
+    const auto body = Read<M::LoginRequest>(request);
+    std::lock_guard lock(_mutex);
+    auto it = _users.find(body.UserId);
+    if (it == _users.end() || body.Uuid.IsNull() || it->second.Uuid != body.Uuid.Value())
+        return Answer::Error(GameCodes::UnknownAccount, "unknown account");
+    GameUser& user = it->second;
+    user.User.LoginDays += 1;
+    if (!request.SessionId.empty()) _sessions[request.SessionId] = body.UserId;
+    M::LoginResponse answer;
+    answer.IdentificationKey = user.Identity.IdentificationKey;
+    answer.User = Share(user.User);
+    answer.NewsList = std::make_shared<std::vector<std::shared_ptr<M::NewsObject>>>();
+    for (const auto& [newsId, title] : Articles) {
+        auto entry = std::make_shared<M::NewsObject>();
+        entry->Id = newsId;
+        entry->Title = title;
+        entry->ReadStatus = std::find(user.ReadNews.begin(), user.ReadNews.end(), newsId) != user.ReadNews.end();
+        answer.NewsList->push_back(entry);
+    }
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::TakeOver(const Request& request) {
+    const auto body = Read<M::TakeOverDataRequest>(request);
+    std::lock_guard lock(_mutex);
+    GameUser* found = nullptr;
+    for (auto& [id, user] : _users) {
+        if (body.AuthType == 0) {
+            if (!body.TakeOverId.IsNullOrEmpty() && user.TakeOverId == body.TakeOverId.Value() &&
+                !user.TakeOverPassHash.empty() &&
+                user.TakeOverPassHash == Crypto::Sha256Hex(std::string_view(body.TakeOverPass.Value())))
+                found = &user;
+        } else {
+            auto ext = user.ExtAccounts.find(body.AuthType);
+            if (ext != user.ExtAccounts.end() && !body.IdToken.IsNullOrEmpty() && ext->second == body.IdToken.Value())
+                found = &user;
+        }
+    }
+    if (!found) return Answer::Error(GameCodes::TakeOverRefused, "take-over refused");
+    // The account moves: the old device's uuid no longer logs in.
+    found->Uuid = RandomHex(16);
+    found->Identity.IdentificationKey = RandomHex(16);
+    found->TakeOverId.clear();
+    found->TakeOverPassHash.clear();
+    if (!request.SessionId.empty()) _sessions[request.SessionId] = found->User.UserId;
+    M::TakeOverDataResponse answer;
+    answer.Uuid = found->Uuid;
+    answer.User = Share(found->User);
+    answer.UserIdentity = Share(found->Identity);
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::TakeOverCode(const Request& request) {
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    if (user->TakeOverId.empty()) user->TakeOverId = RandomHex(5);
+    M::GetTakeOverCodeResponse answer;
+    answer.TakeOverId = user->TakeOverId;
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::TakeOverPassword(const Request& request) {
+    const auto body = Read<M::SetTakeOverPasswordRequest>(request);
+    if (body.TakeOverPass.IsNullOrEmpty()) return Bad("empty password");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    user->TakeOverPassHash = Crypto::Sha256Hex(std::string_view(body.TakeOverPass.Value()));
+    return Answer::Ok("{}");
+}
+
+namespace {
+std::string AuthTypes(const GameUser& user) {
+    M::ConnectExtAccountResponse answer;
+    answer.ConnectAuthTypeList = std::make_shared<std::vector<std::int32_t>>();
+    for (const auto& [type, token] : user.ExtAccounts) answer.ConnectAuthTypeList->push_back(type);
+    return Write(answer);
+}
+}  // namespace
+
+Answer GameState::ConnectExt(const Request& request) {
+    const auto body = Read<M::ConnectExtAccountRequest>(request);
+    if (body.AuthType == 0 || body.IdToken.IsNullOrEmpty()) return Bad("no external account");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    user->ExtAccounts[body.AuthType] = body.IdToken.Value();
+    return Answer::Ok(AuthTypes(*user));
+}
+
+Answer GameState::DisconnectExt(const Request& request) {
+    const auto body = Read<M::DisconnectExtAccountRequest>(request);
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    user->ExtAccounts.erase(body.AuthType);
+    return Answer::Ok(AuthTypes(*user));
+}
+
+Answer GameState::ExtList(const Request& request) {
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    return Answer::Ok(AuthTypes(*user));
+}
+
+
+Answer GameState::AddItem(const Request& request) {
+    const auto body = Read<M::AddItemRequest>(request);
+    if (body.Count <= 0 || body.Count > 1000000 || body.ItemId <= 0) return Bad("item or count out of range");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    if (body.ItemId == 11002) {
+        // Free gems live in the user record.
+        user->User.FreeCrystal = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{user->User.FreeCrystal} + body.Count, 2000000000));
+    } else {
+        M::UserItem* held = nullptr;
+        for (auto& i : user->Items)
+            if (i.ItemId == body.ItemId) held = &i;
+        if (!held) {
+            M::UserItem added;
+            added.Id = static_cast<std::int32_t>(user->Items.size()) + 1;
+            added.UserId = user->User.UserId;
+            added.ItemId = body.ItemId;
+            user->Items.push_back(added);
+            held = &user->Items.back();
+        }
+        held->ItemCount = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{held->ItemCount} + body.Count,
+                                                                          2000000000));
+    }
+    M::AddItemResponse answer;
+    answer.User = Share(user->User);
+    answer.UserHome = Share(user->Home);
+    answer.UserItems = ShareList(user->Items);
+    answer.UserLevelItems = ShareList(user->LevelItems);
+    answer.UserMusics = std::make_shared<std::vector<std::shared_ptr<M::UserMusic>>>();
+    answer.UserSkills = ShareList(user->Skills);
+    return Answer::Ok(Write(answer));
+}
+
+}  // namespace DevServer

@@ -1,0 +1,67 @@
+// Missions: the counters the client reports, and the rewards of reached missions.
+
+#include "tools/devserver/GameInternal.h"
+
+
+namespace DevServer {
+
+Answer GameState::UserMissions(const Request& request) {
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    M::GetUserMissionsResponse answer;
+    answer.UserMissions = ShareList(user->Missions);
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::AchieveMission(const Request& request) {
+    const auto body = Read<M::AchieveMissionRequest>(request);
+    if (body.Value < 0) return Bad("value out of range");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    M::GetUserMissionsResponse answer;
+    answer.UserMissions = std::make_shared<std::vector<std::shared_ptr<M::UserMission>>>();
+    for (auto& mission : user->Missions) {
+        if (mission.MissionId != body.MissionId) continue;
+        // The client reports the counter's absolute value.
+        mission.ConditionalCount = body.Value;
+        for (const auto& m : Missions)
+            if (m.MissionId == mission.MissionId && mission.State == 1 && body.Value >= m.Target) mission.State = 2;
+        answer.UserMissions->push_back(Share(mission));
+    }
+    return Answer::Ok(Write(answer));
+}
+
+Answer GameState::ReceiveMissionRewards(const Request& request) {
+    const auto body = Read<M::ReceiveMissionRewardsRequest>(request);
+    if (!body.MissionIds || body.MissionIds->empty() || body.MissionIds->size() > 1000) return Bad("no missions");
+    std::lock_guard lock(_mutex);
+    GameUser* user = UserOf(request);
+    if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    std::vector<M::UserMission*> chosen;
+    for (std::int32_t id : *body.MissionIds) {
+        M::UserMission* found = nullptr;
+        for (auto& mission : user->Missions)
+            if (mission.MissionId == id && mission.State == 2) found = &mission;
+        if (!found || std::find(chosen.begin(), chosen.end(), found) != chosen.end())
+            return Answer::Error(GameCodes::MissionNotAchieved, "mission not achieved");
+        chosen.push_back(found);
+    }
+    M::ReceiveMissionRewardsResponse answer;
+    answer.UserMissions = std::make_shared<std::vector<std::shared_ptr<M::UserMission>>>();
+    for (auto* mission : chosen) {
+        for (const auto& m : Missions)
+            if (m.MissionId == mission->MissionId) user->User.FreeCrystal += m.RewardGems;
+        mission->State = 3;
+        mission->AchievedTimes += 1;
+        answer.UserMissions->push_back(Share(*mission));
+    }
+    answer.User = Share(user->User);
+    answer.UserItems = ShareList(user->Items);
+    answer.UserLevelItems = ShareList(user->LevelItems);
+    answer.UserMusics = std::make_shared<std::vector<std::shared_ptr<M::UserMusic>>>();
+    return Answer::Ok(Write(answer));
+}
+
+}  // namespace DevServer
