@@ -20,6 +20,7 @@
 #include "app/common/AppSetup.h"
 #include "app/common/SceneConst.h"
 #include "app/common/SceneManager.h"
+#include "app/wiring/AccountWiring.h"
 #include "app/wiring/MasterWiring.h"
 #include "app/wiring/NetworkWiring.h"
 #include "app/wiring/SoundWiring.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     SoundWiring::Install();
     MasterWiring::Install();
     NetworkWiring::Install();
+    AccountWiring::Install();
 
     size_t nextVisit = 0;
     int quietFrames = 0;
