@@ -101,6 +101,10 @@ public:
     std::shared_ptr<GameUser> FindUser(std::int32_t userId) const;
     std::size_t UserCount() const;
     const GameTables& Tables() const { return _tables; }
+    // Puts an item into a user's present box as another area's reward would (tests); gives the delivery id.
+    // Sys::ArgumentException for an unknown user or a negative count.
+    std::int32_t DeliverForTest(std::int32_t userId, std::int32_t itemId, std::int32_t count,
+                                std::int32_t reasonId = 0);
 
     // Item kinds by id, as the client reads them.
     static constexpr std::int32_t HeartItemId = 10001;
