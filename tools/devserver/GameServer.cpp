@@ -165,6 +165,7 @@ const M::UserDeliveryItem& GameState::Deliver(GameUser& user, std::int32_t itemI
     item.ReasonValue = reasonValue;
     item.ItemId = itemId;
     item.ItemCount = count;
+    item.CreatedDate = Sys::DateTime::Now();
     user.Deliveries.push_back(item);
     return user.Deliveries.back();
 }
