@@ -126,7 +126,8 @@ Answer GameState::PassportReward(const Request& request) {
         return Answer::Error(GameCodes::UnknownEntry, "the reward step names no item");
 
     M::ReceivePassportRewardResponse answer;
-    answer.UserDeliveryItem = Share(Deliver(*user, step->RewardItemId, step->RewardItemNum, PassportRewardReason, step->Id));
+    answer.UserDeliveryItem =
+        Share(Deliver(*user, step->RewardItemId, step->RewardItemNum, PassportRewardReason, step->Id));
     M::UserPassportRewardLog log;
     log.Id = static_cast<std::int32_t>(user->PassportRewardLogs.size()) + 1;
     log.UserId = user->User.UserId;

@@ -69,7 +69,7 @@ TEST_F(EventAPITest, EventDataFillsTheStoresAndSetsTheCounterToTheServersPoints)
     EXPECT_TRUE(Store().Event.IsEventDuring());
     EXPECT_EQ(Store().Event.Id, 1);
     ASSERT_TRUE(Store().Event.EndAt.has_value());
-    EXPECT_GT(*Store().Event.EndAt, Sys::DateTime::UtcNow());
+    EXPECT_GT(Store().Event.EndAt->ToUniversalTime(), Sys::DateTime::UtcNow());
     ASSERT_EQ(Store().EventBuffs.Count(), 1);
     EXPECT_EQ(Store().EventBuffs.Data()[0]->BuffValue, 2);
     const auto steps = Store().EventRewards.GetSortItemListById(1);
@@ -121,8 +121,8 @@ TEST_F(EventAPITest, RewardStepsPayOnceIntoThePresentBoxByPoints) {
     EventAPI api;
     ASSERT_TRUE(Await(api.GetEventData()));
     ASSERT_EQ(Store().UserEvent.ClickCount, 0);
-    Store().UserDeliveryItems.SetData(
-        std::make_shared<std::vector<std::shared_ptr<M::UserDeliveryItem>>>(std::vector{Present(900, 1), Present(901, 2)}));
+    Store().UserDeliveryItems.SetData(std::make_shared<std::vector<std::shared_ptr<M::UserDeliveryItem>>>(
+        std::vector{Present(900, 1), Present(901, 2)}));
     Store().UserEventRewardLogs.Update(Log(500, 1));  // a stale log of step 1: replaced, not doubled
 
     ASSERT_TRUE(Await(api.ReceiveEventReward(1)));  // the step of 0 points

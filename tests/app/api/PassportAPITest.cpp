@@ -76,7 +76,7 @@ TEST_F(PassportAPITest, PassDataFillsTheStoresAndSetsTheCounterToTheServersPoint
     ASSERT_TRUE(Await(api.GetPassportData()));
     EXPECT_EQ(Store().Passport.Id, 1);
     EXPECT_EQ(Store().Passport.ItemId, 14001);
-    EXPECT_EQ(Store().Passport.EndAt, Sys::DateTime(2100, 1, 1, 0, 0, 0, Sys::DateTimeKind::Utc));
+    EXPECT_EQ(Store().Passport.EndAt.ToUniversalTime(), Sys::DateTime(2100, 1, 1, 0, 0, 0, Sys::DateTimeKind::Utc));
     // Every step of the sample table, both tracks, the premium flag read from the table's text column.
     const auto& rewards = Store().PassportRewards.Data();
     ASSERT_EQ(rewards.size(), 6u);
@@ -95,8 +95,8 @@ TEST_F(PassportAPITest, PassDataFillsTheStoresAndSetsTheCounterToTheServersPoint
 
 TEST_F(PassportAPITest, RewardsPayOnceIntoThePresentBoxByPointsAndTrack) {
     SetPoints(250);
-    Store().UserDeliveryItems.SetData(
-        std::make_shared<std::vector<std::shared_ptr<M::UserDeliveryItem>>>(std::vector{Present(900, 1), Present(901, 2)}));
+    Store().UserDeliveryItems.SetData(std::make_shared<std::vector<std::shared_ptr<M::UserDeliveryItem>>>(
+        std::vector{Present(900, 1), Present(901, 2)}));
     Store().UserPassportRewardLogs.Update(Log(500, 1));  // a stale log of step 1: replaced, not doubled
     PassportAPI api;
 
@@ -146,7 +146,7 @@ TEST_F(PassportAPITest, TheTicketOpensThePremiumTrackOnceAndIsConsumed) {
     EXPECT_EQ(Store().UserPassport.UseTiket, 1);
     ASSERT_TRUE(Store().UserPassport.TiketExpiry.has_value());
     // The game constant's 30 days from now.
-    const double days = (*Store().UserPassport.TiketExpiry - Sys::DateTime::UtcNow()).TotalDays();
+    const double days = (Store().UserPassport.TiketExpiry->ToUniversalTime() - Sys::DateTime::UtcNow()).TotalDays();
     EXPECT_NEAR(days, 30.0, 0.01);
     EXPECT_TRUE(Store().UserPassport.IsPremium());
     EXPECT_EQ(Store().LocalSaveData.PassportTapCount, 250);
@@ -169,7 +169,8 @@ TEST_F(PassportAPITest, TheChargeSpendsGemsForPointsUntilTheGemsRunOut) {
     EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems - 100);
     EXPECT_EQ(Store().UserPassport.Point, 1000);
     EXPECT_EQ(Store().LocalSaveData.PassportTapCount, 1000);
-    for (int i = 1; i < DevServer::GameState::StartingFreeGems / 100; ++i) ASSERT_TRUE(Await(api.ChargePassportPoint()));
+    for (int i = 1; i < DevServer::GameState::StartingFreeGems / 100; ++i)
+        ASSERT_TRUE(Await(api.ChargePassportPoint()));
     EXPECT_EQ(Store().GemF(), 0);
     EXPECT_EQ(Store().UserPassport.Point, 30000);
 
