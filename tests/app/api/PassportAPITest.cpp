@@ -45,7 +45,8 @@ protected:
     }
     std::shared_ptr<DevServer::GameUser> ServerUser() { return _game->FindUser(Store().UserData.User()->UserId); }
     std::int32_t ServerItemCount(std::int32_t itemId) {
-        for (const auto& i : ServerUser()->Items)
+        const auto user = ServerUser();  // held: a range over a temporary's member would dangle
+        for (const auto& i : user->Items)
             if (i.ItemId == itemId) return i.ItemCount;
         return 0;
     }
