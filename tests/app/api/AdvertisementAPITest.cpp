@@ -109,6 +109,7 @@ protected:
         _codeSubscription = NetworkModelBase::OnResultCode().Subscribe([this](int code) { _shownCodes.push_back(code); });
     }
     void TearDown() override {
+        Sys::Clock::ResetForTests();
         _codeSubscription.Dispose();
         for (const char* path : {"Item/icon_gem", "Item/icon_skip", "Sprites/bonus_receive", "Test/ReceivingDialog"})
             Engine::Resources::Unregister(path);
@@ -144,6 +145,10 @@ protected:
         return paths;
     }
 
+    // Both sides' clock runs `seconds` ahead from now on.
+    static void Later(double seconds) {
+        Sys::Clock::SetUtcNow([seconds] { return Sys::Clock::SystemUtcNow().AddSeconds(seconds); });
+    }
     int LastCode() const { return _shownCodes.empty() ? 0 : _shownCodes.back(); }
 
     std::function<int()> _savedLanguage;
@@ -172,6 +177,10 @@ TEST_F(AdvertisementAPITest, AClaimStoresTheAnswerAndTheServerCountsTheDailyView
     EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems + 60);
     Step(5);
     EXPECT_TRUE(Dialogs().empty());  // only placement 7 has a dialog
+
+    Later(24 * 3600.0);  // a new day: the views count from 0 again
+    ASSERT_TRUE(Await(api.ReceiveAdReward(3, 4, 0)));
+    EXPECT_EQ(Record(3)->ViewCount, 1);
 }
 
 TEST_F(AdvertisementAPITest, AFailedClaimStoresNothing) {
@@ -232,6 +241,10 @@ TEST_F(AdvertisementAPITest, TheBalloonGrantsTheChosenEntryOpensItsDialogAndCool
     EXPECT_FALSE(Await(api.ReceiveAdReward(7, 4, 1)));  // fifteen seconds between views
     EXPECT_EQ(LastCode(), DevServer::GameCodes::AlreadyDone);
     EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems + 10);
+    Later(16);
+    ASSERT_TRUE(Await(api.ReceiveAdReward(7, 4, 2)));
+    EXPECT_EQ(Store().GetItemNum(SkipTicket), 1);
+    EXPECT_EQ(Record(7)->ViewCount, 2);  // no daily limit on the balloon
 }
 
 TEST_F(AdvertisementAPITest, TheRewardDialogNamesTheChosenEntryOrStaysShut) {
