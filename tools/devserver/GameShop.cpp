@@ -102,6 +102,7 @@ Answer GameState::ShopBuy(const Request& request) {
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    // The stock is counted over the user's whole life here: reset_type is not followed.
     auto bought = user->ShopBought.find(set->Id());
     const std::int32_t done = bought == user->ShopBought.end() ? 0 : bought->second;
     if (set->MaxStock() > 0 && std::int64_t{done} + buyNum > set->MaxStock())

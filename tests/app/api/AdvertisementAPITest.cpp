@@ -13,6 +13,7 @@
 #include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
 #include "app/api/ReceivingViewStandIn.h"
+#include "Server/Endpoints/AdvertisementEndpoints.h"
 #include "app/master/MasterManager.h"
 #include "framework/ComponentBase.h"
 #include "framework/DialogPresenter.h"
@@ -199,6 +200,22 @@ TEST_F(AdvertisementAPITest, AFailedClaimStoresNothing) {
     subscription.Dispose();
 }
 
+TEST_F(AdvertisementAPITest, AnAnswerWithoutRecordsEmptiesTheListsAndKeepsTheRecords) {
+    AdvertisementAPI api;
+    ASSERT_TRUE(Await(api.ReceiveAdReward(3, 4, 0)));
+    ASSERT_GT(Store().UserItems.Count() + Store().UserAdvertisements.Count(), 0);
+    Store().LocalSaveData.PassportTapCount = 77;
+    const std::int32_t level = Store().UserHome.Level;
+    _server->AddEndpoint("/advertisement/receive_ad_reward",
+                         [](const DevServer::Request&) { return DevServer::Answer::Ok("{\"user_items\":[]}"); });
+    ASSERT_TRUE(Await(api.ReceiveAdReward(3, 4, 0)));
+    EXPECT_EQ(Store().UserItems.Count(), 0);
+    EXPECT_EQ(Store().UserAdvertisements.Count(), 0);
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems + 20);  // no user record: the held one
+    EXPECT_EQ(Store().UserHome.Level, level);
+    EXPECT_EQ(Store().LocalSaveData.PassportTapCount, 77);                   // no pass record: the counter stays
+}
+
 TEST_F(AdvertisementAPITest, ASkipTicketIsSpentAndItsAbsenceRefusesTheClaim) {
     AdvertisementAPI api;
     AnswerDialogs(1);
@@ -304,6 +321,22 @@ TEST_F(AdvertisementAPITest, AClaimInTheHomeSceneWaitsForTheTappingGamesFlush) {
     Step();
     ASSERT_TRUE(Await(api.ReceiveAdReward(3, 4, 0)));  // no presenter: the claim goes at once
     EXPECT_EQ(Record(3)->ViewCount, 3);
+}
+
+TEST_F(AdvertisementAPITest, AViewStartIsLoggedForAKnownPlacementOnly) {
+    Server::Models::AdViewStartRequest request;
+    request.AdvertisementId = 7;
+    auto started = Await(Server::Advertisement::AdvertisementAdViewStartPost(request));
+    ASSERT_FALSE(started.Error);
+    ASSERT_TRUE(started.Data && started.Data->UserAdvertisementLog);
+    EXPECT_EQ(started.Data->UserAdvertisementLog->AdvertisementId, 7);
+    EXPECT_EQ(started.Data->UserAdvertisementLog->State, 1);
+    EXPECT_TRUE(started.Data->UserAdvertisementLog->ViewStartAt);
+    EXPECT_FALSE(started.Data->UserAdvertisementLog->ReceiveAt);
+    request.AdvertisementId = 99;
+    auto unknown = Await(Server::Advertisement::AdvertisementAdViewStartPost(request));
+    ASSERT_TRUE(unknown.Error);
+    EXPECT_EQ(unknown.ResultCode, DevServer::GameCodes::UnknownEntry);
 }
 
 }  // namespace
