@@ -96,8 +96,8 @@ Tasks::Task<void> AdvertisementAPI::GetRewardItem(std::int32_t advertisementId, 
     const auto itemId = ChoiceAt(masters.Advertisement().GetChooseRewardItemIds(advertisementId), id);
     const auto count = ChoiceAt(masters.Advertisement().GetChooseRewardItemNums(advertisementId), id);
     if (!itemId || !count) {
-        Sys::Debug::LogError("Advertisement:choice " + std::to_string(id) + " of id " + std::to_string(advertisementId) +
-                             " is no entry of the choice lists");
+        Sys::Debug::LogError("Advertisement:choice " + std::to_string(id) + " of id " +
+                             std::to_string(advertisementId) + " is no entry of the choice lists");
         co_return;
     }
     MasterText& texts = masters.Text();

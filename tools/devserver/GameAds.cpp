@@ -76,8 +76,9 @@ Answer GameState::ReceiveAdReward(const Request& request) {
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
     const Sys::DateTime now = Sys::DateTime::Now();
-    auto record = std::find_if(user->Advertisements.begin(), user->Advertisements.end(),
-                               [&](const M::UserAdvertisement& a) { return a.AdvertisementId == body.AdvertisementId; });
+    auto record =
+        std::find_if(user->Advertisements.begin(), user->Advertisements.end(),
+                     [&](const M::UserAdvertisement& a) { return a.AdvertisementId == body.AdvertisementId; });
     M::UserAdvertisement next;
     if (record != user->Advertisements.end()) {
         next = *record;

@@ -85,7 +85,8 @@ Answer GameState::ShopList(const Request& request) {
 
 Answer GameState::ShopBuy(const Request& request) {
     const auto body = Read<M::BuyChangeItemRequest>(request);
-    if (!body.ShopId || !body.ShopItemSetId || !body.BuyNum) return Bad("shop_id, shop_item_set_id and buy_num are needed");
+    if (!body.ShopId || !body.ShopItemSetId || !body.BuyNum)
+        return Bad("shop_id, shop_item_set_id and buy_num are needed");
     if (*body.BuyNum < 1 || *body.BuyNum > MaxBuyNum) return Bad("buy_num out of range");
     const auto set = Tables().Row<MasterData::ShopItemSets>(*body.ShopItemSetId);
     if (!set || set->ShopId() != *body.ShopId || !IsExchange(*set))

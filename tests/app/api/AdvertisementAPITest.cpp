@@ -107,7 +107,8 @@ protected:
         ASSERT_TRUE(Await(login.TitleSignIn()).first);
         ASSERT_TRUE(Await(login.TitleLogin()).first);
         _scenes.current = SceneId::Gacha;
-        _codeSubscription = NetworkModelBase::OnResultCode().Subscribe([this](int code) { _shownCodes.push_back(code); });
+        _codeSubscription =
+            NetworkModelBase::OnResultCode().Subscribe([this](int code) { _shownCodes.push_back(code); });
     }
     void TearDown() override {
         Sys::Clock::ResetForTests();
@@ -130,7 +131,8 @@ protected:
             {"id": 7, "cool_time": 15, "choose_reward_item_ids": "10001,11002,13001,11002,10001,10001,abc",
              "choose_reward_item_nums": "5000,10,1,50,2500,1000,7"}]})",
                                                  "advertisements")});
-        MasterDataTest::WriteFile(Orvane::MasterDataManager::Instance().FilePath(), MasterDataTest::Archive(tables, ""));
+        MasterDataTest::WriteFile(Orvane::MasterDataManager::Instance().FilePath(),
+                                  MasterDataTest::Archive(tables, ""));
         ASSERT_TRUE(Await(MasterManager::Instance().InitializeAsync()));
     }
 
