@@ -56,6 +56,7 @@ struct GameUser {
     std::vector<::Server::Models::UserGachaItemLog> GachaLogs;
     std::vector<::Server::Models::UserMusic> Musics;
     std::vector<::Server::Models::UserAdvertisement> Advertisements;
+    std::vector<::Server::Models::UserAdvertisementLog> AdvertisementLogs;  // views started and claimed, newest last
     std::map<std::int32_t, std::int32_t> ShopBought;  // shop item set id -> count bought
     std::vector<::Server::Models::UserPassportRewardLog> PassportRewardLogs;
     ::Server::Models::UserEvent Event;
