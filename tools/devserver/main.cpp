@@ -3,10 +3,10 @@
 //
 // The master-data archive (the settings' or the command line's, else the build's sample archive) is read once at
 // the start: the game rules come from it and "/app/get_master_data" serves exactly these bytes. The client opens
-// it with the server information's master_crypto_key, so a configured archive must open under that key. The
-// sample archive is made by the content build, with the container's default pass phrase unless the build names
-// a key file; when it does not open under the key, the devserver opens it with the default pass phrase and
-// serves it encrypted under the key. Without any archive the rules have no tables (said on stderr).
+// it with the server information's master_crypto_key. The content build makes the sample archive with the
+// container's default pass phrase (unless the build names a key file), so an archive that does not open under
+// that key is opened with the default pass phrase and served encrypted under the key; one that opens under
+// neither stops the start. Without any archive the rules have no tables (said on stderr).
 //
 // With a StoreFile in the settings, the game state is loaded from it at the start and written back after every
 // change; a damaged store stops the start.
@@ -39,18 +39,21 @@ struct MasterArchive {
     DevServer::GameTables Tables;
 };
 
-MasterArchive OpenArchive(const std::filesystem::path& path, const Sys::NullableString& key, bool sample) {
+MasterArchive OpenArchive(const std::filesystem::path& path, const Sys::NullableString& key) {
     const MasterData::Bytes bytes = MasterTool::ReadFileBytes(path);
     try {
         return {bytes, DevServer::GameTables::FromArchive(bytes, key)};
     } catch (const std::exception&) {
-        if (!sample)
-            throw Sys::InvalidDataException("The master-data archive " + path.string() +
-                                            " does not open under the server information's master_crypto_key.");
     }
-    // The content build's default pass phrase; served under the client's key.
-    const MasterData::Bytes zip = MasterTool::Decrypt(bytes, Sys::NullableString());
-    return {MasterTool::Encrypt(zip, key), DevServer::GameTables::FromFiles(MasterTool::ReadZip(zip))};
+    // Made with the container's default pass phrase (the content build's own): served under the client's key.
+    try {
+        const MasterData::Bytes zip = MasterTool::Decrypt(bytes, Sys::NullableString());
+        return {MasterTool::Encrypt(zip, key), DevServer::GameTables::FromFiles(MasterTool::ReadZip(zip))};
+    } catch (const std::exception&) {
+        throw Sys::InvalidDataException("The master-data archive " + path.string() +
+                                        " opens neither under the server information's master_crypto_key nor under"
+                                        " the default pass phrase.");
+    }
 }
 
 }  // namespace
@@ -77,20 +80,18 @@ int main(int argc, char** argv) {
         const Sys::NullableString key =
             settings.ServerInfo ? settings.ServerInfo->MasterCryptoKey : Sys::NullableString();
         std::filesystem::path archivePath;
-        bool sample = false;
         if (!masterData.empty()) {
             archivePath = std::filesystem::absolute(masterData);
         } else if (!settings.MasterDataArchive.IsNullOrEmpty()) {
             archivePath = FromSettingsFolder(settings.MasterDataArchive.Value(), base);
         } else {
 #ifdef DEVSERVER_SAMPLE_MASTER_DATA
-            archivePath = DEVSERVER_SAMPLE_MASTER_DATA;
-            sample = true;
+            if (std::filesystem::exists(DEVSERVER_SAMPLE_MASTER_DATA)) archivePath = DEVSERVER_SAMPLE_MASTER_DATA;
 #endif
         }
         MasterArchive archive;
-        if (!archivePath.empty() && (!sample || std::filesystem::exists(archivePath))) {
-            archive = OpenArchive(archivePath, key, sample);
+        if (!archivePath.empty()) {
+            archive = OpenArchive(archivePath, key);
             settings.MasterDataArchive = archivePath.string();
         } else {
             settings.MasterDataArchive = Sys::NullableString();
