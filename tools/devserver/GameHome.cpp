@@ -16,9 +16,9 @@ Answer GameState::HomeInfo(const Request& request) {
     answer.UserPlacements = ShareList(user->Placements);
     answer.UserItems = ShareList(user->Items);
     answer.UserLevelItems = ShareList(user->LevelItems);
-    answer.UserMusics = std::make_shared<std::vector<std::shared_ptr<M::UserMusic>>>();
+    answer.UserMusics = ShareList(user->Musics);
     answer.UserSkills = ShareList(user->Skills);
-    answer.UserAdvertisements = std::make_shared<std::vector<std::shared_ptr<M::UserAdvertisement>>>();
+    answer.UserAdvertisements = ShareList(user->Advertisements);
     answer.UserPassport = Share(user->Passport);
     answer.UserClassmates = ShareList(user->Classmates);
     return Answer::Ok(Write(answer));
@@ -81,27 +81,18 @@ Answer GameState::LevelUp(const Request& request) {
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
 
-    // The level now and the cap: the base level lives in the home record, a skill's in its skill record (made at
-    // level 1 when missing: the client counts every skill as held), an item's in its held record.
-    std::int32_t* level = nullptr;
+    // The level now and the cap: the base level lives in the home record, a skill's in its skill record (level 1
+    // while it has none: the client counts every skill as held), an item's in its held record.
+    std::int32_t missingSkillLevel = 1;
+    std::int32_t* level = &missingSkillLevel;
     std::int32_t cap = 0;
     M::UserLevelItem* item = nullptr;
     if (body.TargetItemId == BaseLevelItemId) {
         level = &user->Home.Level;
         cap = MaxBaseLevel;
     } else if (category == 2) {
-        auto skill = std::find_if(user->Skills.begin(), user->Skills.end(),
-                                  [&](const M::UserSkill& s) { return s.SkillId == body.TargetItemId; });
-        if (skill == user->Skills.end()) {
-            M::UserSkill added;
-            added.Id = static_cast<std::int32_t>(user->Skills.size()) + 1;
-            added.UserId = user->User.UserId;
-            added.SkillId = body.TargetItemId;
-            added.Level = 1;
-            user->Skills.push_back(added);
-            skill = user->Skills.end() - 1;
-        }
-        level = &skill->Level;
+        for (auto& s : user->Skills)
+            if (s.SkillId == body.TargetItemId) level = &s.Level;
         cap = MaxSkillLevel;
     } else {
         for (auto& i : user->LevelItems)
@@ -124,6 +115,15 @@ Answer GameState::LevelUp(const Request& request) {
     if (cost > before + margin) return Answer::Error(GameCodes::NotEnoughItems, "not enough hearts for the level-up");
     if (body.TotalHeartCount > before - cost + margin) return Bad("the heart counts do not pay the level-up");
 
+    if (level == &missingSkillLevel) {
+        M::UserSkill added;
+        added.Id = static_cast<std::int32_t>(user->Skills.size()) + 1;
+        added.UserId = user->User.UserId;
+        added.SkillId = body.TargetItemId;
+        added.Level = missingSkillLevel;
+        user->Skills.push_back(added);
+        level = &user->Skills.back().Level;
+    }
     user->Home.HeartCount = body.TotalHeartCount;
     *level += body.AddLevel;
     M::LevelUpResponse answer;
