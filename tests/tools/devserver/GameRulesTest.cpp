@@ -169,7 +169,8 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
 
     // A skill's level (curve 3: 625 hearts at level 1) lives in its skill record.
     EXPECT_EQ(game.Code("/home/level_up", LevelUp(20002, 1, 0, 90000 - 625)), 0);
-    for (const auto& s : game.User(id)->Skills)
+    const auto after = game.User(id);
+    for (const auto& s : after->Skills)
         if (s.SkillId == 20002) {
             EXPECT_EQ(s.Level, 2);
         }
@@ -191,7 +192,8 @@ TEST(GameRulesTest, ADrawnItemLevelsUpToTheCapOfItsLimitOverCount) {
         cost += static_cast<double>(SampleTables().Row<MasterData::Costs>(level)->NextcostItem());
     EXPECT_EQ(game.Code("/home/level_up", LevelUp(item.ItemId, cap, 0, 0)), Codes::BadRequest);
     EXPECT_EQ(game.Code("/home/level_up", LevelUp(item.ItemId, cap - 1, 0, 1e12 - cost)), 0);
-    for (const auto& i : game.User(id)->LevelItems)
+    const auto after = game.User(id);
+    for (const auto& i : after->LevelItems)
         if (i.ItemId == item.ItemId) {
             EXPECT_EQ(i.Level, cap);
         }
