@@ -78,6 +78,7 @@ public:
     // A new user's free gems (the game constants hold no starting amount).
     static constexpr std::int32_t StartingFreeGems = 3000;
     // Mission states: 1 in progress, 2 achieved, 3 reward received.
+
     // The articles served: id and title; the body is "Body of " followed by the title.
     std::vector<std::pair<std::int32_t, std::string>> Articles = {{1, "Welcome"}, {2, "Maintenance notice"}};
 
