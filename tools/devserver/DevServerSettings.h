@@ -19,7 +19,10 @@ struct DevServerSettings {
     // The master-data archive served by "/app/get_master_data"; a relative path is taken from the settings
     // file's folder.
     Sys::NullableString MasterDataArchive;
-    // The answer of "/app/get_server_info".
+    // The JSON file that keeps the game state across restarts (a relative path is taken from the settings file's
+    // folder); null keeps it in memory only.
+    Sys::NullableString StoreFile;
+    // The answer of "/app/get_server_info"; its master_crypto_key is the pass phrase of the served archive.
     std::shared_ptr<::Server::Models::GetServerInfoResponse> ServerInfo;
     // Largest request body accepted, in bytes.
     std::int64_t MaxRequestBytes = 8 * 1024 * 1024;
@@ -36,6 +39,7 @@ JSON_FORMATTER(DevServerSettings,
     ("CryptoCommonKey", CryptoCommonKey),
     ("RequestEncryption", RequestEncryption),
     ("MasterDataArchive", MasterDataArchive),
+    ("StoreFile", StoreFile),
     ("ServerInfo", ServerInfo),
     ("MaxRequestBytes", MaxRequestBytes))
 

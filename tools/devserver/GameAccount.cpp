@@ -23,13 +23,25 @@ Answer GameState::SignUp(const Request& request) {
     user.Home.UserId = id;
     user.Home.Level = 1;
     user.User.FreeCrystal = StartingFreeGems;
-    for (const auto& m : Missions) {
+    // The missions open now (a window side of 0 is open), and a level-1 record of every skill: the client reads
+    // a skill's level from its record.
+    const std::int64_t now = Sys::DateTime::Now().ToUnixTimeSeconds();
+    for (const auto& row : Tables().Rows<MasterData::Missions>()) {
+        if ((row.StartAt() != 0 && now < row.StartAt()) || (row.EndAt() != 0 && now > row.EndAt())) continue;
         M::UserMission mission;
         mission.Id = static_cast<std::int32_t>(user.Missions.size()) + 1;
         mission.UserId = id;
-        mission.MissionId = m.MissionId;
+        mission.MissionId = row.Id();
         mission.State = 1;
         user.Missions.push_back(mission);
+    }
+    for (const auto& row : Tables().Rows<MasterData::Skills>()) {
+        M::UserSkill skill;
+        skill.Id = static_cast<std::int32_t>(user.Skills.size()) + 1;
+        skill.UserId = id;
+        skill.SkillId = row.Id();
+        skill.Level = 1;
+        user.Skills.push_back(skill);
     }
     user.Passport.UserId = id;
     if (!request.SessionId.empty()) _sessions[request.SessionId] = id;
@@ -76,7 +88,8 @@ Answer GameState::TakeOver(const Request& request) {
                 found = &user;
         } else {
             auto ext = user.ExtAccounts.find(body.AuthType);
-            if (ext != user.ExtAccounts.end() && !body.IdToken.IsNullOrEmpty() && ext->second == body.IdToken.Value())
+            if (ext != user.ExtAccounts.end() && !body.IdToken.IsNullOrEmpty() &&
+                ext->second == Crypto::Sha256Hex(std::string_view(body.IdToken.Value())))
                 found = &user;
         }
     }
@@ -129,7 +142,7 @@ Answer GameState::ConnectExt(const Request& request) {
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
-    user->ExtAccounts[body.AuthType] = body.IdToken.Value();
+    user->ExtAccounts[body.AuthType] = Crypto::Sha256Hex(std::string_view(body.IdToken.Value()));
     return Answer::Ok(AuthTypes(*user));
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/devserver/GameInternal.h"
 
+#include <algorithm>
 
 namespace DevServer {
 
@@ -24,10 +25,11 @@ Answer GameState::AchieveMission(const Request& request) {
     answer.UserMissions = std::make_shared<std::vector<std::shared_ptr<M::UserMission>>>();
     for (auto& mission : user->Missions) {
         if (mission.MissionId != body.MissionId) continue;
-        // The client reports the counter's absolute value.
+        // The client reports the counter's absolute value; the goal is the master row's conditional_num.
+        const auto row = Tables().Row<MasterData::Missions>(mission.MissionId);
+        if (!row) continue;
         mission.ConditionalCount = body.Value;
-        for (const auto& m : Missions)
-            if (m.MissionId == mission.MissionId && mission.State == 1 && body.Value >= m.Target) mission.State = 2;
+        if (mission.State == 1 && body.Value >= row->ConditionalNum()) mission.State = 2;
         answer.UserMissions->push_back(Share(mission));
     }
     return Answer::Ok(Write(answer));
@@ -51,16 +53,19 @@ Answer GameState::ReceiveMissionRewards(const Request& request) {
     M::ReceiveMissionRewardsResponse answer;
     answer.UserMissions = std::make_shared<std::vector<std::shared_ptr<M::UserMission>>>();
     for (auto* mission : chosen) {
-        for (const auto& m : Missions)
-            if (m.MissionId == mission->MissionId) user->User.FreeCrystal += m.RewardGems;
+        // The reward of the master row goes straight to the holdings (none to the present box: change_count 0).
+        const auto row = Tables().Row<MasterData::Missions>(mission->MissionId);
+        if (row && row->RewardItemId() > 0 && row->RewardItemNum() > 0)
+            Grant(*user, row->RewardItemId(), row->RewardItemNum());
         mission->State = 3;
         mission->AchievedTimes += 1;
+        mission->LastAchievedAt = Sys::DateTime::Now();
         answer.UserMissions->push_back(Share(*mission));
     }
     answer.User = Share(user->User);
     answer.UserItems = ShareList(user->Items);
     answer.UserLevelItems = ShareList(user->LevelItems);
-    answer.UserMusics = std::make_shared<std::vector<std::shared_ptr<M::UserMusic>>>();
+    answer.UserMusics = ShareList(user->Musics);
     return Answer::Ok(Write(answer));
 }
 

@@ -17,7 +17,10 @@ void GameState::Register(Server& server) {
     auto route = [this, &server](const std::string& path, Answer (GameState::*handler)(const Request&)) {
         server.AddEndpoint(path, [this, handler](const Request& request) {
             try {
-                return (this->*handler)(request);
+                Answer answer = (this->*handler)(request);
+                std::lock_guard lock(_mutex);
+                PersistIfChanged();
+                return answer;
             } catch (const std::exception&) {
                 return Bad("the request body cannot be read");
             }
@@ -36,14 +39,20 @@ void GameState::Register(Server& server) {
     route("/news/news_display_logout", &GameState::NewsList);
     server.AddEndpoint("/news/read_news_logout", [this](const Request& request) {
         try {
-            return ReadNews(request, false);
+            Answer answer = ReadNews(request, false);
+            std::lock_guard lock(_mutex);
+            PersistIfChanged();
+            return answer;
         } catch (const std::exception&) {
             return Bad("the request body cannot be read");
         }
     });
     server.AddEndpoint("/news/read_news", [this](const Request& request) {
         try {
-            return ReadNews(request, true);
+            Answer answer = ReadNews(request, true);
+            std::lock_guard lock(_mutex);
+            PersistIfChanged();
+            return answer;
         } catch (const std::exception&) {
             return Bad("the request body cannot be read");
         }

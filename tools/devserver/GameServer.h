@@ -10,6 +10,7 @@
 // lock.
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,9 @@
 #include "tools/devserver/GameTables.h"
 
 namespace DevServer {
+
+class GameStore;
+struct GameSnapshot;
 
 struct GameCodes {
     static constexpr std::int32_t BadRequest = 1100;      // the body cannot be read or holds a value out of range
@@ -49,7 +53,7 @@ struct GameUser {
     std::vector<::Server::Models::UserClassmate> Classmates;
     std::string TakeOverId;
     std::string TakeOverPassHash;  // SHA-256 of the password; empty while none is set
-    std::map<std::int32_t, std::string> ExtAccounts;  // auth type -> id token
+    std::map<std::int32_t, std::string> ExtAccounts;  // auth type -> SHA-256 of the id token
     std::vector<::Server::Models::UserMission> Missions;
     std::vector<std::int32_t> ReadNews;  // ids of the articles read
     std::vector<::Server::Models::UserGacha> Gachas;
@@ -66,37 +70,26 @@ struct GameUser {
     std::vector<std::int32_t> BrowsedStories;                      // ids of the stories read to their end
 };
 
-// One mission of the devserver: reached when its counter reaches Target; its reward is free gems.
-struct GameMission {
-    std::int32_t MissionId = 0;
-    std::int32_t Target = 0;
-    std::int32_t RewardGems = 0;
-};
-
-// One prize of the devserver's gacha campaign and its weight.
-struct GachaPrize {
-    std::int32_t ItemId = 0;
-    std::int32_t Weight = 1;
-};
-
 class GameState {
 public:
     explicit GameState(GameTables tables = {}) : _tables(std::move(tables)) {}
 
     // The heroine's base level: its level-ups raise the home record's level (a new user starts at 1).
     static constexpr std::int32_t BaseLevelItemId = 20001;
-    // A new user's free gems.
+    // A new user's free gems (the game constants hold no starting amount).
     static constexpr std::int32_t StartingFreeGems = 3000;
-    // The campaign served: group 1 draws one prize for 300 gems, group 2 ten for 3000; prizes by weight.
-    static constexpr std::int32_t CampaignId = 1;
     // Mission states: 1 in progress, 2 achieved, 3 reward received.
-    std::vector<GameMission> Missions = {{1001, 100, 300}, {1002, 1000, 1000}};
+
     // The articles served: id and title; the body is "Body of " followed by the title.
     std::vector<std::pair<std::int32_t, std::string>> Articles = {{1, "Welcome"}, {2, "Maintenance notice"}};
-    std::vector<GachaPrize> Prizes = {{30001, 1}, {30002, 3}, {40001, 6}};
 
     // Adds the game endpoints to the server; the state must outlive it.
     void Register(Server& server);
+
+    // Keeps the state in a JSON file (GameStore.h): loads the users and the next ids from it when it exists, then
+    // writes the whole state after every call that changed it. Call before Register. Sys::InvalidDataException
+    // for a damaged file (left as it is), Sys::IOException when it cannot be read.
+    void UseStore(const std::filesystem::path& file);
 
     // Copies for tests; none when unknown.
     std::shared_ptr<GameUser> FindUser(std::int32_t userId) const;
@@ -166,7 +159,14 @@ private:
     Answer StoryApproval(const Request& request);
     Answer BrowsedStory(const Request& request);
 
+    // The store (GameStore.cpp): the saved part of the state, and its write when it changed (under the lock).
+    GameSnapshot Snapshot() const;
+    void Restore(GameSnapshot snapshot);
+    void PersistIfChanged();
+
     const GameTables _tables;
+    std::shared_ptr<const GameStore> _store;  // none: in memory only
+    std::string _stored;                      // the text last written to the store
     mutable std::mutex _mutex;
     std::map<std::int32_t, GameUser> _users;
     std::map<std::string, std::int32_t> _sessions;  // session id -> user id

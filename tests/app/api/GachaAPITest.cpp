@@ -45,26 +45,27 @@ TEST_F(GachaAPITest, BackToBackDrawsEachStoreTheBalanceAndTheDrawnItems) {
     EXPECT_EQ(single.calls, 1);
     EXPECT_EQ(ten.calls, 1);
     ASSERT_TRUE(single.ok && ten.ok);
-    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems - 600);
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems - 60);  // group 1: 30 gems each
     for (const auto& item : *single.items) EXPECT_TRUE(Store().HasItem(item->ItemId));
 }
 
 TEST_F(GachaAPITest, ADrawTheUserCannotPayCallsBackOnceWithFalseAndStoresNothing) {
     SignedIn();
     Draw first, second;
-    Play(2, first);  // 3000 of 3000 gems
+    Play(2, first);  // ten items for 300 gems
     RunUntil([&] { return first.calls > 0; });
     ASSERT_TRUE(first.ok);
     EXPECT_EQ(first.items->size(), 10u);
-    EXPECT_EQ(Store().GemF(), 0);
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems - 300);
     const int levelItems = Store().UserLevelItems.Count();
     AnswerDialogs(1);
-    Play(2, second);
+    Play(3, second);  // one gacha ticket, and the user holds none
     RunUntil([&] { return second.calls > 0; });
     EXPECT_EQ(second.calls, 1);
     EXPECT_FALSE(second.ok);
     EXPECT_FALSE(second.items);
     EXPECT_EQ(Store().UserLevelItems.Count(), levelItems);
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems - 300);
 }
 
 TEST_F(GachaAPITest, RatesAndHistoryGoToTheCallerAndFailWithTheirOwnValues) {
@@ -85,15 +86,30 @@ TEST_F(GachaAPITest, RatesAndHistoryGoToTheCallerAndFailWithTheirOwnValues) {
     RunUntil([&] { return logCalls > 0; });
     EXPECT_EQ(count, 1);
 
-    AnswerDialogs(1);
+    // The rates of the open campaign: per category, and per prize; each table adds up to 100 percent.
     int rateCalls = 0;
-    api.GetGachaEmissionRate(99, [&](bool ok, auto categories, auto items) {
+    api.GetGachaEmissionRate(1, [&](bool ok, auto categories, auto items) {
+        ++rateCalls;
+        ASSERT_TRUE(ok);
+        ASSERT_TRUE(categories && items);
+        double sum = 0;
+        for (const auto& c : *categories) sum += std::stod(c->Rate.Value());
+        EXPECT_NEAR(sum, 100, 0.05);
+        ASSERT_EQ(items->size(), 1u);
+        sum = 0;
+        for (const auto& r : *items->front()->LotRate) sum += std::stod(r->Rate.Value());
+        EXPECT_NEAR(sum, 100, 0.05);
+    });
+    RunUntil([&] { return rateCalls > 0; });
+
+    AnswerDialogs(1);
+    api.GetGachaEmissionRate(2, [&](bool ok, auto categories, auto items) {
         ++rateCalls;
         EXPECT_FALSE(ok);
         EXPECT_FALSE(categories);
         EXPECT_FALSE(items);
     });
-    RunUntil([&] { return rateCalls > 0; });
+    RunUntil([&] { return rateCalls > 1; });
     FailNext(3000);
     api.GetGachaLogs(0, 10, [&](bool ok, std::int32_t total, auto rows) {
         ++logCalls;
@@ -102,7 +118,7 @@ TEST_F(GachaAPITest, RatesAndHistoryGoToTheCallerAndFailWithTheirOwnValues) {
         EXPECT_FALSE(rows);
     });
     RunUntil([&] { return logCalls > 1; });
-    EXPECT_EQ(rateCalls, 1);
+    EXPECT_EQ(rateCalls, 2);
     EXPECT_EQ(logCalls, 2);
 }
 
@@ -110,7 +126,7 @@ TEST_F(GachaAPITest, CampaignsAreStoredAndAFailureLeavesThem) {
     SignedIn();
     GachaAPI api;
     ASSERT_TRUE(Await(api.GetGacha()));
-    EXPECT_EQ(Store().GachaCampaigns.Count(), 1);
+    EXPECT_EQ(Store().GachaCampaigns.Count(), 1);  // the sample's second campaign has ended
     FailNext(3000);
     EXPECT_FALSE(Await(api.GetGacha()));
     EXPECT_EQ(Store().GachaCampaigns.Count(), 1);

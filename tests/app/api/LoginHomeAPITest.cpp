@@ -98,13 +98,19 @@ TEST_F(LoginHomeAPITest, HeartReportSendsNumbersAndSkillsAndClassmatesMergeByKey
     EXPECT_EQ(Store().UserPassport.Point, 0);  // the holder itself does not change
     EXPECT_EQ(Store().LocalSaveData.PassportTapCount, 3);
 
-    ASSERT_TRUE(Await(home.UseSkill(20001)));
+    ASSERT_TRUE(Await(home.UseSkill(20001)));  // the fever of the sample tables has no run time: usable again
     ASSERT_TRUE(Await(home.UseSkill(20001)));
     ASSERT_TRUE(Await(home.UseSkill(20002)));
     EXPECT_EQ(Store().UserSkills.Count(), 2);
-    ASSERT_TRUE(Await(home.UseFriend(70001)));
-    ASSERT_TRUE(Await(home.UseFriend(70001)));
-    EXPECT_EQ(Store().UserClassmates.Count(), 1);
+    ASSERT_TRUE(Await(home.UseFriend(80001)));
+    ASSERT_TRUE(Await(home.UseFriend(80002)));
+    EXPECT_EQ(Store().UserClassmates.Count(), 2);
+    // A classmate item still running is refused, and the store keeps its record.
+    const auto runEnd = Store().UserClassmates.Data().front()->BufEndAt;
+    AnswerDialogs(1);
+    EXPECT_FALSE(Await(home.UseFriend(80001)));
+    EXPECT_EQ(Store().UserClassmates.Count(), 2);
+    EXPECT_EQ(Store().UserClassmates.Data().front()->BufEndAt, runEnd);
 
     FailNext(3000);
     EXPECT_FALSE(Await(home.HeartCount(1, 999, 0, 3)));

@@ -20,7 +20,13 @@ using namespace ApiTest;
 
 class NewPlayerSessionTest : public EndpointFixture {};
 
-constexpr std::int32_t Costume = 30001;
+constexpr std::int32_t Skill = 20002;
+
+std::int32_t SkillLevel(std::int32_t skillId) {
+    for (const auto& s : RuntimeData::Instance().UserSkills.Data())
+        if (s && s->SkillId == skillId) return s->Level;
+    return -1;
+}
 
 TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
     MasterDataTest::ScopedMasterSettings masterSettings;
@@ -32,7 +38,9 @@ TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
     auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
     settings.MasterDataArchive = archive;
     StartServer(std::move(settings));
-    _game = std::make_unique<DevServer::GameState>();
+    // The rules come from the archive served, opened as the client opens it.
+    _game = std::make_unique<DevServer::GameState>(DevServer::GameTables::FromArchive(
+        MasterTool::ReadFileBytes(archive), Sys::NullableString("devserverMasterKey00000000000000")));
     _game->Register(*_server);
     ApplyProfile(LoadProfile());
 
@@ -68,28 +76,30 @@ TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
     HomeAPI home;
     ASSERT_TRUE(Await(home.GetHomeInfo()));
     EXPECT_EQ(Store().UserHome.Level, 1);
-    EXPECT_EQ(Store().GetItemLv(Costume), 0);
+    EXPECT_EQ(Store().UserHome.HeartCount, 0);
+    EXPECT_EQ(SkillLevel(Skill), 1);  // every skill starts at level 1
 
-    // The tapping game's flush: the queued level-ups one at a time, then the heart report, then the home.
-    ASSERT_TRUE(Await(home.ItemLvUp(DevServer::GameState::BaseLevelItemId, 1, 120, 880)));
-    ASSERT_TRUE(Await(home.ItemLvUp(DevServer::GameState::BaseLevelItemId, 2, 0, 500)));
-    ASSERT_TRUE(Await(home.ItemLvUp(Costume, 3, 0, 500)));
+    // The tapping game's flush: the queued level-ups one at a time, then the heart report, then the home. Each
+    // pays the sample cost table: base levels 1, 2 and 3 cost 11, 13 and 15 hearts, skill level 1 costs 625.
+    ASSERT_TRUE(Await(home.ItemLvUp(DevServer::GameState::BaseLevelItemId, 1, 120, 109)));
+    ASSERT_TRUE(Await(home.ItemLvUp(DevServer::GameState::BaseLevelItemId, 2, 0, 81)));
+    ASSERT_TRUE(Await(home.ItemLvUp(Skill, 1, 700, 156)));
     EXPECT_EQ(Store().UserHome.Level, 1);  // a level-up stores nothing
-    ASSERT_TRUE(Await(home.HeartCount(40, 540, 0, 7)));
-    EXPECT_EQ(Store().UserHome.HeartCount, 540);
+    ASSERT_TRUE(Await(home.HeartCount(40, 196, 0, 7)));
+    EXPECT_EQ(Store().UserHome.HeartCount, 196);
     EXPECT_EQ(Store().LocalSaveData.PassportTapCount, 7);
     ASSERT_TRUE(Await(home.GetHomeInfo()));
     EXPECT_EQ(Store().UserHome.Level, 4);
-    EXPECT_EQ(Store().GetItemLv(Costume), 3);
+    EXPECT_EQ(SkillLevel(Skill), 2);
     EXPECT_EQ(Store().UserPassport.Point, 7);
 
     // Missions: the title's fetch, the tab's counter report, the reward.
     MissionAPI missions;
     ASSERT_TRUE(Await(missions.GetMissions()));
-    EXPECT_EQ(Store().UserMissions.Count(), 2);
-    ASSERT_TRUE(Await(missions.AchieveMission(1001, 150)));
-    ASSERT_TRUE(Await(missions.ReceiveMissionReward({1001})));
-    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems + 300);
+    EXPECT_GT(Store().UserMissions.Count(), 0);
+    ASSERT_TRUE(Await(missions.AchieveMission(3, 3)));  // three skill uses: 10 free gems
+    ASSERT_TRUE(Await(missions.ReceiveMissionReward({3})));
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems + 10);
 
     // The gacha: campaigns, then one single draw paid in free gems.
     GachaAPI gacha;
@@ -108,12 +118,12 @@ TEST_F(NewPlayerSessionTest, FirstSessionEndToEnd) {
     ASSERT_TRUE(drawn);
     ASSERT_TRUE(items);
     ASSERT_EQ(items->size(), 1u);
-    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems);
+    EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems + 10 - 30);
     EXPECT_TRUE(Store().HasItem(items->front()->ItemId));
 
     auto onServer = _game->FindUser(userId);
     ASSERT_TRUE(onServer);
-    EXPECT_EQ(onServer->Home.HeartCount, 540);
+    EXPECT_EQ(onServer->Home.HeartCount, 196);
     EXPECT_TRUE(_dialog->opened.empty());
 }
 

@@ -1,5 +1,6 @@
 // The local game server on its own: its settings file, the executable as a child process serving the sample
-// master-data archive, and the protocol checks it makes of what a client sends.
+// master-data archive under the client's master key and refusing a damaged store, and the protocol checks it
+// makes of what a client sends.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -9,7 +10,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "platform/crypto/Aes.h"
@@ -17,6 +20,7 @@
 #include "platform/crypto/Hash.h"
 #include "platform/crypto/Random.h"
 #include "tools/devserver/DevServer.h"
+#include "tools/mastertool/MasterTool.h"
 
 namespace {
 
@@ -113,7 +117,11 @@ TEST(DevServerProcessTest, ServesTheSampleMasterDataArchive) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->get_header_value("Content-Type"), "application/octet-stream");
-    EXPECT_EQ(std::vector<std::uint8_t>(res->body.begin(), res->body.end()), archive);
+    // The client opens it with the master key of the server information: the sample tables, as built.
+    ASSERT_TRUE(settings.ServerInfo);
+    const MasterData::Bytes served(res->body.begin(), res->body.end());
+    EXPECT_EQ(MasterTool::Decrypt(served, settings.ServerInfo->MasterCryptoKey),
+              ReadBytes(DEVSERVER_SAMPLE_ARCHIVE ".zip"));
 
     // A wrong hash is refused in the envelope, in the clear.
     headers = {{"X-APPS-REQUESTHASH", std::string(64, '0')}};
@@ -145,4 +153,36 @@ TEST(DevServerProcessTest, UnknownEndpointsAndBodiesThatAreNotEncrypted) {
     EXPECT_EQ(res->status, 404);
     server.Stop();
     plain.Stop();
+}
+
+TEST(DevServerProcessTest, ADamagedStoreStopsTheStartAndIsKept) {
+    std::string folder = (std::filesystem::temp_directory_path() / "devserver-store-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    const std::filesystem::path store = std::filesystem::path(folder) / "state.json";
+    const std::string damaged = "{\"version\":1,\"users\":[";
+    std::ofstream(store, std::ios::binary) << damaged;
+    // The settings file of the source tree, with the store named.
+    std::ifstream in(DevServer::DevServerSettings::DefaultPath, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string json = text.str();
+    const std::string key = "\"StoreFile\": null";
+    ASSERT_NE(json.find(key), std::string::npos);
+    json.replace(json.find(key), key.size(), "\"StoreFile\": \"state.json\"");
+    const auto settings = std::filesystem::path(folder) / "settings.json";
+    std::ofstream(settings, std::ios::binary) << json;
+
+    const std::string command = std::string(DEVSERVER_EXECUTABLE) + " --settings '" + settings.string() +
+                                "' --port 0 2>'" + folder +
+                                "/err.txt' >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream err(folder + "/err.txt");
+    std::stringstream message;
+    message << err.rdbuf();
+    EXPECT_NE(message.str().find("game store is damaged"), std::string::npos) << message.str();
+    std::ifstream kept(store, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), damaged);
+    std::filesystem::remove_all(folder);
 }

@@ -1,0 +1,355 @@
+// The game rules of the local game server over the sample master tables, spoken to as a client would (plain
+// bodies, a session, the request hash), and the JSON-file store of its state.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/crypto/Hash.h"
+#include "tools/devserver/DevServer.h"
+#include "tools/devserver/GameServer.h"
+#include "tools/devserver/GameStore.h"
+
+namespace {
+
+namespace M = ::Server::Models;
+
+struct Envelope {
+    std::int32_t ResultCode = -1;
+};
+JSON_FORMATTER(Envelope, ("result_code", ResultCode))
+
+class EnvelopeTable final : public Json::TableResolver {
+public:
+    EnvelopeTable() { Add<EnvelopeFormatter>(); }
+};
+
+const Json::IJsonFormatterResolver& Models() {
+    static const EnvelopeTable table;
+    static const Json::CompositeResolver chain({&table, &DevServer::Resolver()});
+    return chain;
+}
+
+const DevServer::GameTables& SampleTables() {
+    static const auto tables =
+        DevServer::GameTables::FromFolder(std::string(CLIENT_SOURCE_DIR) + "/content/masterdata/archive");
+    return tables;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A folder of its own under the system's temporary folder, removed with its content.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gamerules-XXXXXX").string();
+        if (mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ignored);
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// A game server (plain bodies) over the sample tables, optionally kept in a store file.
+class Game {
+public:
+    explicit Game(const std::filesystem::path& store = {}) : _state(SampleTables()) {
+        _settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+        _settings.RequestEncryption = false;
+        if (!store.empty()) _state.UseStore(store);
+        _server = std::make_unique<DevServer::Server>(_settings);
+        _state.Register(*_server);
+        _server->Start();
+        _client = std::make_unique<httplib::Client>("127.0.0.1", _server->Port());
+        const auto session = Post<M::MakeSessionResponse>("/app/make_session", "{}");
+        _session = session.second.SessionId.Value();
+    }
+    ~Game() { _server->Stop(); }
+
+    // The result code and the payload of a call.
+    template <class T>
+    std::pair<std::int32_t, T> Post(const std::string& path, const std::string& body) {
+        const std::string input =
+            path + " " + body + (body.empty() ? "" : " ") + (_session.empty() ? "" : _session + " ") +
+            _settings.HashSecret.Value();
+        httplib::Headers headers = {{"X-APPS-REQUESTHASH", Crypto::Sha256Hex(std::string_view(input))}};
+        if (!_session.empty()) headers.emplace("X-APPS-SESSIONID", _session);
+        auto res = _client->Post(path, headers, body, "application/json");
+        if (!res) return {-1, T{}};
+        const auto code = Json::Deserialize<Envelope>(res->body, Models()).ResultCode;
+        return {code, code == 0 ? Json::Deserialize<T>(res->body, Models()) : T{}};
+    }
+    std::int32_t Code(const std::string& path, const std::string& body) { return Post<Envelope>(path, body).first; }
+
+    // A new account, logged in; its user id.
+    std::int32_t SignUp() {
+        const auto signUp = Post<M::SignUpResponse>("/account/sign_up", R"({"nickname":"a","platform_id":1})");
+        EXPECT_EQ(signUp.first, 0);
+        const std::int32_t id = signUp.second.User ? signUp.second.User->UserId : 0;
+        Login(id, signUp.second.Uuid.Value());
+        return id;
+    }
+    void Login(std::int32_t id, const std::string& uuid) {
+        EXPECT_EQ(Code("/account/login", R"({"user_id":)" + std::to_string(id) + R"(,"uuid":")" + uuid + "\"}"), 0);
+    }
+    std::shared_ptr<DevServer::GameUser> User(std::int32_t id) const { return _state.FindUser(id); }
+    DevServer::GameState& State() { return _state; }
+
+private:
+    DevServer::GameState _state;
+    DevServer::DevServerSettings _settings;
+    std::unique_ptr<DevServer::Server> _server;
+    std::unique_ptr<httplib::Client> _client;
+    std::string _session;
+};
+
+std::string LevelUp(std::int32_t item, std::int32_t levels, double add, double total) {
+    std::ostringstream body;
+    body.precision(17);
+    body << R"({"target_item_id":)" << item << R"(,"add_level":)" << levels << R"(,"add_heart_count":)" << add
+         << R"(,"total_heart_count":)" << total << "}";
+    return body.str();
+}
+
+std::string Hearts(double total) {
+    return R"({"add_heart_count":0,"total_heart_count":)" + std::to_string(total) + "}";
+}
+
+using Codes = DevServer::GameCodes;
+
+TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    ASSERT_EQ(game.Code("/home/update_heart_count", Hearts(100000)), 0);
+
+    // Base levels 1 and 2 cost 11 and 13 hearts (curve 1); earned hearts count toward the payment.
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(20001, 2, 0, 100000 - 24)), 0);
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(20001, 1, 5, 99976 + 5 - 15)), 0);
+    EXPECT_EQ(game.User(id)->Home.Level, 4);
+    EXPECT_EQ(game.User(id)->Home.HeartCount, 99966);
+    // Paying more than the cost is accepted (hearts the server granted may not have reached the client).
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(20001, 1, 0, 90000)), 0);
+    EXPECT_EQ(game.User(id)->Home.HeartCount, 90000);
+
+    struct Case {
+        const char* what;
+        std::string body;
+        std::int32_t code;
+    };
+    const Case refused[] = {
+        {"a level-up paid with nothing", LevelUp(20001, 1, 0, 90000), Codes::BadRequest},
+        {"a payment short by more than the margin", LevelUp(20001, 1, 0, 90000 - 20 + 2), Codes::BadRequest},
+        {"hearts the user does not have", LevelUp(20002, 20, 0, 0), Codes::NotEnoughItems},
+        {"an item without level-up rule", LevelUp(12001, 1, 0, 0), Codes::UnknownEntry},
+        {"an id that no table lists", LevelUp(29999, 1, 0, 0), Codes::UnknownEntry},
+        {"a costume the user does not hold", LevelUp(30001, 1, 0, 0), Codes::BadRequest},
+        {"a skill above level 99", LevelUp(20002, 99, 0, 0), Codes::BadRequest},
+        {"the base level above 9999", LevelUp(20001, 9996, 1e300, 0), Codes::BadRequest},
+        {"no levels", LevelUp(20001, 0, 0, 90000), Codes::BadRequest},
+    };
+    for (const auto& c : refused) EXPECT_EQ(game.Code("/home/level_up", c.body), c.code) << c.what;
+    EXPECT_EQ(game.User(id)->Home.Level, 5);
+    EXPECT_EQ(game.User(id)->Home.HeartCount, 90000);
+
+    // A skill's level (curve 3: 625 hearts at level 1) lives in its skill record.
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(20002, 1, 0, 90000 - 625)), 0);
+    const auto after = game.User(id);
+    for (const auto& s : after->Skills)
+        if (s.SkillId == 20002) {
+            EXPECT_EQ(s.Level, 2);
+        }
+}
+
+TEST(GameRulesTest, ADrawnItemLevelsUpToTheCapOfItsLimitOverCount) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    ASSERT_EQ(game.Code("/gacha/play_gacha", R"({"gacha_gropu_id":2})"), 0);
+    const auto user = game.User(id);
+    ASSERT_FALSE(user->LevelItems.empty());
+    const auto& item = user->LevelItems.front();
+    // Limit-over 0 caps at level 20, 1 and 2 at 40, 3 to 5 at 60, 6 to 9 at 80 (the sample level caps).
+    const std::int32_t c = item.LimitOver;
+    const std::int32_t cap = c == 0 ? 20 : c < 3 ? 40 : c < 6 ? 60 : c < 10 ? 80 : 100;
+    ASSERT_EQ(game.Code("/home/update_heart_count", Hearts(1e12)), 0);
+    double cost = 0;
+    for (std::int32_t level = 1; level < cap; ++level)
+        cost += static_cast<double>(SampleTables().Row<MasterData::Costs>(level)->NextcostItem());
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(item.ItemId, cap, 0, 0)), Codes::BadRequest);
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(item.ItemId, cap - 1, 0, 1e12 - cost)), 0);
+    const auto after = game.User(id);
+    for (const auto& i : after->LevelItems)
+        if (i.ItemId == item.ItemId) {
+            EXPECT_EQ(i.Level, cap);
+        }
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(item.ItemId, 1, 0, 0)), Codes::BadRequest);
+}
+
+TEST(GameRulesTest, SkillsAndClassmateItemsRunAndCoolByTheirTables) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    const Sys::DateTime before = Sys::DateTime::Now();
+    const auto skill = game.Post<M::UseSkillResponse>("/home/use_skill", R"({"skill_id":20003})");
+    ASSERT_EQ(skill.first, 0);
+    ASSERT_TRUE(skill.second.UserSkill && skill.second.UserSkill->BufEndAt && skill.second.UserSkill->NextUsableAt);
+    // 20003 runs 60 seconds, then cools 20 minutes.
+    const double run = (*skill.second.UserSkill->BufEndAt - before).TotalSeconds();
+    EXPECT_GE(run, 59.9);
+    EXPECT_LE(run, 62);
+    EXPECT_EQ((*skill.second.UserSkill->NextUsableAt - *skill.second.UserSkill->BufEndAt).TotalSeconds(), 20 * 60);
+    EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":20003})"), Codes::AlreadyDone);
+    EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":29999})"), Codes::UnknownEntry);
+
+    // 80003 runs 40 seconds at level 0, then rests 420 seconds.
+    const auto mate = game.Post<M::UseClassmateResponse>("/home/use_classmate_item", R"({"classmate_item_id":80003})");
+    ASSERT_EQ(mate.first, 0);
+    ASSERT_TRUE(mate.second.UserClassmate && mate.second.UserClassmate->BufEndAt);
+    const double mateRun = (*mate.second.UserClassmate->BufEndAt - before).TotalSeconds();
+    EXPECT_GE(mateRun, 39.9);
+    EXPECT_LE(mateRun, 42);
+    EXPECT_EQ(game.Code("/home/use_classmate_item", R"({"classmate_item_id":80003})"), Codes::AlreadyDone);
+    EXPECT_EQ(game.Code("/home/use_classmate_item", R"({"classmate_item_id":70001})"), Codes::UnknownEntry);
+    EXPECT_EQ(game.User(id)->Classmates.size(), 1u);
+}
+
+TEST(GameRulesTest, GachaCampaignsPricesAndRatesFollowTheTables) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    const auto gachas = game.Post<M::GetGachasResponse>("/gacha/get_gachas", "");
+    ASSERT_EQ(gachas.first, 0);
+    ASSERT_TRUE(gachas.second.GachaCampaigns);
+    ASSERT_EQ(gachas.second.GachaCampaigns->size(), 1u);  // campaign 2 ended
+    const auto& campaign = *gachas.second.GachaCampaigns->front();
+    EXPECT_EQ(campaign.Id, 1);
+    ASSERT_TRUE(campaign.GachaGroup);
+    ASSERT_EQ(campaign.GachaGroup->size(), 3u);
+    EXPECT_EQ(campaign.GachaGroup->at(1)->ConsumeCrystalCost, 300);
+    EXPECT_EQ(campaign.GachaGroup->at(1)->DischargeQuantity, 10);
+
+    EXPECT_EQ(game.Code("/gacha/play_gacha", R"({"gacha_gropu_id":4})"), Codes::UnknownGacha);  // ended
+    EXPECT_EQ(game.Code("/gacha/play_gacha", R"({"gacha_gropu_id":3})"), Codes::NotEnoughItems);  // no ticket
+    const auto ten = game.Post<M::PlayGachaResponse>("/gacha/play_gacha", R"({"gacha_gropu_id":2})");
+    ASSERT_EQ(ten.first, 0);
+    ASSERT_TRUE(ten.second.GachaItems && ten.second.User);
+    EXPECT_EQ(ten.second.GachaItems->size(), 10u);
+    EXPECT_EQ(ten.second.User->FreeCrystal, DevServer::GameState::StartingFreeGems - 300);
+
+    // Every drawn item is a costume, an accessory or a spot of the items table, and is held afterwards.
+    const auto user = game.User(id);
+    std::int32_t copies = 0;
+    for (const auto& drawn : *ten.second.GachaItems) {
+        EXPECT_TRUE(SampleTables().Row<MasterData::Items>(drawn->ItemId)) << drawn->ItemId;
+        EXPECT_GE(drawn->ItemId / 10000, 3);
+        EXPECT_LE(drawn->ItemId / 10000, 5);
+        copies += !drawn->IsNew;
+    }
+    std::int32_t limitOvers = 0;
+    for (const auto& i : user->LevelItems) limitOvers += i.LimitOver;
+    EXPECT_EQ(limitOvers, copies);
+    EXPECT_EQ(user->LevelItems.size(), 10u - copies);
+
+    // The rates are those weights: rarity 1 60, 2 30, 3 9.
+    const auto rates = game.Post<M::GetGachaEmissionRateResponse>("/gacha/get_gacha_emission_rate",
+                                                                  R"({"gacha_campaign_id":1})");
+    ASSERT_EQ(rates.first, 0);
+    ASSERT_TRUE(rates.second.ItemRate && rates.second.ItemRate->size() == 1);
+    double total = 0;
+    for (const auto& item : SampleTables().Rows<MasterData::Items>())
+        if (item.Id() / 10000 >= 3 && item.Id() / 10000 <= 5) total += item.Rarity() == 1 ? 60 : item.Rarity() == 2 ? 30 : 9;
+    const auto& lots = *rates.second.ItemRate->front()->LotRate;
+    ASSERT_FALSE(lots.empty());
+    for (const auto& lot : lots) {
+        const auto row = SampleTables().Row<MasterData::Items>(std::stoi(lot->Item.Value()));
+        ASSERT_TRUE(row);
+        const double weight = row->Rarity() == 1 ? 60 : row->Rarity() == 2 ? 30 : 9;
+        EXPECT_NEAR(std::stod(lot->Rate.Value()), 100 * weight / total, 0.006) << lot->Item.Value();
+    }
+    EXPECT_EQ(game.Code("/gacha/get_gacha_emission_rate", R"({"gacha_campaign_id":2})"), Codes::UnknownGacha);
+}
+
+TEST(GameStoreTest, TheStateSurvivesARestartFromTheFile) {
+    TempFolder folder;
+    const auto file = folder.Path() / "state.json";
+    std::int32_t id = 0;
+    std::string uuid;
+    std::shared_ptr<DevServer::GameUser> kept;
+    {
+        Game game(file);
+        const auto signUp = game.Post<M::SignUpResponse>("/account/sign_up", R"({"nickname":"kept","platform_id":1})");
+        ASSERT_EQ(signUp.first, 0);
+        id = signUp.second.User->UserId;
+        uuid = signUp.second.Uuid.Value();
+        game.Login(id, uuid);
+        ASSERT_EQ(game.Code("/home/update_heart_count", Hearts(5000)), 0);
+        ASSERT_EQ(game.Code("/home/level_up", LevelUp(20001, 1, 0, 5000 - 11)), 0);
+        ASSERT_EQ(game.Code("/gacha/play_gacha", R"({"gacha_gropu_id":1})"), 0);
+        ASSERT_EQ(game.Code("/account/set_take_over_password", R"({"take_over_pass":"secret-pass-1"})"), 0);
+        ASSERT_EQ(game.Code("/account/connect_ext_account", R"({"auth_type":2,"id_token":"token-abc"})"), 0);
+        kept = game.User(id);
+    }
+    // Secrets stay out of the file; only the owner may read it.
+    const std::string text = ReadText(file);
+    EXPECT_EQ(text.find("secret-pass-1"), std::string::npos);
+    EXPECT_EQ(text.find("token-abc"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    std::size_t leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) leftovers += entry.path() != file;
+    EXPECT_EQ(leftovers, 0u);
+
+    Game again(file);
+    const auto user = again.User(id);
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->Home.Level, 2);
+    EXPECT_EQ(user->Home.HeartCount, 4989);
+    EXPECT_EQ(user->User.FreeCrystal, DevServer::GameState::StartingFreeGems - 30);
+    EXPECT_EQ(user->GachaLogs.size(), 1u);
+    EXPECT_EQ(user->Missions.size(), kept->Missions.size());
+    ASSERT_EQ(user->Skills.size(), kept->Skills.size());
+    EXPECT_EQ(user->Identity.IdentificationKey, kept->Identity.IdentificationKey);
+    EXPECT_EQ(user->GachaLogs.front().ItemId, kept->GachaLogs.front().ItemId);
+    EXPECT_EQ(user->TakeOverPassHash, kept->TakeOverPassHash);
+    // The old device logs in again; the next account gets a new id; the take-over and the external account
+    // still work.
+    again.Login(id, uuid);
+    EXPECT_EQ(again.Code("/home/get_home_info", ""), 0);
+    EXPECT_GT(again.SignUp(), id);
+    EXPECT_EQ(again.Code("/account/take_over_data", R"({"auth_type":2,"id_token":"token-abc"})"), 0);
+}
+
+TEST(GameStoreTest, ADamagedStoreIsRefusedAndKept) {
+    TempFolder folder;
+    const auto file = folder.Path() / "state.json";
+    const std::string damaged[] = {
+        "{\"version\":1,\"next_user_id\":100002,\"users\":[{\"user\":",  // cut off
+        "[1,2,3]",
+        R"({"version":7,"next_user_id":100001,"next_delivery_id":1,"users":[]})",
+        R"({"version":1,"next_user_id":100001,"next_delivery_id":1,"users":[{"user":{"user_id":100001}}]})",
+        R"({"version":1,"next_user_id":100009,"next_delivery_id":1,"users":[{"user":{"user_id":5}},{"user":{"user_id":5}}]})",
+    };
+    for (const auto& text : damaged) {
+        { std::ofstream(file, std::ios::binary) << text; }
+        DevServer::GameState state(SampleTables());
+        EXPECT_THROW(state.UseStore(file), Sys::InvalidDataException) << text;
+        EXPECT_EQ(ReadText(file), text);
+        EXPECT_EQ(state.UserCount(), 0u);
+    }
+}
+
+}  // namespace

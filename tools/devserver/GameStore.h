@@ -1,0 +1,84 @@
+#pragma once
+// The optional JSON-file store of the local game server: every user and the ids the server hands out next, as
+// one JSON document. Sessions are not kept: a client makes a new session and logs in again after a restart.
+//
+// Writes are atomic: the text goes to a temporary file in the same folder, which then replaces the store by a
+// rename, so a crash leaves either the old or the new state. The file is readable by its owner only; it holds
+// the account secrets the server needs to check logins (device uuids and identification keys) while take-over
+// passwords and external id tokens are kept only as SHA-256 hashes. Nothing of it is ever logged.
+//
+// Every member of GameUser must be listed in GameUserFormatter below, or it is lost at a restart.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/devserver/GameServer.h"
+
+namespace DevServer {
+
+JSON_FORMATTER(GameUser,
+    ("uuid", Uuid),
+    ("user", User),
+    ("identity", Identity),
+    ("home", Home),
+    ("passport", Passport),
+    ("items", Items),
+    ("level_items", LevelItems),
+    ("placements", Placements),
+    ("skills", Skills),
+    ("classmates", Classmates),
+    ("take_over_id", TakeOverId),
+    ("take_over_pass_hash", TakeOverPassHash),
+    ("ext_accounts", ExtAccounts),
+    ("missions", Missions),
+    ("read_news", ReadNews),
+    ("gachas", Gachas),
+    ("gacha_logs", GachaLogs),
+    ("musics", Musics),
+    ("advertisements", Advertisements),
+    ("shop_bought", ShopBought),
+    ("passport_reward_logs", PassportRewardLogs),
+    ("event", Event),
+    ("event_reward_logs", EventRewardLogs),
+    ("deliveries", Deliveries),
+    ("delivery_logs", DeliveryLogs),
+    ("browsed_stories", BrowsedStories))
+
+// The saved part of the game state.
+struct GameSnapshot {
+    std::int32_t Version = 1;
+    std::int32_t NextUserId = 0;
+    std::int32_t NextDeliveryId = 0;
+    std::vector<GameUser> Users;
+};
+JSON_FORMATTER(GameSnapshot,
+    ("version", Version),
+    ("next_user_id", NextUserId),
+    ("next_delivery_id", NextDeliveryId),
+    ("users", Users))
+
+class GameStore {
+public:
+    explicit GameStore(std::filesystem::path file) : _file(std::move(file)) {}
+
+    const std::filesystem::path& File() const { return _file; }
+
+    // The saved state; none when the file does not exist. Sys::InvalidDataException when the file is not a
+    // store of this server (bad JSON, wrong version, repeated or invalid user ids, next ids not above the ids
+    // in use); the file is not touched. Sys::IOException when it exists but cannot be read.
+    std::optional<GameSnapshot> Load() const;
+
+    // The text of a snapshot as Save writes it.
+    static std::string Text(const GameSnapshot& snapshot);
+    // Replaces the file with the text, atomically. Sys::IOException when it cannot be written (the old file
+    // stays).
+    void Save(const std::string& text) const;
+
+private:
+    std::filesystem::path _file;
+};
+
+}  // namespace DevServer
