@@ -169,31 +169,15 @@ Answer GameState::AddItem(const Request& request) {
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
-    if (body.ItemId == 11002) {
-        // Free gems live in the user record.
-        user->User.FreeCrystal = static_cast<std::int32_t>(
-            std::min<std::int64_t>(std::int64_t{user->User.FreeCrystal} + body.Count, 2000000000));
-    } else {
-        M::UserItem* held = nullptr;
-        for (auto& i : user->Items)
-            if (i.ItemId == body.ItemId) held = &i;
-        if (!held) {
-            M::UserItem added;
-            added.Id = static_cast<std::int32_t>(user->Items.size()) + 1;
-            added.UserId = user->User.UserId;
-            added.ItemId = body.ItemId;
-            user->Items.push_back(added);
-            held = &user->Items.back();
-        }
-        held->ItemCount = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{held->ItemCount} + body.Count,
-                                                                          2000000000));
-    }
+    if (Tables().Has(MasterData::Items::FileName) && !Tables().Row<MasterData::Items>(body.ItemId))
+        return Answer::Error(GameCodes::UnknownEntry, "unknown item");
+    Grant(*user, body.ItemId, body.Count);
     M::AddItemResponse answer;
     answer.User = Share(user->User);
     answer.UserHome = Share(user->Home);
     answer.UserItems = ShareList(user->Items);
     answer.UserLevelItems = ShareList(user->LevelItems);
-    answer.UserMusics = std::make_shared<std::vector<std::shared_ptr<M::UserMusic>>>();
+    answer.UserMusics = ShareList(user->Musics);
     answer.UserSkills = ShareList(user->Skills);
     return Answer::Ok(Write(answer));
 }

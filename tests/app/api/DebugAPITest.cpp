@@ -22,13 +22,13 @@ TEST_F(DebugAPITest, AGrantStoresTheUserAndHoldingsButNotTheHome) {
     DebugAPI api;
     ASSERT_TRUE(Await(api.AddItem(11002, 500)));
     EXPECT_EQ(Store().GemF(), DevServer::GameState::StartingFreeGems + 500);
-    ASSERT_TRUE(Await(api.AddItem(10001, 7)));
-    EXPECT_EQ(Store().GetFriendNum(10001), 7);
+    ASSERT_TRUE(Await(api.AddItem(13001, 7)));
+    EXPECT_EQ(Store().GetFriendNum(13001), 7);
     EXPECT_EQ(Store().UserHome.Level, 0);  // the home record of the answer is not stored
 
     AnswerDialogs(1);
-    EXPECT_FALSE(Await(api.AddItem(10001, 0)));
-    EXPECT_EQ(Store().GetFriendNum(10001), 7);
+    EXPECT_FALSE(Await(api.AddItem(13001, 0)));
+    EXPECT_EQ(Store().GetFriendNum(13001), 7);
 }
 
 }  // namespace

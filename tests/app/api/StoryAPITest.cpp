@@ -8,6 +8,7 @@
 #include "app/api/BasicAPI.h"
 #include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
+#include "app/api/DebugAPI.h"
 #include "app/api/StoryAPI.h"
 #include "tests/app/api/EndpointFixture.h"
 
@@ -84,6 +85,8 @@ TEST_F(StoryAPITest, TheDevserverApprovesByTheHomeLevelAndMarksStoriesReadAsNoLo
     EXPECT_EQ(Await(api.ReadStoryApproval(1)), (std::pair<bool, bool>{true, true}));
     EXPECT_EQ(Await(api.ReadStoryApproval(2)), (std::pair<bool, bool>{true, false}));
 
+    DebugAPI debug;
+    ASSERT_TRUE(Await(debug.AddItem(DevServer::GameState::HeartItemId, 1000000)));  // enough for the levels
     HomeAPI home;
     ASSERT_TRUE(Await(home.ItemLvUp(DevServer::GameState::BaseLevelItemId, 29, 0, 0)));  // level 30
     EXPECT_EQ(Await(api.ReadStoryApproval(2)), (std::pair<bool, bool>{true, true}));
