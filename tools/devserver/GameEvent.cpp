@@ -90,6 +90,11 @@ M::UserEvent& ProgressOf(GameUser& user, std::int32_t eventId) {
 
 }  // namespace
 
+M::UserEvent* GameState::JoinRunningEvent(GameUser& user) {
+    const SampleEvent* running = Running(Sys::DateTime::UtcNow());
+    return running ? &ProgressOf(user, running->Event.Id) : nullptr;
+}
+
 Answer GameState::EventData(const Request& request) {
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);

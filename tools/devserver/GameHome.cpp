@@ -21,6 +21,8 @@ Answer GameState::HomeInfo(const Request& request) {
     answer.UserAdvertisements = ShareList(user->Advertisements);
     answer.UserPassport = Share(user->Passport);
     answer.UserClassmates = ShareList(user->Classmates);
+    // Taking part in the running event is what lets the title load the event data.
+    if (auto* event = JoinRunningEvent(*user)) answer.UserEvent = Share(*event);
     return Answer::Ok(Write(answer));
 }
 
@@ -141,6 +143,14 @@ Answer GameState::UpdateHeartCount(const Request& request) {
     user->Home.HeartCount = body.TotalHeartCount;
     if (body.PassportPoint && *body.PassportPoint > user->Passport.Point) user->Passport.Point = *body.PassportPoint;
     M::UpdateHeartCountResponse answer;
+    // The event points are the client's running total while the event runs; they never go down.
+    if (auto* event = JoinRunningEvent(*user)) {
+        if (body.AddClickCount && *body.AddClickCount > event->ClickCount) {
+            event->ClickCount = *body.AddClickCount;
+            event->ClickUpdatedAt = Sys::DateTime::UtcNow();
+        }
+        answer.UserEvent = Share(*event);
+    }
     answer.UserHome = Share(user->Home);
     answer.UserPassport = Share(user->Passport);
     return Answer::Ok(Write(answer));

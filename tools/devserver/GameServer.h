@@ -111,6 +111,9 @@ private:
     // user record, songs to the songs, levelled items (skills, costumes, accessories, spots, classmates) as a
     // level-1 record or a limit-over, anything else to the items. Counts saturate; a negative count is refused.
     void Grant(GameUser& user, std::int32_t itemId, std::int64_t count);
+    // The user's record of the running event, linked to it on first sight; null while no event runs (under the
+    // lock).
+    ::Server::Models::UserEvent* JoinRunningEvent(GameUser& user);
     // Puts an item into the user's present box (under the lock) and gives the new record.
     const ::Server::Models::UserDeliveryItem& Deliver(GameUser& user, std::int32_t itemId, std::int32_t count,
                                                       std::int32_t reasonId, std::int32_t reasonValue);

@@ -6,6 +6,7 @@
 
 #include "app/api/BasicAPI.h"
 #include "app/api/EventAPI.h"
+#include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
 #include "tests/app/api/EndpointFixture.h"
 
@@ -152,6 +153,21 @@ TEST_F(EventAPITest, RewardStepsPayOnceIntoThePresentBoxByPoints) {
     EXPECT_EQ(Store().UserEventRewardLogs.Count(), 1);
     EXPECT_EQ(ServerUser()->Deliveries.size(), 1u);
     EXPECT_EQ(ServerUser()->EventRewardLogs.size(), 1u);
+}
+
+TEST_F(EventAPITest, TheHomeNamesTheRunningEventAndTheHeartReportRaisesItsPoints) {
+    HomeAPI home;
+    ASSERT_TRUE(Await(home.GetHomeInfo()));
+    EXPECT_GT(Store().UserEvent.EventId, 0);  // the title loads the event data on this
+
+    ASSERT_TRUE(Await(home.HeartCount(0, 0, 150, 0)));
+    EXPECT_EQ(Store().LocalSaveData.EventTapCount, 150);
+    ASSERT_TRUE(Await(home.HeartCount(0, 0, 120, 0)));  // a lower total never takes points away
+    EXPECT_EQ(Store().LocalSaveData.EventTapCount, 150);
+    EventAPI api;
+    ASSERT_TRUE(Await(api.GetEventData()));
+    EXPECT_EQ(Store().UserEvent.ClickCount, 150);
+    EXPECT_TRUE(Await(api.ReceiveEventReward(2)));  // the step of 100 points
 }
 
 TEST_F(EventAPITest, AnswersWithoutMembersSkipOnlyThoseStores) {
