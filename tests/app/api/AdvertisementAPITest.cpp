@@ -101,11 +101,7 @@ protected:
         presenter->_view = object->GetComponent<ReceivingView>();
         Step();
 
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
         _scenes.current = SceneId::Gacha;
         _codeSubscription =
             NetworkModelBase::OnResultCode().Subscribe([this](int code) { _shownCodes.push_back(code); });

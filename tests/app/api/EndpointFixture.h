@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "app/api/BasicAPI.h"
+#include "app/api/LoginAPI.h"
 #include "app/common/state/RuntimeData.h"
 #include "framework/network/DateManager.h"
 #include "framework/network/ServerDateTime.h"
@@ -13,6 +15,13 @@
 #include "tools/devserver/GameServer.h"
 
 namespace ApiTest {
+
+// Ends a reactive subscription with the scope.
+struct ScopedSub {
+    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
+    ~ScopedSub() { sub.Dispose(); }
+    Rx::Subscription sub;
+};
 
 class EndpointFixture : public ApiFixture {
 protected:
@@ -53,6 +62,27 @@ protected:
         static const auto tables =
             DevServer::GameTables::FromFolder(std::string(CLIENT_SOURCE_DIR) + "/content/masterdata/archive");
         return tables;
+    }
+
+    // A new player's first steps: a session, the sign-up and the login.
+    void SignIn() {
+        BasicAPI basic;
+        ASSERT_TRUE(Await(basic.MakeSession()));
+        LoginAPI login;
+        ASSERT_TRUE(Await(login.TitleSignIn()).first);
+        ASSERT_TRUE(Await(login.TitleLogin()).first);
+    }
+    // The signed-in user's state on the server (a copy).
+    std::shared_ptr<DevServer::GameUser> ServerUser() const {
+        return _game->FindUser(Store().UserData.User()->UserId);
+    }
+    // A present-box entry as the client holds it.
+    static std::shared_ptr<::Server::Models::UserDeliveryItem> Present(std::int32_t id, std::int32_t itemId) {
+        auto item = std::make_shared<::Server::Models::UserDeliveryItem>();
+        item->Id = id;
+        item->ItemId = itemId;
+        item->ItemCount = 1;
+        return item;
     }
 
     // The next protocol call fails with this server code; its dialog is answered with the given button.

@@ -15,12 +15,6 @@ namespace {
 using namespace ApiTest;
 namespace M = Server::Models;
 
-struct ScopedSub {
-    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
-    ~ScopedSub() { sub.Dispose(); }
-    Rx::Subscription sub;
-};
-
 class ProbeEventAPI : public EventAPI {
 public:
     const std::vector<int>& Ignored() const { return _ignoreResultCodes; }
@@ -30,11 +24,7 @@ class EventAPITest : public EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
         _sub = std::make_unique<ScopedSub>(
             NetworkModelBase::OnResultCode().Subscribe([this](const int& code) { _resultCodes.push_back(code); }));
     }
@@ -42,19 +32,11 @@ protected:
         _sub.reset();
         EndpointFixture::TearDown();
     }
-    std::shared_ptr<DevServer::GameUser> ServerUser() { return _game->FindUser(Store().UserData.User()->UserId); }
     static std::shared_ptr<M::UserEventRewardLog> Log(std::int32_t id, std::int32_t rewardId) {
         auto log = std::make_shared<M::UserEventRewardLog>();
         log->Id = id;
         log->EventRewardId = rewardId;
         return log;
-    }
-    static std::shared_ptr<M::UserDeliveryItem> Present(std::int32_t id, std::int32_t itemId) {
-        auto item = std::make_shared<M::UserDeliveryItem>();
-        item->Id = id;
-        item->ItemId = itemId;
-        item->ItemCount = 1;
-        return item;
     }
 
     std::vector<int> _resultCodes;

@@ -15,11 +15,7 @@ using Server::Models::GachaItemObject;
 class GachaAPITest : public EndpointFixture {
 protected:
     void SignedIn() {
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
     }
     struct Draw {
         int calls = 0;

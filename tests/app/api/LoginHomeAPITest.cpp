@@ -15,11 +15,7 @@ class LoginHomeAPITest : public EndpointFixture {
 protected:
     // A session, a new account and its login.
     void SignedIn() {
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
     }
     std::string LastBody() { return _server->Received().back().Json; }
 };

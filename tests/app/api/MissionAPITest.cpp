@@ -15,11 +15,7 @@ class MissionAPITest : public EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
     }
     std::int32_t State(std::int32_t missionId) {
         for (const auto& m : Store().UserMissions.Data())

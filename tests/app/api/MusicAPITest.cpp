@@ -14,21 +14,11 @@ namespace {
 using namespace ApiTest;
 using Server::Models::UserMusic;
 
-struct ScopedSub {
-    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
-    ~ScopedSub() { sub.Dispose(); }
-    Rx::Subscription sub;
-};
-
 class MusicAPITest : public EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
         _userId = Store().UserData.User()->UserId;
     }
     static std::shared_ptr<UserMusic> Song(std::int32_t musicId) {

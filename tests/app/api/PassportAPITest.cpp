@@ -16,21 +16,11 @@ namespace {
 using namespace ApiTest;
 namespace M = Server::Models;
 
-struct ScopedSub {
-    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
-    ~ScopedSub() { sub.Dispose(); }
-    Rx::Subscription sub;
-};
-
 class PassportAPITest : public EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
         _sub = std::make_unique<ScopedSub>(
             NetworkModelBase::OnResultCode().Subscribe([this](const int& code) { _resultCodes.push_back(code); }));
     }
@@ -43,7 +33,6 @@ protected:
         HomeAPI home;
         ASSERT_TRUE(Await(home.HeartCount(0, 0, 0, points)));
     }
-    std::shared_ptr<DevServer::GameUser> ServerUser() { return _game->FindUser(Store().UserData.User()->UserId); }
     std::int32_t ServerItemCount(std::int32_t itemId) {
         const auto user = ServerUser();  // held: a range over a temporary's member would dangle
         for (const auto& i : user->Items)
@@ -55,13 +44,6 @@ protected:
         log->Id = id;
         log->RewardId = rewardId;
         return log;
-    }
-    static std::shared_ptr<M::UserDeliveryItem> Present(std::int32_t id, std::int32_t itemId) {
-        auto item = std::make_shared<M::UserDeliveryItem>();
-        item->Id = id;
-        item->ItemId = itemId;
-        item->ItemCount = 1;
-        return item;
     }
 
     std::vector<int> _resultCodes;

@@ -16,21 +16,11 @@ namespace {
 using namespace ApiTest;
 using Server::Models::UserDeliveryItem;
 
-struct ScopedSub {
-    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
-    ~ScopedSub() { sub.Dispose(); }
-    Rx::Subscription sub;
-};
-
 class PresentBoxAPITest : public EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
         _userId = Store().UserData.User()->UserId;
     }
     std::int32_t Deliver(std::int32_t itemId, std::int32_t count) { return _game->DeliverForTest(_userId, itemId, count); }

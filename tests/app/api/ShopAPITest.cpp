@@ -24,11 +24,7 @@ class ShopAPITest : public EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        SignIn();
         DebugAPI debug;
         ASSERT_TRUE(Await(debug.AddItem(Points, 5000)));
     }

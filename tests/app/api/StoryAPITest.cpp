@@ -16,21 +16,8 @@ namespace {
 
 using namespace ApiTest;
 
-struct ScopedSub {
-    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
-    ~ScopedSub() { sub.Dispose(); }
-    Rx::Subscription sub;
-};
-
 class StoryAPITest : public EndpointFixture {
 protected:
-    void SignIn() {
-        BasicAPI basic;
-        ASSERT_TRUE(Await(basic.MakeSession()));
-        LoginAPI login;
-        ASSERT_TRUE(Await(login.TitleSignIn()).first);
-        ASSERT_TRUE(Await(login.TitleLogin()).first);
-    }
     static std::shared_ptr<Server::Models::Story> Listed(std::int32_t id) {
         return Store().Storys.GetStoryById(id);
     }
