@@ -22,23 +22,6 @@ using Orvane::Network::SceneId;
 
 namespace {
 
-// Element `index` of a comma-separated list of whole numbers (empty elements count); none when the list has no
-// such element or it is no number.
-std::optional<std::int32_t> ChoiceAt(const Sys::NullableString& list, std::int32_t index) {
-    if (index < 0 || list.IsNull()) return std::nullopt;
-    std::string_view rest = list.View();
-    for (std::int32_t i = 0;; ++i) {
-        const std::size_t comma = rest.find(',');
-        if (i == index) {
-            std::int32_t value = 0;
-            if (!Sys::TryParseInt32(rest.substr(0, comma), value)) return std::nullopt;
-            return value;
-        }
-        if (comma == std::string_view::npos) return std::nullopt;
-        rest.remove_prefix(comma + 1);
-    }
-}
-
 std::string Text(const Sys::NullableString& text) { return std::string(text.View()); }
 
 }  // namespace
@@ -93,8 +76,9 @@ Tasks::Task<void> AdvertisementAPI::GetRewardItem(std::int32_t advertisementId, 
     MasterManager& masters = MasterManager::Instance();
     // The entries that GetChooseRewardItemId / GetChooseRewardItemNum name; a choice outside the lists opens
     // nothing rather than a dialog of item 0.
-    const auto itemId = ChoiceAt(masters.Advertisement().GetChooseRewardItemIds(advertisementId), id);
-    const auto count = ChoiceAt(masters.Advertisement().GetChooseRewardItemNums(advertisementId), id);
+    const auto& ads = masters.Advertisement();
+    const auto itemId = Sys::ListElementInt32(ads.GetChooseRewardItemIds(advertisementId).View(), id);
+    const auto count = Sys::ListElementInt32(ads.GetChooseRewardItemNums(advertisementId).View(), id);
     if (!itemId || !count) {
         Sys::Debug::LogError("Advertisement:choice " + std::to_string(id) + " of id " +
                              std::to_string(advertisementId) + " is no entry of the choice lists");

@@ -52,22 +52,7 @@ std::optional<std::int32_t> MasterAdvertisement::GetId(std::int32_t id) const {
 }
 
 std::int32_t MasterAdvertisement::Element(const Sys::NullableString& list, std::int32_t id, std::int32_t index) const {
-    // The split keeps empty elements: "1,,2" has three.
-    const std::string_view text = list.View();
-    std::int32_t current = 0;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t comma = text.find(',', start);
-        std::string_view element = text.substr(start, comma == std::string_view::npos ? text.npos : comma - start);
-        if (current == index) {
-            std::int32_t value = 0;
-            if (Sys::TryParseInt32(element, value)) return value;
-            break;
-        }
-        if (comma == std::string_view::npos) break;
-        start = comma + 1;
-        ++current;
-    }
+    if (auto value = Sys::ListElementInt32(list.View(), index)) return *value;
     Sys::Debug::LogError("Advertisement:choose reward index " + std::to_string(index) + " of id " +
                          std::to_string(id) + " is no number of the list");
     return 0;

@@ -144,6 +144,20 @@ bool ParseFloating(std::string_view text, F& result) noexcept {
 bool TryParseInt32(std::string_view text, int32_t& result) noexcept {
     return ParseInteger(text, result) == IntResult::Ok;
 }
+std::optional<int32_t> ListElementInt32(std::string_view list, int32_t index) noexcept {
+    if (index < 0) return std::nullopt;
+    for (int32_t i = 0;; ++i) {
+        const std::size_t comma = list.find(',');
+        if (i == index) {
+            int32_t value = 0;
+            if (!TryParseInt32(list.substr(0, comma), value)) return std::nullopt;
+            return value;
+        }
+        if (comma == std::string_view::npos) return std::nullopt;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 bool TryParseInt64(std::string_view text, int64_t& result) noexcept {
     return ParseInteger(text, result) == IntResult::Ok;
 }

@@ -11,11 +11,15 @@
 // case). The result is correctly rounded to the type; a value too large gives ±infinity, too small ±0.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace Sys {
 
 bool TryParseInt32(std::string_view text, int32_t& result) noexcept;
+// Element `index` (from 0) of a comma-separated list of whole numbers, empty elements counted ("1,,2" has
+// three); none when the list has no such element or it is no whole number.
+std::optional<int32_t> ListElementInt32(std::string_view list, int32_t index) noexcept;
 bool TryParseInt64(std::string_view text, int64_t& result) noexcept;
 int32_t ParseInt32(std::string_view text);
 int64_t ParseInt64(std::string_view text);

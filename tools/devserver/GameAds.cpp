@@ -21,22 +21,6 @@ constexpr std::int64_t LogViewStarted = 1;
 // Logs kept per user (the oldest go first).
 constexpr std::size_t MaxLogs = 200;
 
-// Element `index` of a comma-separated list of whole numbers (empty elements count); none when there is none.
-std::optional<std::int32_t> ChoiceAt(const Sys::NullableString& list, std::int32_t index) {
-    if (index < 0 || list.IsNull()) return std::nullopt;
-    std::string_view rest = list.View();
-    for (std::int32_t i = 0;; ++i) {
-        const std::size_t comma = rest.find(',');
-        if (i == index) {
-            std::int32_t value = 0;
-            if (!Sys::TryParseInt32(rest.substr(0, comma), value)) return std::nullopt;
-            return value;
-        }
-        if (comma == std::string_view::npos) return std::nullopt;
-        rest.remove_prefix(comma + 1);
-    }
-}
-
 M::UserAdvertisementLog& AddLog(GameUser& user, std::int32_t advertisementId) {
     M::UserAdvertisementLog log;
     log.Id = user.AdvertisementLogs.empty() ? 1 : user.AdvertisementLogs.back().Id + 1;
@@ -65,8 +49,8 @@ Answer GameState::ReceiveAdReward(const Request& request) {
     std::int32_t rewardItemId = ad->RewardItemId();
     std::int32_t rewardCount = ad->RewardItemNum();
     if (!ad->ChooseRewardItemIds().IsNullOrEmpty()) {
-        const auto itemId = ChoiceAt(ad->ChooseRewardItemIds(), body.ChooseIndex);
-        const auto count = ChoiceAt(ad->ChooseRewardItemNums(), body.ChooseIndex);
+        const auto itemId = Sys::ListElementInt32(ad->ChooseRewardItemIds().View(), body.ChooseIndex);
+        const auto count = Sys::ListElementInt32(ad->ChooseRewardItemNums().View(), body.ChooseIndex);
         if (!itemId || !count) return Bad("choose_index names no reward of the placement");
         rewardItemId = *itemId;
         rewardCount = *count;

@@ -131,3 +131,17 @@ TEST(ParseTest, WrappingArithmetic) {
 }
 
 }  // namespace
+
+TEST(ParseTest, ListElementCountsEmptyElementsAndRefusesWhatIsNoNumber) {
+    struct Case {
+        const char* list;
+        int32_t index;
+        std::optional<int32_t> expected;
+    };
+    for (const Case& c : {Case{"11002,10001,30001", 1, 10001}, Case{"7", 0, 7}, Case{"1,,2", 2, 2},
+                          Case{"1,,2", 1, std::nullopt}, Case{"1,2", 2, std::nullopt}, Case{"1,2", -1, std::nullopt},
+                          Case{"", 0, std::nullopt}, Case{"1,x", 1, std::nullopt},
+                          Case{"1,99999999999", 1, std::nullopt}}) {
+        EXPECT_EQ(Sys::ListElementInt32(c.list, c.index), c.expected) << c.list << " @" << c.index;
+    }
+}
