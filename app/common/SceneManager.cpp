@@ -1,9 +1,9 @@
 #include "app/common/SceneManager.h"
 
 #include "app/common/SceneFadePresenter.h"
-#include "app/common/StandIns.h"
 #include "app/common/sound/SoundManager.h"
 #include "framework/Events.h"
+#include "framework/network/DateManager.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/Screen.h"
 
@@ -16,7 +16,8 @@ void SceneManager::ChangeScene(SceneConst::Scene scene, bool useFade) {
         Sys::Debug::Log("基本となるSceneBaseが未設定のためシーン切り替えできません");
         return;
     }
-    if (auto date = DateManager::Instance(); date && date->CheckNextDay()) return;
+    // After the server day has changed only the day-change dialog's way back to the start is open.
+    if (Orvane::Network::DateManager::Instance().CheckNextDay()) return;
     if (auto sound = SoundManager::Instance()) sound->StopAll();
     if (useFade) FadeOut();
     _prevScene = _currentScene;

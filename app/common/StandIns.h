@@ -15,17 +15,3 @@ public:
 private:
     int _initializeCalls = 0;
 };
-
-// The server-day check. Until login arms it, CheckNextDay answers false. Without the server clock the armed
-// check answers whether the day was marked as rolled over (tests mark it).
-class DateManager final : public Orvane::Singleton<DateManager> {
-public:
-    bool CheckNextDay() const { return _armed && _dayRolledOver; }
-    void SetNextDay() { _armed = true; }
-    void SetDayRolledOver(bool rolledOver) { _dayRolledOver = rolledOver; }
-    void Disarm() { _armed = false; }
-
-private:
-    bool _armed = false;
-    bool _dayRolledOver = false;
-};

@@ -1,5 +1,6 @@
 #include "framework/network/ServerDateTime.h"
 
+#include "platform/core/Exception.h"
 #include "platform/engine/Time.h"
 
 namespace Orvane::Network {
@@ -14,7 +15,11 @@ void ServerDateTime::SetServerTime(Sys::DateTime value) {
 Sys::DateTime ServerDateTime::Now() {
     if (!_hasServerTime) return Sys::DateTime::Now();
     const float elapsed = Engine::Time::RealtimeSinceStartup() - _prevLocalTime;
-    return _serverTime.AddSeconds(static_cast<double>(elapsed));
+    try {
+        return _serverTime.AddSeconds(static_cast<double>(elapsed));
+    } catch (const Sys::ArgumentOutOfRangeException&) {
+        return _serverTime;  // a server time at the end of the calendar stays there
+    }
 }
 
 bool ServerDateTime::EqualsDay(std::optional<Sys::DateTime> target) {

@@ -1,41 +1,28 @@
 #include "app/common/state/StateClock.h"
 
-#include <optional>
-
-#include "platform/core/Exception.h"
+#include "framework/network/ServerDateTime.h"
 
 namespace {
 
-struct ClockState {
-    std::optional<Sys::DateTime> serverTime;
-    Sys::DateTime deviceAt;
-    std::function<Sys::DateTime()> override;
-};
-
-ClockState& State() {
-    static ClockState state;
-    return state;
+std::function<Sys::DateTime()>& Override() {
+    static std::function<Sys::DateTime()> now;
+    return now;
 }
 
 }  // namespace
 
 Sys::DateTime StateClock::Now() {
-    ClockState& s = State();
-    if (s.override) return s.override();
-    if (!s.serverTime) return Sys::DateTime::Now();
-    try {
-        return *s.serverTime + (Sys::DateTime::UtcNow() - s.deviceAt);
-    } catch (const Sys::ArgumentOutOfRangeException&) {
-        return *s.serverTime;  // a server time at the end of the calendar
-    }
+    if (const auto& now = Override()) return now();
+    return Orvane::Network::ServerDateTime::Now();
 }
 
 void StateClock::UpdateServerTime(Sys::DateTime serverTime) {
-    ClockState& s = State();
-    s.serverTime = serverTime;
-    s.deviceAt = Sys::DateTime::UtcNow();
+    Orvane::Network::ServerDateTime::UpdateServerTime(serverTime);
 }
 
-void StateClock::SetNowOverride(std::function<Sys::DateTime()> now) { State().override = std::move(now); }
+void StateClock::SetNowOverride(std::function<Sys::DateTime()> now) { Override() = std::move(now); }
 
-void StateClock::Reset() { State() = ClockState{}; }
+void StateClock::Reset() {
+    Override() = nullptr;
+    Orvane::Network::ServerDateTime::Reset();
+}

@@ -1,7 +1,6 @@
 #pragma once
-// The server-synchronised clock as the client state reads it. A small settable stand-in with the shape of the
-// network layer's server clock (UpdateServerTime with an answer's time, Now), kept behind one name so that the
-// real clock can replace it in one place.
+// The server-synchronised clock as the client state reads it: the network layer's server clock
+// (Orvane::Network::ServerDateTime), which the user record's arrival resets, behind one name with a test override.
 
 #include <functional>
 
@@ -9,12 +8,12 @@
 
 class StateClock {
 public:
-    // The server's now: the last server time plus the device time elapsed since it arrived; the device's local
-    // time before any server time arrived.
+    // The server's now (the device's local time before any server time arrived).
     static Sys::DateTime Now();
-    // Takes the time of a server answer.
+    // Takes the time of a server answer: the whole client's server clock follows it.
     static void UpdateServerTime(Sys::DateTime serverTime);
-    // Tests: a fixed now (an empty function returns to the normal rule).
+    // Tests: a fixed now for the client state only (an empty function returns to the server clock).
     static void SetNowOverride(std::function<Sys::DateTime()> now);
+    // Drops the override and returns the server clock to the device clock.
     static void Reset();
 };

@@ -14,6 +14,8 @@
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
 #include "framework/network/Api.h"
+#include "framework/network/DateManager.h"
+#include "framework/network/ServerDateTime.h"
 #include "platform/engine/Input.h"
 #include "platform/json/Formatter.h"
 #include "platform/engine/Screen.h"
@@ -30,6 +32,11 @@ protected:
         EngineTest::SetUp();
         Engine::Input::SetMultiTouchEnabled(true);
         AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
+    }
+    void TearDown() override {
+        Orvane::Network::DateManager::Instance().Reset();
+        Orvane::Network::ServerDateTime::Reset();
+        EngineTest::TearDown();
     }
     void Settle() {
         int quiet = 0;
@@ -119,11 +126,13 @@ TEST_F(StartupTest, RefusedChangesLogAndTouchNothing) {
     EXPECT_EQ(StopAlls(), 0);
     EXPECT_FALSE(SceneBase::IsSceneChanging());
 
-    DateManager::Instance()->SetNextDay();
+    auto& day = Orvane::Network::DateManager::Instance();
+    Orvane::Network::ServerDateTime::UpdateServerTime(Sys::DateTime(2031, 1, 1, 23, 59, 50));
+    day.SetNextDay();
     manager->ChangeScene(Scene::Home, true);  // armed, but the day has not rolled over
     EXPECT_EQ(StopAlls(), 1);
     Settle();
-    DateManager::Instance()->SetDayRolledOver(true);
+    Orvane::Network::ServerDateTime::UpdateServerTime(Sys::DateTime(2031, 1, 2, 0, 0, 5));
     manager->ChangeScene(Scene::Title, true);
     EXPECT_EQ(StopAlls(), 1);
     EXPECT_EQ(manager->CurrentScene(), Scene::Home);

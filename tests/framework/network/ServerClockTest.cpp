@@ -46,6 +46,13 @@ TEST_F(ServerClockTest, AddsRealTimeElapsedSinceTheServerTime) {
     EXPECT_EQ(ServerDateTime::GetElapsedTime(Sys::DateTime(2031, 1, 2)), Sys::TimeSpan::FromSeconds(5));
 }
 
+TEST_F(ServerClockTest, AServerTimeAtTheEndOfTheCalendarStaysThereInsteadOfThrowing) {
+    SetFrameStep(0.25);
+    ServerDateTime::UpdateServerTime(Sys::DateTime::MaxValue());
+    StepSeconds(2);
+    EXPECT_EQ(ServerDateTime::Now(), Sys::DateTime::MaxValue());
+}
+
 TEST_F(ServerClockTest, DayGuardFiresAtTheNextServerMidnight) {
     SetFrameStep(0.25);
     auto& guard = DateManager::Instance();

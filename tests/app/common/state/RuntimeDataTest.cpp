@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/common/state/StateClock.h"
+#include "framework/network/ServerDateTime.h"
 #include "platform/core/Debug.h"
 
 namespace M = Server::Models;
@@ -128,6 +129,7 @@ TEST_F(RuntimeDataTest, SetUserThenClear) {
     EXPECT_EQ(data.GemP(), 12);
     EXPECT_EQ(data.Gem(), 42);
     EXPECT_LT((seenTime - serverTime).TotalSeconds(), 5) << "subscribers already see the new server time";
+    EXPECT_EQ(Orvane::Network::ServerDateTime::ServerTime(), serverTime) << "the call queue's day check follows it";
 
     // An answer without the user record keeps the previous record.
     Sys::ScopedLogCapture log;
