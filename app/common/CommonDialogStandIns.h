@@ -1,6 +1,6 @@
 #pragma once
-// Stand-in for the button and dialog sound effect, which the sound service owns. It keeps the cue name and the
-// contract the real service has; replace the calls with SoundConst / SoundManager::PlaySe as that lands.
+// The button and dialog sound effect. The sound service owns the playing: the app connects the player to
+// SoundManager::PlaySe at start-up (SoundWiring), so this library need not depend on the sound service's state.
 
 #include <functional>
 #include <string>

@@ -3,9 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/CommonDialogStandIns.h"
+#include "app/common/sound/SoundManager.h"
 #include "app/common/sound/SoundServices.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/master/MasterManager.h"
+#include "platform/engine/Find.h"
 
 namespace {
 
@@ -51,4 +54,8 @@ void SoundWiring::Install() {
     services.VolumeBgm = options.VolumeBgm;
     services.VolumeSe = options.VolumeSe;
     services.VolumeVoice = options.VolumeVoice;
+    // Buttons and dialogs play their effects through the running sound manager (none before it exists).
+    UiSoundStandIn::Player = [](const std::string& cueName) {
+        if (auto sound = Engine::FindObjectOfType<SoundManager>()) sound->PlaySe(cueName);
+    };
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/common/CommonDialogStandIns.h"
+#include "app/common/sound/SoundManager.h"
 #include "app/common/sound/SoundServices.h"
+#include "platform/engine/Find.h"
+#include "platform/engine/GameObject.h"
 #include "app/common/state/RuntimeData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -10,6 +14,7 @@ class SoundWiringTest : public TestSupport::EngineTest {
 protected:
     void TearDown() override {
         SoundServices::Reset();
+        UiSoundStandIn::Player = {};
         EngineTest::TearDown();
     }
 };
@@ -34,4 +39,15 @@ TEST_F(SoundWiringTest, TheSoundServiceFollowsTheAppsRecordsAndServerInformation
 
     ASSERT_TRUE(services.Songs);
     EXPECT_FALSE(services.Songs->GetById(987654));  // no master data loaded: no row, never a crash
+}
+
+TEST_F(SoundWiringTest, ButtonAndDialogEffectsPlayThroughTheRunningSoundManager) {
+    SoundWiring::Install();
+    UiSoundStandIn::PlaySe(UiSoundStandIn::SeOk01);  // no sound manager yet: nothing plays, none is made
+    EXPECT_FALSE(Engine::FindObjectOfType<SoundManager>());
+
+    auto go = Engine::GameObject::Create("Sound");
+    go->AddComponent<SoundManager>();
+    UiSoundStandIn::PlaySe(UiSoundStandIn::SeOk01);
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "PlaySe before the sound service was initialised: SE_ok001"));
 }
