@@ -12,8 +12,8 @@
 #include "platform/engine/Sprite.h"
 #include "platform/tasks/Task.h"
 
-// The item master's icon file of an item id, until the master manager's item wrapper is wired in; unset, every
-// item is unknown (null icon).
+// The item master's icon file of an item id (null for an unknown item), installed by the app in MasterWiring;
+// unset, every item is unknown.
 struct ItemIconSource {
     static inline std::function<Sys::NullableString(int itemId)> IconFileOf;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // A label filled once from the master texts by key, as soon as the chosen table is loaded (checked once per
-// frame). The lookups go through TextSetterSource until the master manager lands: it answers whether a table is
-// loaded and the text of a key (a missing key follows the lookup's own failure).
+// frame). The lookups go through TextSetterSource, which answers whether a table is loaded and the text of a key
+// (a missing key follows the lookup's own failure).
 
 #include <functional>
 #include <string>
@@ -13,7 +13,8 @@ namespace Common::View {
 
 enum class MasterType { remote = 0, local = 1 };
 
-// Stand-in for MasterManager (IsInitialized / IsLocalInitialized) and MasterText / MasterLocalText::GetTextByKey.
+// MasterManager's IsInitialized / IsLocalInitialized and MasterText / MasterLocalText::GetTextByKey, installed by
+// the app in MasterWiring (this library does not depend on the master manager). Unset: nothing is loaded.
 struct TextSetterSource {
     static inline std::function<bool(MasterType)> IsInitialized;
     static inline std::function<std::string(MasterType, const std::string&)> GetTextByKey;

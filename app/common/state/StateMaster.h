@@ -1,6 +1,7 @@
 #pragma once
 // The master-data lookups that the client state and the shared game rules read, behind an interface so that the
-// master-data service installs its tables here (StateMaster::Install) without this library depending on it.
+// app installs the master manager's tables here (StateMaster::Install, in MasterWiring) without this library
+// depending on it.
 //
 // Contract of an installed source: the list getters give the rows in table order; a by-id lookup of an id that
 // the table lacks logs the master's own error line and gives none. Without an installed source every lookup
