@@ -23,7 +23,7 @@ public:
     MasterManager(const MasterManager&) = delete;
     MasterManager& operator=(const MasterManager&) = delete;
 
-    // Stand-in for the server information's master key until the client state exists; "" by default (the
+    // The server information's master key (the app installs it in MasterWiring); "" by default (the
     // container's default pass phrase).
     static std::function<std::string()>& MasterCryptoKey();
 

@@ -13,8 +13,8 @@
 #include "platform/core/Format.h"
 #include "platform/core/NullableString.h"
 
-// Stand-in for the option record's LanguageType until the local save data exist: read afresh on every text
-// lookup. Answers 0 (not chosen yet) by default.
+// The option record's LanguageType (the app installs it in MasterWiring), read afresh on every text lookup.
+// Answers 0 (not chosen yet) by default.
 std::function<int()>& MasterTextLanguage();
 
 // StringExtension::ToNormalizationNewLine over a column value: each backslash, n becomes a line break; a null
