@@ -103,12 +103,9 @@ protected:
 
         SignIn();
         _scenes.current = SceneId::Gacha;
-        _codeSubscription =
-            NetworkModelBase::OnResultCode().Subscribe([this](int code) { _shownCodes.push_back(code); });
     }
     void TearDown() override {
         Sys::Clock::ResetForTests();
-        _codeSubscription.Dispose();
         for (const char* path : {"Item/icon_gem", "Item/icon_skip", "Sprites/bonus_receive", "Test/ReceivingDialog"})
             Engine::Resources::Unregister(path);
         ResourceTables::Set(nullptr);
@@ -148,11 +145,9 @@ protected:
     static void Later(double seconds) {
         Sys::Clock::SetUtcNow([seconds] { return Sys::Clock::SystemUtcNow().AddSeconds(seconds); });
     }
-    int LastCode() const { return _shownCodes.empty() ? 0 : _shownCodes.back(); }
+    int LastCode() const { return _resultCodes.empty() ? 0 : _resultCodes.back(); }
 
     std::function<int()> _savedLanguage;
-    Rx::Subscription _codeSubscription;
-    std::vector<int> _shownCodes;
 };
 
 TEST_F(AdvertisementAPITest, AClaimStoresTheAnswerAndTheServerCountsTheDailyViews) {

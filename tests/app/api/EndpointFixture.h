@@ -43,8 +43,11 @@ protected:
         s.OpenNotice = [this] { ++_scenes.notices; };
         Store().Clear();
         Store().LocalSaveData.Load();
+        _resultCodeSubscription =
+            NetworkModelBase::OnResultCode().Subscribe([this](const int& code) { _resultCodes.push_back(code); });
     }
     void TearDown() override {
+        _resultCodeSubscription.Dispose();
         Store().Clear();
         NetworkModelBase::Services() = {};
         NetworkModelBase::ResetApiRequests();
@@ -112,6 +115,8 @@ protected:
     std::shared_ptr<TestDialog> _dialog;
     std::shared_ptr<TestResultCodes> _codes;
     SceneLog _scenes;
+    std::vector<int> _resultCodes;  // the result codes announced by the call queue, in order
+    Rx::Subscription _resultCodeSubscription;
 };
 
 }  // namespace ApiTest

@@ -25,12 +25,6 @@ protected:
     void SetUp() override {
         EndpointFixture::SetUp();
         SignIn();
-        _sub = std::make_unique<ScopedSub>(
-            NetworkModelBase::OnResultCode().Subscribe([this](const int& code) { _resultCodes.push_back(code); }));
-    }
-    void TearDown() override {
-        _sub.reset();
-        EndpointFixture::TearDown();
     }
     static std::shared_ptr<M::UserEventRewardLog> Log(std::int32_t id, std::int32_t rewardId) {
         auto log = std::make_shared<M::UserEventRewardLog>();
@@ -38,9 +32,6 @@ protected:
         log->EventRewardId = rewardId;
         return log;
     }
-
-    std::vector<int> _resultCodes;
-    std::unique_ptr<ScopedSub> _sub;
 };
 
 TEST_F(EventAPITest, EventDataFillsTheStoresAndSetsTheCounterToTheServersPoints) {

@@ -66,13 +66,12 @@ TEST_F(MusicAPITest, BothReportsMergeTheServersRecordOverTheOneHeld) {
 
 TEST_F(MusicAPITest, UnknownSongsAnEndWithoutStartAndFailuresStoreNothing) {
     MusicAPI api;
-    std::vector<int> codes;
-    ScopedSub sub(NetworkModelBase::OnResultCode().Subscribe([&](const int& v) { codes.push_back(v); }));
+    _resultCodes.clear();
     AnswerDialogs(3);
     EXPECT_FALSE(Await(api.StartDownload(69999)));  // no such song in the master table
     EXPECT_FALSE(Await(api.StartDownload(30001)));  // not a song at all
     EXPECT_FALSE(Await(api.EndDownload(60003)));    // never started, so the user holds no record of it
-    EXPECT_EQ(codes, std::vector<int>(3, DevServer::GameCodes::UnknownEntry));
+    EXPECT_EQ(_resultCodes, std::vector<int>(3, DevServer::GameCodes::UnknownEntry));
     FailNext(9001);
     EXPECT_FALSE(Await(api.StartDownload(60003)));
     EXPECT_EQ(Store().UserMusics.Count(), 0);

@@ -21,12 +21,6 @@ protected:
     void SetUp() override {
         EndpointFixture::SetUp();
         SignIn();
-        _sub = std::make_unique<ScopedSub>(
-            NetworkModelBase::OnResultCode().Subscribe([this](const int& code) { _resultCodes.push_back(code); }));
-    }
-    void TearDown() override {
-        _sub.reset();
-        EndpointFixture::TearDown();
     }
     // The heart report raises the server's pass points to this value.
     void SetPoints(std::int32_t points) {
@@ -45,9 +39,6 @@ protected:
         log->RewardId = rewardId;
         return log;
     }
-
-    std::vector<int> _resultCodes;
-    std::unique_ptr<ScopedSub> _sub;
 };
 
 TEST_F(PassportAPITest, PassDataFillsTheStoresAndSetsTheCounterToTheServersPoints) {

@@ -88,8 +88,7 @@ TEST_F(PresentBoxAPITest, RefusedReceiptsChangeNothingOnEitherSide) {
     ASSERT_EQ(Store().UserDeliveryItems.Count(), 1);
     Store().UserDeliveryItems.ChangeCount = 7;
 
-    std::vector<int> codes;
-    ScopedSub sub(NetworkModelBase::OnResultCode().Subscribe([&](const int& v) { codes.push_back(v); }));
+    _resultCodes.clear();
     const auto gemsBefore = Store().GemF();
     const auto userBefore = Store().UserData.User();
     struct Case {
@@ -103,10 +102,10 @@ TEST_F(PresentBoxAPITest, RefusedReceiptsChangeNothingOnEitherSide) {
         {{}, DevServer::GameCodes::BadRequest},
     };
     for (const auto& c : cases) {
-        codes.clear();
+        _resultCodes.clear();
         AnswerDialogs(1);
         EXPECT_FALSE(Await(api.ReceiveDeliveryItems(c.ids)));
-        EXPECT_EQ(codes, std::vector<int>{c.code});
+        EXPECT_EQ(_resultCodes, std::vector<int>{c.code});
     }
     FailNext(9001);
     EXPECT_FALSE(Await(api.ReceiveDeliveryItems({olives})));
@@ -145,12 +144,11 @@ TEST_F(PresentBoxAPITest, PagesOfFiftyFilteredByCategoryAndMergedIntoTheStore) {
     EXPECT_EQ(signals, 0);
     EXPECT_EQ(Store().UserDeliveryItems.Count(), 61);
 
-    std::vector<int> codes;
-    ScopedSub codeSub(NetworkModelBase::OnResultCode().Subscribe([&](const int& v) { codes.push_back(v); }));
+    _resultCodes.clear();
     AnswerDialogs(2);
     EXPECT_FALSE(Await(api.GetDeliveryItems(-1, {})));
     EXPECT_FALSE(Await(api.GetDeliveryItemLogs(0, {-6})));
-    EXPECT_EQ(codes, (std::vector<int>{DevServer::GameCodes::BadRequest, DevServer::GameCodes::BadRequest}));
+    EXPECT_EQ(_resultCodes, (std::vector<int>{DevServer::GameCodes::BadRequest, DevServer::GameCodes::BadRequest}));
 
     FailNext(9001);
     EXPECT_FALSE(Await(api.GetDeliveryItemLogs(0, {})));

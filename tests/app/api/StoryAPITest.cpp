@@ -89,12 +89,11 @@ TEST_F(StoryAPITest, TheDevserverApprovesByTheHomeLevelAndMarksStoriesReadAsNoLo
     ASSERT_TRUE(user);
     EXPECT_EQ(user->BrowsedStories, std::vector<std::int32_t>{2});
 
-    std::vector<int> codes;
-    ScopedSub sub(NetworkModelBase::OnResultCode().Subscribe([&](const int& v) { codes.push_back(v); }));
+    _resultCodes.clear();
     AnswerDialogs(2);
     EXPECT_EQ(Await(api.ReadStoryApproval(70001)), (std::pair<bool, bool>{false, false}));
     EXPECT_FALSE(Await(api.BrowsedStory(70001)));
-    EXPECT_EQ(codes, std::vector<int>(2, DevServer::GameCodes::UnknownEntry));
+    EXPECT_EQ(_resultCodes, std::vector<int>(2, DevServer::GameCodes::UnknownEntry));
     EXPECT_EQ(user->BrowsedStories, _game->FindUser(user->User.UserId)->BrowsedStories);
 }
 
