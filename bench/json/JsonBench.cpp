@@ -1,5 +1,5 @@
-// Decode and encode of a generated home-information answer of a few MB, into and from models declared with the
-// field tables. For comparison, simdjson parses the same bytes: its DOM parse (validation and tape only) and its
+// Decode and encode of a generated home-information answer of a few MB, into and from the client's protocol
+// models with the client's resolver. For comparison, simdjson parses the same bytes: its DOM parse (validation and tape only) and its
 // On-Demand API filling the same models through the same field tables.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Server/Models/Models.h"
+#include "app/codecs/GeneratedResolver.h"
 #include "platform/json/Json.h"
 
 #if JSON_BENCH_WITH_SIMDJSON
@@ -20,136 +22,14 @@
 
 namespace Bench {
 
-struct User {
-    std::int32_t UserId = 0;
-    Sys::NullableString Nickname;
-    std::int32_t PlatformId = 0;
-    std::int32_t FreeCrystal = 0;
-    std::optional<Sys::DateTime> LoginAt;
-    std::int32_t LoginDays = 0;
-    std::int64_t TutorialSequence = 0;
-    std::optional<std::int32_t> State;
-    std::int32_t Crystal = 0;
-};
-JSON_FORMATTER(User,
-    ("user_id", UserId),
-    ("nickname", Nickname),
-    ("platform_id", PlatformId),
-    ("free_crystal", FreeCrystal),
-    ("login_at", LoginAt),
-    ("login_days", LoginDays),
-    ("tutorial_sequence", TutorialSequence),
-    ("state", State),
-    ("crystal", Crystal))
-
-struct UserHome {
-    std::int32_t Id = 0;
-    std::int32_t UserId = 0;
-    std::int32_t Level = 0;
-    double HeartCount = 0;
-    std::optional<Sys::DateTime> HeartUpdatedAt;
-    double ReturnHeartCount = 0;
-};
-JSON_FORMATTER(UserHome,
-    ("id", Id),
-    ("user_id", UserId),
-    ("level", Level),
-    ("heart_count", HeartCount),
-    ("heart_updated_at", HeartUpdatedAt),
-    ("return_heart_count", ReturnHeartCount))
-
-struct UserItem {
-    std::int32_t Id = 0;
-    std::int32_t UserId = 0;
-    std::int32_t ItemId = 0;
-    std::int32_t ItemCount = 0;
-};
-JSON_FORMATTER(UserItem,
-    ("id", Id),
-    ("user_id", UserId),
-    ("item_id", ItemId),
-    ("item_count", ItemCount))
-
-struct UserLevelItem {
-    std::int32_t Id = 0;
-    std::int32_t UserId = 0;
-    std::int32_t Category = 0;
-    std::int32_t ItemId = 0;
-    std::int32_t Level = 0;
-    std::int32_t LimitOver = 0;
-};
-JSON_FORMATTER(UserLevelItem,
-    ("id", Id),
-    ("user_id", UserId),
-    ("category", Category),
-    ("item_id", ItemId),
-    ("level", Level),
-    ("limit_over", LimitOver))
-
-struct UserPlacement {
-    std::int32_t Id = 0;
-    std::int32_t UserId = 0;
-    std::int32_t SpotItemId = 0;
-    std::int32_t PlacementType = 0;
-    std::int32_t PlaceItemId = 0;
-    std::optional<std::int32_t> Param1;
-    std::int32_t Slot = 0;
-};
-JSON_FORMATTER(UserPlacement,
-    ("id", Id),
-    ("user_id", UserId),
-    ("spot_item_id", SpotItemId),
-    ("placement_type", PlacementType),
-    ("place_item_id", PlaceItemId),
-    ("param_1", Param1),
-    ("slot", Slot))
-
-struct UserSkill {
-    std::int32_t Id = 0;
-    std::int32_t UserId = 0;
-    std::int32_t SkillId = 0;
-    std::int32_t Level = 0;
-    std::optional<Sys::DateTime> BufEndAt;
-    std::optional<Sys::DateTime> NextUsableAt;
-};
-JSON_FORMATTER(UserSkill,
-    ("id", Id),
-    ("user_id", UserId),
-    ("skill_id", SkillId),
-    ("level", Level),
-    ("buf_end_at", BufEndAt),
-    ("next_usable_at", NextUsableAt))
+// The client's own protocol models and the resolver the client decodes them with.
+using namespace ::Server::Models;
 
 template <class T>
 using List = std::shared_ptr<std::vector<std::shared_ptr<T>>>;
 
-// A member named like its type needs the qualified type name (g++: "changes meaning").
-struct GetHomeInfoResponse {
-    std::shared_ptr<Bench::User> User;
-    std::shared_ptr<Bench::UserHome> UserHome;
-    List<UserPlacement> UserPlacements;
-    List<UserItem> UserItems;
-    List<UserLevelItem> UserLevelItems;
-    List<UserSkill> UserSkills;
-};
-JSON_FORMATTER(GetHomeInfoResponse,
-    ("user", User),
-    ("user_home", UserHome),
-    ("user_placements", UserPlacements),
-    ("user_items", UserItems),
-    ("user_level_items", UserLevelItems),
-    ("user_skills", UserSkills))
-
-struct Resolver final : Json::TableResolver {
-    Resolver() {
-        Add<UserFormatter>().Add<UserHomeFormatter>().Add<UserItemFormatter>().Add<UserLevelItemFormatter>();
-        Add<UserPlacementFormatter>().Add<UserSkillFormatter>().Add<GetHomeInfoResponseFormatter>();
-    }
-};
-
 const Json::IJsonFormatterResolver& Chain() {
-    static const Resolver generated;
-    static const Json::CompositeResolver chain({&generated, &Json::BuiltinResolver::Instance()});
+    static const Json::CompositeResolver chain({&GeneratedResolver::Instance(), &Json::BuiltinResolver::Instance()});
     return chain;
 }
 
@@ -175,17 +55,32 @@ const std::string& Answer() {
         r.UserSkills = std::make_shared<std::vector<std::shared_ptr<UserSkill>>>();
         for (int i = 0; i < 4000; ++i) {
             auto p = std::make_shared<UserPlacement>();
-            *p = {i + 1, 123456, 50001 + i % 40, i % 2 ? 1000 : 0, 30001 + static_cast<int>(rng() % 900),
-                  i % 3 ? std::optional<std::int32_t>() : std::optional<std::int32_t>(i), i % 5};
+            p->Id = i + 1;
+            p->UserId = 123456;
+            p->SpotItemId = 50001 + i % 40;
+            p->PlacementType = i % 2 ? 1000 : 0;
+            p->PlaceItemId = 30001 + static_cast<int>(rng() % 900);
+            if (i % 3 == 0) p->Param1 = i;
+            p->Slot = i % 5;
             r.UserPlacements->push_back(p);
         }
         for (int i = 0; i < 30000; ++i) {
-            r.UserItems->push_back(std::make_shared<UserItem>(
-                UserItem{i + 1, 123456, 11000 + i, static_cast<std::int32_t>(rng() % 100000)}));
+            auto item = std::make_shared<UserItem>();
+            item->Id = i + 1;
+            item->UserId = 123456;
+            item->ItemId = 11000 + i;
+            item->ItemCount = static_cast<std::int32_t>(rng() % 100000);
+            r.UserItems->push_back(item);
         }
         for (int i = 0; i < 15000; ++i) {
-            r.UserLevelItems->push_back(std::make_shared<UserLevelItem>(
-                UserLevelItem{i + 1, 123456, 3 + i % 6, 30000 + i, static_cast<std::int32_t>(rng() % 100), i % 4}));
+            auto item = std::make_shared<UserLevelItem>();
+            item->Id = i + 1;
+            item->UserId = 123456;
+            item->Category = 3 + i % 6;
+            item->ItemId = 30000 + i;
+            item->Level = static_cast<std::int32_t>(rng() % 100);
+            item->LimitOver = i % 4;
+            r.UserLevelItems->push_back(item);
         }
         for (int i = 0; i < 3000; ++i) {
             auto s = std::make_shared<UserSkill>();
@@ -254,13 +149,25 @@ BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond);
 
 // simdjson On-Demand filling the same models, driven by the same field tables.
 template <class M> struct FormatterOf;
-template <> struct FormatterOf<User> { using Type = UserFormatter; };
-template <> struct FormatterOf<UserHome> { using Type = UserHomeFormatter; };
-template <> struct FormatterOf<UserItem> { using Type = UserItemFormatter; };
-template <> struct FormatterOf<UserLevelItem> { using Type = UserLevelItemFormatter; };
-template <> struct FormatterOf<UserPlacement> { using Type = UserPlacementFormatter; };
-template <> struct FormatterOf<UserSkill> { using Type = UserSkillFormatter; };
-template <> struct FormatterOf<GetHomeInfoResponse> { using Type = GetHomeInfoResponseFormatter; };
+#define BENCH_FORMATTER_OF(Model) \
+    template <>                    \
+    struct FormatterOf<Model> {    \
+        using Type = Model##Formatter; \
+    };
+BENCH_FORMATTER_OF(User)
+BENCH_FORMATTER_OF(UserHome)
+BENCH_FORMATTER_OF(UserItem)
+BENCH_FORMATTER_OF(UserLevelItem)
+BENCH_FORMATTER_OF(UserPlacement)
+BENCH_FORMATTER_OF(UserMusic)
+BENCH_FORMATTER_OF(UserSkill)
+BENCH_FORMATTER_OF(UserEvent)
+BENCH_FORMATTER_OF(UserAdvertisement)
+BENCH_FORMATTER_OF(UserPassport)
+BENCH_FORMATTER_OF(UserConsumableItem)
+BENCH_FORMATTER_OF(UserClassmate)
+BENCH_FORMATTER_OF(GetHomeInfoResponse)
+#undef BENCH_FORMATTER_OF
 
 template <class T> struct IsShared : std::false_type {};
 template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
@@ -270,7 +177,9 @@ void SimdObject(simdjson::ondemand::value value, M& model);
 
 template <class T>
 void SimdValue(simdjson::ondemand::value value, T& out) {
-    if constexpr (std::is_same_v<T, std::int32_t>) {
+    if constexpr (std::is_same_v<T, bool>) {
+        out = value.get_bool();
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
         const std::int64_t v = value.get_int64();
         if (v < INT32_MIN || v > INT32_MAX) throw std::runtime_error("out of range");
         out = static_cast<std::int32_t>(v);
