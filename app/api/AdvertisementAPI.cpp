@@ -10,6 +10,7 @@
 #include "app/common/NumberExtensions.h"
 #include "app/common/loaders/BuiltinResources.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
+#include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/master/MasterManager.h"
 #include "framework/Events.h"
@@ -96,7 +97,7 @@ Tasks::Task<void> AdvertisementAPI::GetRewardItem(std::int32_t advertisementId, 
     const Sys::NullableString earnText = texts.GetTextByKey("REWARD_RECEIVING_EARN_TEXT");
 
     std::string countText;
-    if (*itemId == HeartItemId) {
+    if (*itemId == LmrConst::ItemHurro) {
         // Hearts: the big-number form and the built-in heart picture (no icon load needed).
         countText = DoubleExtensions::ToReadableString(static_cast<double>(*count));
         parameter->IconSprite = BuiltinResources::LoadSprite("Sprites/bonus_receive");

@@ -20,7 +20,6 @@ public:
 class AdvertisementAPI : public Orvane::Network::NetworkModelBase {
 public:
     static constexpr std::int32_t FloatingBalloonAdId = 7;
-    static constexpr std::int32_t HeartItemId = 10001;
 
     // `state` is how the claim came about: 4 video watched, 3 no ad available, 2 skip ticket used. True when the
     // reward was granted and its answer stored; the placement-7 dialog then opens on its own time.

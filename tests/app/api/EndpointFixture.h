@@ -16,13 +16,6 @@
 
 namespace ApiTest {
 
-// Ends a reactive subscription with the scope.
-struct ScopedSub {
-    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
-    ~ScopedSub() { sub.Dispose(); }
-    Rx::Subscription sub;
-};
-
 class EndpointFixture : public ApiFixture {
 protected:
     void SetUp() override {

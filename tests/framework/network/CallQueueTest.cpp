@@ -9,19 +9,13 @@
 #include "tests/framework/network/QueueTestSupport.h"
 
 using namespace Orvane::Network;
+using ApiTest::ScopedSub;
 using ApiTest::TestWrapper;
 using Server::Models::GetServerInfoRequest;
 using Server::Models::GetServerInfoResponse;
 using Server::Models::MakeSessionResponse;
 
 namespace {
-
-// Disposes the subscription when the test's scope ends.
-struct ScopedSub {
-    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
-    ~ScopedSub() { sub.Dispose(); }
-    Rx::Subscription sub;
-};
 
 class CallQueueTest : public ApiTest::ApiFixture {
 protected:

@@ -11,6 +11,7 @@
 #include "framework/network/ApiErrorServices.h"
 #include "framework/network/NetworkModelBase.h"
 #include "platform/core/Exception.h"
+#include "platform/rx/Subscription.h"
 
 namespace ApiTest {
 
@@ -74,6 +75,13 @@ public:
         if (it == localTexts.end()) throw Sys::KeyNotFoundException("keyが存在しません。key = " + std::string(key));
         return it->second;
     }
+};
+
+// Disposes a reactive subscription when the test's scope ends.
+struct ScopedSub {
+    explicit ScopedSub(Rx::Subscription s) : sub(std::move(s)) {}
+    ~ScopedSub() { sub.Dispose(); }
+    Rx::Subscription sub;
 };
 
 struct SceneLog {
