@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/codecs/GeneratedResolver.h"
-#include "app/common/AppSetup.h"
-#include "app/common/SceneConst.h"
-#include "app/common/SceneManager.h"
+#include "app/common/scenes/AppSetup.h"
+#include "app/common/scenes/SceneConst.h"
+#include "app/common/scenes/SceneManager.h"
 #include "app/wiring/AccountWiring.h"
 #include "app/wiring/MasterWiring.h"
 #include "app/wiring/NetworkWiring.h"

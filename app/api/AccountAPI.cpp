@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "Server/Endpoints/AccountEndpoints.h"
-#include "app/common/StringExtension.h"
+#include "app/common/ext/StringExtension.h"
 #include "app/common/state/RuntimeData.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/Application.h"

@@ -6,8 +6,8 @@
 
 #include "Server/Endpoints/AdvertisementEndpoints.h"
 #include "app/api/ReceivingViewStandIn.h"
-#include "app/common/CommonDialog.h"
-#include "app/common/NumberExtensions.h"
+#include "app/common/ui/CommonDialog.h"
+#include "app/common/ext/NumberExtensions.h"
 #include "app/common/loaders/BuiltinResources.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Server/Endpoints/AppEndpoints.h"
-#include "app/common/StringExtension.h"
+#include "app/common/ext/StringExtension.h"
 #include "app/common/state/RuntimeData.h"
 #include "framework-addressables/AddressablesUtility.h"
 #include "framework/network/Api.h"

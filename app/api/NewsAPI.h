@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "app/common/SceneConst.h"
+#include "app/common/scenes/SceneConst.h"
 #include "framework/network/NetworkModelBase.h"
 
 class NewsAPI : public Orvane::Network::NetworkModelBase {

@@ -1,7 +1,7 @@
 #include "app/api/PresentBoxAPI.h"
 
 #include "Server/Endpoints/ItemEndpoints.h"
-#include "app/common/StringExtension.h"
+#include "app/common/ext/StringExtension.h"
 #include "app/common/state/RuntimeData.h"
 #include "platform/core/Debug.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/common/CommonDialogView.h"
+#include "app/common/ui/CommonDialogView.h"
 #include "platform/core/NullableString.h"
 
 // The record of one opening of the reward-received dialog.

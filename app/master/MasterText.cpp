@@ -1,6 +1,6 @@
 #include "app/master/MasterText.h"
 
-#include "app/common/StringExtension.h"
+#include "app/common/ext/StringExtension.h"
 #include "platform/core/Parse.h"
 
 std::function<int()>& MasterTextLanguage() {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/api/AccountAPI.h"
-#include "app/common/FontManager.h"
+#include "app/common/services/FontManager.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/sound/SoundResourceManager.h"
 #include "framework-addressables/AddressablesUtility.h"

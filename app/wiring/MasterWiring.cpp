@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/common/SpriteManager.h"
-#include "app/common/TextSetter.h"
+#include "app/common/services/SpriteManager.h"
+#include "app/common/ui/TextSetter.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/state/StateMaster.h"
 #include "app/master/MasterManager.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/common/CommonDialog.h"
-#include "app/common/CommonDialogParameter.h"
-#include "app/common/CommonDialogView.h"
-#include "app/common/SceneManager.h"
+#include "app/common/ui/CommonDialog.h"
+#include "app/common/ui/CommonDialogParameter.h"
+#include "app/common/ui/CommonDialogView.h"
+#include "app/common/scenes/SceneManager.h"
 #include "app/master/MasterManager.h"
 #include "framework/network/NetworkModelBase.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/common/CommonDialogStandIns.h"
+#include "app/common/ui/CommonDialogStandIns.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/sound/SoundServices.h"
 #include "app/common/state/RuntimeData.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/common/CommonDialogStandIns.h"
+#include "app/common/ui/CommonDialogStandIns.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/sound/SoundServices.h"
 #include "platform/engine/Find.h"

@@ -1,0 +1,77 @@
+#include "app/common/scenes/AppSetup.h"
+
+#include <filesystem>
+
+#include "app/common/scenes/EmptyScenePresenter.h"
+#include "app/common/scenes/EntryPoint.h"
+#include "app/common/scenes/SceneConst.h"
+#include "app/common/scenes/SceneFadePresenter.h"
+#include "app/common/services/FontManager.h"
+#include "app/common/services/SpriteManager.h"
+#include "app/common/services/StandIns.h"
+#include "app/common/sound/SoundConst.h"
+#include "app/common/sound/SoundManager.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/OrvaneFramework.h"
+#include "framework/SceneBase.h"
+#include "platform/engine/PlayerLoop.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/UiBuild.h"
+#include "platform/json/Formatter.h"
+
+void AppSetup::RegisterTemplates() {
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/AdjustManager", [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [](Engine::GameObject& root) { root.AddComponent<SpriteManager>(); });
+    SoundManager::RegisterTemplate();
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/FontManager", [](Engine::GameObject& root) { root.AddComponent<FontManager>(); });
+}
+
+namespace {
+void BuildFade(Engine::GameObject& root) {
+    // A full-screen cover above every other canvas.
+    auto canvas = Engine::UI::MakeCanvas("SceneFade", 10000, &root);
+    auto view = canvas->GetGameObject().AddComponent<SceneFadeView>();
+    view->_imgFill = Engine::UI::MakeImage(canvas, "Fill", Engine::UI::Place::Fill(), Engine::Color::Black());
+    view->_objAnimation = Engine::UI::MakeRect(canvas, "Animation", Engine::UI::Place::Center(160, 160))->GameObjectRef();
+    canvas->GetGameObject().AddComponent<SceneFadePresenter>()->_view = view;
+}
+}  // namespace
+
+void AppSetup::RegisterScenes() {
+    for (SceneConst::Scene scene : SceneConst::All()) {
+        Engine::SceneManager::RegisterScene(SceneConst::Name(scene), [scene](Engine::Scene&) {
+            auto root = Engine::GameObject::Create(SceneConst::Name(scene));
+            root->AddComponent<Orvane::SceneBase>();
+            root->AddComponent<EmptyScenePresenter>()->_scene = scene;
+            if (scene == SceneConst::Scene::Logo) BuildFade(*root);
+        });
+    }
+}
+
+void AppSetup::InstallResolverLookup() {
+    Orvane::OrvaneFramework::SetResolverInstaller([](std::string_view typeName, std::string_view propertyName) {
+        // The codec's registry keeps each class's Instance accessor; no other property can be read.
+        if (propertyName != "Instance") return false;
+        const Json::IJsonFormatterResolver* generated = Json::ResolverRegistry::Find(typeName);
+        if (!generated) return false;
+        std::vector<const Json::IJsonFormatterResolver*> chain{generated, &Json::BuiltinResolver::Instance()};
+        Json::SetDefaultResolver(std::make_shared<Json::CompositeResolver>(std::move(chain)));
+        return true;
+    });
+}
+
+void AppSetup::InstallStartupHooks() {
+    Engine::PlayerLoop::AddBeforeSceneLoadHook([] { EntryPoint::OnBeforeSceneLoadRuntimeMethod(); });
+    Engine::PlayerLoop::AddAfterSceneLoadHook([] { Orvane::OrvaneFramework::Init(); });
+}
+
+void AppSetup::Install(const std::string& settingsFile) {
+    Orvane::FrameworkSettings::RegisterLoader(settingsFile);
+    // The audio decrypter key lives beside the framework settings.
+    SoundSettings::RegisterLoader((std::filesystem::path(settingsFile).parent_path() / "sound.key").string());
+    RegisterTemplates();
+    RegisterScenes();
+    InstallResolverLookup();
+    InstallStartupHooks();
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "app/codecs/GeneratedResolver.h"
+#include "app/common/scenes/AppSetup.h"
+#include "app/common/scenes/GameInitializer.h"
+#include "app/common/scenes/SceneFadePresenter.h"
+#include "app/common/scenes/SceneManager.h"
+#include "app/common/services/FontManager.h"
+#include "app/common/services/SpriteManager.h"
+#include "app/common/services/StandIns.h"
+#include "app/common/sound/SoundManager.h"
+#include "app/common/state/RuntimeData.h"
+#include "framework/Events.h"
+#include "framework/OrvaneFramework.h"
+#include "framework/SceneBase.h"
+#include "framework/network/Api.h"
+#include "framework/network/DateManager.h"
+#include "framework/network/ServerDateTime.h"
+#include "platform/engine/Input.h"
+#include "platform/json/Formatter.h"
+#include "platform/engine/Screen.h"
+#include "tests/support/EngineFixture.h"
+
+using Orvane::SceneBase;
+using Scene = SceneConst::Scene;
+
+// The real start-up of the program on the headless engine.
+class StartupTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        _bootInSetUp = false;
+        EngineTest::SetUp();
+        Engine::Input::SetMultiTouchEnabled(true);
+        AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
+    }
+    void TearDown() override {
+        Orvane::Network::DateManager::Instance().Reset();
+        Orvane::Network::ServerDateTime::Reset();
+        EngineTest::TearDown();
+    }
+    void Settle() {
+        int quiet = 0;
+        for (int i = 0; i < 120 && quiet < 3; ++i) {
+            Step();
+            quiet = !SceneBase::IsSceneChanging() && SceneBase::IsInitialized() ? quiet + 1 : 0;
+        }
+        ASSERT_EQ(quiet, 3) << "the scene did not settle";
+    }
+    void BootLogo() {
+        Boot("Logo");
+        Settle();
+    }
+    int StopAlls() { return SoundManager::Instance()->StopAllCalls(); }
+};
+
+TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirstScene) {
+    std::vector<std::string> seenBeforeScene;
+    Engine::PlayerLoop::AddBeforeSceneLoadHook([&] {
+        for (auto& name : {"AdjustManager(Clone)", "SpriteManager(Clone)", "SoundManager(Clone)", "FontManager(Clone)"}) {
+            for (auto& t : Engine::FindObjectsOfType<Engine::Transform>(true))
+                if (t->Name() == name) seenBeforeScene.push_back(name);
+        }
+    });
+    Boot("Logo");
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "<color=green>EntryPoint開始</color>"));
+    EXPECT_EQ(seenBeforeScene.size(), 4u);
+    EXPECT_FALSE(Engine::Input::MultiTouchEnabled());
+    EXPECT_EQ(AdjustManager::Instance()->InitializeCalls(), 1);
+    EXPECT_TRUE(SpriteManager::Instance());
+    EXPECT_TRUE(SoundManager::Instance()->IsInitialize());
+    EXPECT_EQ(RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.Value(), 1);  // the font service chose the first language
+    EXPECT_EQ(GameInitializer::Instance()->Name(), "SingletonObject");
+    EXPECT_EQ(Orvane::Network::Api::BaseUri, "http://127.0.0.1:8080");
+    Settle();
+    EXPECT_EQ(SceneBase::CurrentSceneName(), "Logo");
+    EXPECT_TRUE(Orvane::Events::GetReference<SceneFadePresenter>());
+    // The services survive the first change.
+    auto sound = SoundManager::Instance();
+    SceneManager::Instance()->ChangeScene(Scene::Title, true);
+    Settle();
+    EXPECT_EQ(SceneBase::CurrentSceneName(), "Title");
+    EXPECT_EQ(SoundManager::Instance(), sound);
+    EXPECT_EQ(sound->GetGameObject().GetScene().Name(), "DontDestroyOnLoad");
+}
+
+TEST_F(StartupTest, AChangeStopsTheSoundCoversTheScreenAndHandsTheNameToTheRoot) {
+    BootLogo();
+    auto manager = SceneManager::Instance();
+    EXPECT_EQ(manager->CurrentScene(), Scene::Logo);
+    auto fade = Orvane::Events::GetReference<SceneFadePresenter>();
+    ASSERT_TRUE(fade);
+    manager->ChangeScene(Scene::Home, true);
+    EXPECT_EQ(StopAlls(), 1);
+    EXPECT_EQ(fade->View()->AlphaTarget(), 1.0f);
+    EXPECT_EQ(manager->CurrentScene(), Scene::Home);
+    EXPECT_EQ(manager->PrevScene(), Scene::Logo);
+    EXPECT_TRUE(SceneBase::IsSceneChanging());
+    Settle();
+    EXPECT_EQ(SceneBase::CurrentSceneName(), "Home");
+    EXPECT_EQ(manager->CurrentScene(), Scene::Home);
+}
+
+TEST_F(StartupTest, ASecondRequestDuringAChangeStopsSoundAgainButIsDroppedByTheFramework) {
+    BootLogo();
+    auto manager = SceneManager::Instance();
+    manager->ChangeScene(Scene::Home, true);
+    manager->ChangeScene(Scene::Gacha, true);
+    EXPECT_EQ(StopAlls(), 2);
+    EXPECT_EQ(manager->CurrentScene(), Scene::Gacha);
+    EXPECT_EQ(manager->PrevScene(), Scene::Home);
+    Settle();
+    EXPECT_EQ(SceneBase::CurrentSceneName(), "Home");
+    EXPECT_EQ(manager->CurrentScene(), Scene::Home);  // corrected by the new scene's report
+}
+
+TEST_F(StartupTest, RefusedChangesLogAndTouchNothing) {
+    Boot("Logo");
+    auto manager = SceneManager::Instance();
+    manager->ChangeScene(Scene::Home, true);  // no scene has reported its root yet
+    EXPECT_TRUE(Log().Contains("基本となるSceneBaseが未設定のためシーン切り替えできません"));
+    EXPECT_EQ(StopAlls(), 0);
+    Settle();
+
+    manager->ChangeScene(Scene::Logo, true);
+    EXPECT_TRUE(Log().Contains("同一シーンには遷移できません：Logo"));
+    EXPECT_EQ(StopAlls(), 0);
+    EXPECT_FALSE(SceneBase::IsSceneChanging());
+
+    auto& day = Orvane::Network::DateManager::Instance();
+    Orvane::Network::ServerDateTime::UpdateServerTime(Sys::DateTime(2031, 1, 1, 23, 59, 50));
+    day.SetNextDay();
+    manager->ChangeScene(Scene::Home, true);  // armed, but the day has not rolled over
+    EXPECT_EQ(StopAlls(), 1);
+    Settle();
+    Orvane::Network::ServerDateTime::UpdateServerTime(Sys::DateTime(2031, 1, 2, 0, 0, 5));
+    manager->ChangeScene(Scene::Title, true);
+    EXPECT_EQ(StopAlls(), 1);
+    EXPECT_EQ(manager->CurrentScene(), Scene::Home);
+    EXPECT_FALSE(SceneBase::IsSceneChanging());
+}
+
+TEST_F(StartupTest, TheMusicPlayerKeepsTheDeviceAwakeAndOtherScenesRestoreItsSetting) {
+    BootLogo();
+    EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::SystemSetting);
+    SceneManager::Instance()->ChangeScene(Scene::LmrPod, true);
+    Settle();
+    EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::NeverSleep);
+    SceneManager::Instance()->ChangeScene(Scene::Home, true);
+    Settle();
+    EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::SystemSetting);
+}
+
+TEST_F(StartupTest, TheGeneratedResolverBecomesTheDefaultAheadOfTheBuiltInOneWhenRegistered) {
+    Boot("Logo");
+    EXPECT_FALSE(Log().Contains("Use GeneratedResolver"));
+    EXPECT_EQ(&Json::DefaultResolver(), &Json::BuiltinResolver::Instance());
+    Engine::PlayerLoop::Shutdown();
+
+    GeneratedResolver::Register();
+    AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
+    Boot("Logo");
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "Use GeneratedResolver"));
+    EXPECT_NE(&Json::DefaultResolver(), &Json::BuiltinResolver::Instance());
+    Json::SetDefaultResolver(nullptr);
+    Json::ResolverRegistry::Unregister(GeneratedResolver::TypeName);
+}
+
+TEST(SceneConstTest, NamesAreTheValuesNames) {
+    EXPECT_EQ(SceneConst::Name(Scene::Logo), "Logo");
+    EXPECT_EQ(SceneConst::Name(Scene::LmrPod), "LmrPod");
+    EXPECT_EQ(SceneConst::Name(Scene::CutInEdit), "CutInEdit");
+    EXPECT_EQ(static_cast<int>(SceneConst::FromName("Download").value()), 10);
+    EXPECT_FALSE(SceneConst::FromName("Nowhere"));
+    EXPECT_THROW(SceneConst::Name(static_cast<Scene>(13)), Sys::ArgumentOutOfRangeException);
+}

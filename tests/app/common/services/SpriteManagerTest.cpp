@@ -1,0 +1,114 @@
+#include "app/common/services/SpriteManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Exception.h"
+#include "platform/engine/Application.h"
+#include "tests/app/common/loaders/ResourceTableFixture.h"
+#include "tests/support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string s("\x89PNG\r\n\x1a\n", 8);
+    auto be = [&s](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xff));
+    };
+    be(13);
+    s += "IHDR";
+    be(width);
+    be(height);
+    return s + std::string("\x08\x06\x00\x00\x00\0\0\0\0", 9);
+}
+}  // namespace
+
+class SpriteManagerTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        for (auto [name, w] : {std::pair{"icon_11001", 11}, {"icon_11003", 13}, {"icon_system_ticket_gacha", 16}, {"item_5", 5}})
+            Write(std::string(name) + ".png", PngHeader(static_cast<std::uint32_t>(w), 4));
+        ResourceTables::Set(LoaderTest::MakeTable(
+            {{1, 2, "icon_11001"}, {2, 2, "icon_11003"}, {3, 2, "icon_system_ticket_gacha"}, {4, 2, "item_5"}}));
+        ItemIconSource::IconFileOf = [](int itemId) -> Sys::NullableString {
+            if (itemId == 5) return "item_5";
+            if (itemId == 6) return "";
+            return nullptr;
+        };
+        for (int i = 0; i < 6; ++i) _buttons.push_back(std::make_shared<Engine::Sprite>("btn" + std::to_string(i), 1, 1));
+        for (int i = 0; i < 3; ++i) {
+            _white.push_back(std::make_shared<Engine::Sprite>("w" + std::to_string(i), 1, 1));
+            _pink.push_back(std::make_shared<Engine::Sprite>("p" + std::to_string(i), 1, 1));
+        }
+        Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [this](Engine::GameObject& root) {
+            auto manager = root.AddComponent<SpriteManager>();
+            manager->_sprButton = _buttons;
+            manager->_sprTabW = _white;
+            manager->_sprTabP = _pink;
+        });
+    }
+    void TearDown() override {
+        ResourceTables::Set(nullptr);
+        ItemIconSource::IconFileOf = nullptr;
+        Engine::Resources::Unregister("Prefabs/Manager/SpriteManager");
+        EngineTest::TearDown();
+    }
+    static void Write(const std::string& key, const std::string& bytes) {
+        fs::path file = fs::path(Engine::Application::StreamingAssetsPath()) / "Resources" / key;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    template <class T>
+    T Await(const Tasks::Task<T>& task) {
+        for (int i = 0; i < 100 && !task.IsCompleted(); ++i) Step();
+        return task.GetResult();
+    }
+
+    std::vector<Engine::SpritePtr> _buttons, _white, _pink;
+};
+
+TEST_F(SpriteManagerTest, CostIconsShareTheirPictures) {
+    auto manager = SpriteManager::Instance();
+    ASSERT_TRUE(manager);
+    auto gem = Await(manager->GetCostIcon(11001));
+    ASSERT_TRUE(gem);
+    EXPECT_EQ(gem->Width(), 11);
+    EXPECT_EQ(Await(manager->GetCostIcon(11002)), gem);
+    EXPECT_EQ(Await(manager->GetCostIcon(11003))->Width(), 13);
+    auto ticket = Await(manager->GetCostIcon(12001));
+    ASSERT_TRUE(ticket);
+    EXPECT_EQ(Await(manager->GetCostIcon(16001)), ticket);
+    EXPECT_EQ(Await(manager->GetCostIcon(11004)), nullptr);
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "■コストアイコンの指定がありません itemId:11004"));
+}
+
+TEST_F(SpriteManagerTest, ItemIconsComeFromTheItemsIconFile) {
+    auto manager = SpriteManager::Instance();
+    auto icon = Await(manager->GetItemIcon(5));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->Width(), 5);
+    EXPECT_EQ(Await(manager->GetSprite("item_5")), icon);  // one cached picture
+    for (int id : {6, 7}) {
+        Log().Clear();
+        EXPECT_EQ(Await(manager->GetItemIcon(id)), nullptr);
+        EXPECT_EQ(Log().Count(Sys::LogType::Error), 1);
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "アイコンファイル未解決:" + std::to_string(id)));
+    }
+}
+
+TEST_F(SpriteManagerTest, ButtonsAndTabsFromTheTemplate) {
+    auto manager = SpriteManager::Instance();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(manager->GetBtnSprite(i), _buttons[i]);
+    for (int tab = 0; tab < 3; ++tab) {
+        EXPECT_EQ(manager->GetTabSprite(0, tab), _pink[tab]);
+        EXPECT_EQ(manager->GetTabSprite(2, tab), _white[tab]);
+        EXPECT_EQ(manager->GetTabSprite(1, tab), nullptr);
+        EXPECT_EQ(manager->GetTabSprite(3, tab), nullptr);
+    }
+    EXPECT_THROW(manager->GetBtnSprite(6), Sys::ArgumentOutOfRangeException);
+    EXPECT_THROW(manager->GetTabSprite(0, -1), Sys::ArgumentOutOfRangeException);
+}
