@@ -1,6 +1,8 @@
 #pragma once
-// The loader of one asset type: resource path -> id through the resource table, then by the entry's storage type
-// from the addressable-asset system (0) or the built-in resources (2); results are cached by id when asked.
+// The loader of one asset type: resource path -> id through the resource table (the master manager's resource
+// wrapper, installed by the app's wiring), then by the entry's storage type from the addressable-asset system (0)
+// or the built-in resources (2); results are cached by id when asked. A path the table does not list loads
+// nothing (the table logs it), never the row of id 0 in its place.
 // Paths from the table are resource keys: one that is not a safe relative path loads nothing (logged).
 // Main thread only.
 
@@ -27,7 +29,7 @@ public:
     ResourceExtensionType GetResourceExtensionType() const { return _resourceExtensionType; }
     void SetResourceExtensionType(ResourceExtensionType type) { _resourceExtensionType = type; }
 
-    // Null for an empty path or one the resource table does not list (the table logs it).
+    // Null for an empty path or one the resource table does not list (logged).
     Tasks::Task<std::shared_ptr<T>> LoadResourceByAddress(std::string resourcePath, bool useCache) {
         if (resourcePath.empty()) co_return nullptr;
         auto table = ResourceTables::Current();
