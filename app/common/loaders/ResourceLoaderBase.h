@@ -6,11 +6,13 @@
 // Paths from the table are resource keys: one that is not a safe relative path loads nothing (logged).
 // Main thread only.
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/common/ext/RoutineAsyncExtensions.h"
 #include "app/common/loaders/BuiltinResources.h"
 #include "app/common/loaders/ResourceTable.h"
 #include "platform/assets/Addressables.h"
@@ -55,8 +57,10 @@ public:
         if (entry->Type == static_cast<int>(ResourceStorageType::Addressable)) {
             result = co_await Assets::Addressables::LoadAssetAsync<T>(path);
         } else if (entry->Type == static_cast<int>(ResourceStorageType::Builtin)) {
-            co_await Tasks::Yield();
-            result = BuiltinResources::Load<T>(path);
+            std::shared_ptr<Engine::ResourceRequest> request = BuiltinResources::LoadAsync<T>(path);
+            co_await RoutineAsyncExtensions::GetAwaiter(request);
+            if (std::exception_ptr error = request->Error()) std::rethrow_exception(error);
+            result = std::dynamic_pointer_cast<T>(request->GetAsset());
         }
         if (useCache) {
             // Another load of the same id may have finished first: callers see one cached object.

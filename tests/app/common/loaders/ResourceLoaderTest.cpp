@@ -27,6 +27,7 @@ protected:
         Pump(Assets::Addressables::InitializeAsync());
         Write("pictures/icon_11001.png", PngHeader(16, 12));
         Write("pictures/icon_11003.png", PngHeader(4, 4));  // never read: row 100002 has no loadable type
+        Write("pictures/broken.png", "not a picture");
         Write("story/script.txt", "hello");
         Engine::Resources::RegisterTemplate("Prefabs/Thing", [](Engine::GameObject&) {});
         _remote = PngHeader(40, 20);
@@ -46,7 +47,8 @@ protected:
             {"id": 100007, "type": 2, "path": "Prefabs/Thing"},
             {"id": 100008, "type": 0, "path": "missing_remote"},
             {"id": 100009, "type": 2, "path": "pictures/absent"},
-            {"id": 100010, "type": 2, "path": "/abs/pictures/icon_11001"}]})"))));
+            {"id": 100010, "type": 2, "path": "/abs/pictures/icon_11001"},
+            {"id": 100011, "type": 2, "path": "pictures/broken"}]})"))));
         Log().Clear();
     }
     void TearDown() override {
@@ -117,6 +119,12 @@ TEST_F(ResourceLoaderTest, StorageTypesAndPaths) {
         EXPECT_EQ(Pump(_images.LoadResource(id, true)), nullptr) << id;
         EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "Not a resource key")) << id;
     }
+    // A built-in file that is no picture fails the engine's load: the error reaches the caller, nothing is stored.
+    std::size_t before = _images.CachedCount();
+    auto broken = _images.LoadResource(100011, true);
+    EXPECT_FALSE(broken.IsCompleted());  // the engine loads on the next frame
+    EXPECT_THROW(Pump(broken), Sys::InvalidDataException);
+    EXPECT_EQ(_images.CachedCount(), before);
     ResourceLoaderBase<Engine::Prefab> templates;
     auto prefab = Pump(templates.LoadResource(100007, true));
     ASSERT_TRUE(prefab);
