@@ -39,12 +39,19 @@ void BuildFade(Engine::GameObject& root) {
 }  // namespace
 
 void AppSetup::RegisterScenes() {
+    // The fade has a scene of its own whose root is marked _dontDestroy: the logo scene, the first of every run,
+    // loads it as a sub-scene and no change ever unloads it, so one cover fades every change of the run.
+    Engine::SceneManager::RegisterScene(FadeSceneName, [](Engine::Scene&) {
+        auto root = Engine::GameObject::Create(FadeSceneName);
+        root->AddComponent<Orvane::SceneBase>()->_dontDestroy = true;
+        BuildFade(*root);
+    });
     for (SceneConst::Scene scene : SceneConst::All()) {
         Engine::SceneManager::RegisterScene(SceneConst::Name(scene), [scene](Engine::Scene&) {
             auto root = Engine::GameObject::Create(SceneConst::Name(scene));
-            root->AddComponent<Orvane::SceneBase>();
+            auto sceneBase = root->AddComponent<Orvane::SceneBase>();
+            if (scene == SceneConst::Scene::Logo) sceneBase->PreloadScenes = {Orvane::SceneObject(FadeSceneName)};
             root->AddComponent<EmptyScenePresenter>()->_scene = scene;
-            if (scene == SceneConst::Scene::Logo) BuildFade(*root);
         });
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/GameInitializer.h"
@@ -98,6 +101,42 @@ TEST_F(StartupTest, AChangeStopsTheSoundCoversTheScreenAndHandsTheNameToTheRoot)
     Settle();
     EXPECT_EQ(SceneBase::CurrentSceneName(), "Home");
     EXPECT_EQ(manager->CurrentScene(), Scene::Home);
+}
+
+TEST_F(StartupTest, OneFadeCoverLastsTheRunAndCoversEveryChange) {
+    BootLogo();
+    auto fade = Orvane::Events::GetReference<SceneFadePresenter>();
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->GetGameObject().GetScene().Name(), AppSetup::FadeSceneName);
+    EXPECT_EQ(fade->View()->Alpha(), 0.0f);
+    auto manager = SceneManager::Instance();
+    // Logo to Title, then from the second scene to a third and on: the same cover each time.
+    for (Scene next : {Scene::Title, Scene::Home, Scene::Gacha}) {
+        const std::string name = SceneConst::Name(next);
+        const std::string left = SceneBase::CurrentSceneName();
+        manager->ChangeScene(next, true);
+        ASSERT_EQ(Orvane::Events::GetReference<SceneFadePresenter>(), fade) << name;
+        EXPECT_EQ(fade->View()->AlphaTarget(), 1.0f) << name;
+        float highest = 0;
+        bool covered = false;
+        int quiet = 0;
+        for (int i = 0; i < 120 && quiet < 3; ++i) {
+            Step();
+            highest = std::max(highest, fade->View()->Alpha());
+            covered = covered || fade->View()->_imgFill->Enabled();
+            quiet = !SceneBase::IsSceneChanging() && SceneBase::IsInitialized() ? quiet + 1 : 0;
+        }
+        ASSERT_EQ(quiet, 3) << name;
+        EXPECT_EQ(SceneBase::CurrentSceneName(), name);
+        EXPECT_FALSE(Engine::SceneManager::GetSceneByName(left).IsLoaded()) << left;
+        EXPECT_TRUE(covered) << name;
+        EXPECT_GT(highest, 0.0f) << name;
+        // The new scene, once ready, reveals itself.
+        EXPECT_EQ(fade->View()->AlphaTarget(), 0.0f) << name;
+        Step(15);
+        EXPECT_EQ(fade->View()->Alpha(), 0.0f) << name;
+        EXPECT_FALSE(fade->View()->_imgFill->Enabled()) << name;
+    }
 }
 
 TEST_F(StartupTest, ASecondRequestDuringAChangeStopsSoundAgainButIsDroppedByTheFramework) {
