@@ -99,7 +99,7 @@ void AdMobManager::HandleRewardedAdOpening() { MuteAll(true); }
 
 void AdMobManager::HandleUserEarnedReward(const Services::Reward&) {
     // An ad is used once: the next one for the same offer starts loading at once.
-    _rewardedAds[_lastAdvertisementId] = CreateAndLoadRewardedAd(UnitIdOf(_lastAdvertisementId));
+    ReplaceAd(_lastAdvertisementId);
     if (!_isPlayingMovie) return;  // the ad was closed first: nothing to claim
     _isPlayingMovie = false;
     Claim(_lastAdvertisementId, StateWatched, _lastHomeRewardChanceId, true);
@@ -140,8 +140,17 @@ Tasks::Task<void> AdMobManager::UserChoseToWatchAd(std::int32_t advertisementId,
         ad->Show();
         co_return;
     }
-    _rewardedAds[advertisementId] = CreateAndLoadRewardedAd(UnitIdOf(advertisementId));
+    ReplaceAd(advertisementId);
     OpenNoAdDialog();
+}
+
+void AdMobManager::ReplaceAd(std::int32_t advertisementId) {
+    try {
+        _rewardedAds[advertisementId] = CreateAndLoadRewardedAd(UnitIdOf(advertisementId));
+    } catch (const std::exception& e) {
+        // The earned reward is still claimed and the no-ad dialog still opens; the old ad stays, not loaded.
+        Sys::Debug::LogException(e);
+    }
 }
 
 void AdMobManager::UseSkipTicket(std::int32_t advertisementId, std::int32_t chooseIndex) {

@@ -54,6 +54,8 @@ private:
     void HandlePaidEvent(const Services::AdValue& value);
     bool IsReady() const;
     std::string UnitIdOf(std::int32_t advertisementId) const;
+    // A fresh loading ad for the advertisement's unit id in place of the stored one (a refusal is logged).
+    void ReplaceAd(std::int32_t advertisementId);
     void OpenNotReadyDialog();
     void OpenNoAdDialog();
     // Not awaited; a failure has shown the server client's error dialog.

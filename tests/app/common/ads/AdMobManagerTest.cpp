@@ -109,7 +109,7 @@ TEST_F(AdMobManagerTest, AWatchedAdClaimsOnceWithState4AfterTheFrameOfItsRewardA
     EXPECT_TRUE(Unmuted());
     _network->Thread().Resume();
 
-    AwaitClaims(1);
+    ASSERT_TRUE(AwaitClaims(1));
     const auto claim = Claims()[0];
     EXPECT_EQ(claim.AdvertisementId, 3);
     EXPECT_EQ(claim.State, AdMobManager::StateWatched);
@@ -130,6 +130,17 @@ TEST_F(AdMobManagerTest, AnAdClosedBeforeItsRewardClaimsNothingButIsReplaced) {
     EXPECT_TRUE(Claims().empty());
 }
 
+TEST_F(AdMobManagerTest, ARewardIsClaimedEvenWhenTheNetworkRefusesItsReplacement) {
+    StartAds();
+    _network->SetScript(Unit(3), {.CreationFails = true});
+    Await(AdMobManager::Instance()->UserChoseToWatchAd(3, 0));
+    Settle();
+    ASSERT_TRUE(AwaitClaims(1));
+    EXPECT_EQ(Claims()[0].State, AdMobManager::StateWatched);
+    EXPECT_TRUE(Log().Contains("the ad network refused an ad for " + Unit(3)));
+    EXPECT_TRUE(Unmuted());
+}
+
 TEST_F(AdMobManagerTest, APaidEventReportsItsRevenueInSinglePrecisionAndItsCurrency) {
     HeadlessAdNetwork::AdScript script;
     script.Show = {Event::Opening, Event::Paid, Event::EarnedReward, Event::Closed};
@@ -144,7 +155,7 @@ TEST_F(AdMobManagerTest, APaidEventReportsItsRevenueInSinglePrecisionAndItsCurre
     EXPECT_EQ(revenues[0].Currency, "JPY");
     EXPECT_EQ(revenues[0].Amount, static_cast<double>(1234.0f / 1000000.0f));
     EXPECT_NEAR(revenues[0].Amount, 0.001234, 1e-9);
-    AwaitClaims(1);
+    ASSERT_TRUE(AwaitClaims(1));
 }
 
 TEST_F(AdMobManagerTest, ASkipClaimsState2AtOnceWithoutAnAdOrASoundChange) {
@@ -153,7 +164,7 @@ TEST_F(AdMobManagerTest, ASkipClaimsState2AtOnceWithoutAnAdOrASoundChange) {
     StartAds();
     AdMobManager::Instance()->UseSkipTicket(6, 0);
     EXPECT_TRUE(Unmuted());
-    AwaitClaims(1);
+    ASSERT_TRUE(AwaitClaims(1));
     EXPECT_EQ(Claims()[0].AdvertisementId, 6);
     EXPECT_EQ(Claims()[0].State, AdMobManager::StateSkipTicket);
     EXPECT_EQ(Store().GetItemNum(LmrConst::ItemAdsSkip), 0);
@@ -193,7 +204,7 @@ TEST_F(AdMobManagerTest, AnAdNotLoadedOffersTheNoAdDialogAFreshAdAndAClaimWithSt
         EXPECT_TRUE(Claims().size() == claims) << "nothing claimed before the player confirms";
         if (c.resultCode != 0) AnswerDialogs(1);
         ASSERT_TRUE(DialogTestHelper::Press<CommonDialogView>(Orvane::DialogButtonType::Decision));
-        AwaitClaims(++claims);
+        ASSERT_TRUE(AwaitClaims(++claims));
         EXPECT_FALSE(CommonDialogOpen());
         EXPECT_EQ(Claims().back().AdvertisementId, c.advertisementId);
         EXPECT_EQ(Claims().back().State, AdMobManager::StateNoAd);

@@ -115,7 +115,7 @@ TEST_F(AdsConfirmDialogTest, TheComebackOfferShowsTheReadableCountTwicePlaysAVoi
     EXPECT_FALSE(_sound->IsTalkLipSync);
 
     ASSERT_TRUE(DialogTestHelper::Press<AdsConfirmDialogView>(DialogButtonType::Other, AdsConfirmDialogView::TagSkip));
-    AwaitClaims(1);
+    ASSERT_TRUE(AwaitClaims(1));
     EXPECT_EQ(Claims()[0].AdvertisementId, 1);
     EXPECT_EQ(Claims()[0].State, AdMobManager::StateSkipTicket);
     EXPECT_EQ(Claims()[0].ChooseIndex, 12345);
@@ -150,7 +150,7 @@ TEST_F(AdsConfirmDialogTest, TheChoiceOfANumberOutsideTheIntegerRangeSaturatesAn
         Open(2, cases[i]);
         Step();
         ASSERT_TRUE(DialogTestHelper::Press<AdsConfirmDialogView>(DialogButtonType::Other, AdsConfirmDialogView::TagSkip));
-        AwaitClaims(i + 1);
+        ASSERT_TRUE(AwaitClaims(i + 1));
         EXPECT_EQ(Claims().back().AdvertisementId, 2);
         EXPECT_EQ(Claims().back().ChooseIndex, expected[i]);
     }
@@ -189,7 +189,7 @@ TEST_F(AdsConfirmDialogTest, TheSkipButtonIsUsableAndWhiteOnlyWithATicket) {
                   c.usable);
         Step();
         if (c.usable) {
-            AwaitClaims(1);
+            ASSERT_TRUE(AwaitClaims(1));
         } else {
             ASSERT_TRUE(DialogTestHelper::Press<AdsConfirmDialogView>(DialogButtonType::Cancel));
             Step();
@@ -226,7 +226,7 @@ TEST_F(AdsConfirmDialogTest, EachButtonKindClosesAndActsOrLeavesTheDialogOpen) {
         Step();
         EXPECT_EQ(!ConfirmOpen(), c.closes);
         if (c.shows > 0) Settle();  // the ad plays and its reward is claimed
-        AwaitClaims(static_cast<std::size_t>(c.claims));
+        ASSERT_TRUE(AwaitClaims(static_cast<std::size_t>(c.claims)));
         EXPECT_EQ(_network->CountOf(CallKind::Show, "unit/3"), c.shows);
     }
     EXPECT_EQ(Claims()[0].State, AdMobManager::StateSkipTicket);

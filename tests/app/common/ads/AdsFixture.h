@@ -150,11 +150,13 @@ protected:
                 claims.push_back(Utils::GetDataFromJson<Server::Models::ReceiveAdRewardRequest>(r.Json));
         return claims;
     }
-    // Frames until the server has received `count` claims and their answers have been handled.
-    void AwaitClaims(std::size_t count) {
+    // Frames until the server has received `count` claims and their answers have been handled; false (with the
+    // count seen) when it received another number.
+    bool AwaitClaims(std::size_t count) {
         RunUntil([&] { return Claims().size() >= count && Orvane::Network::NetworkModelBase::ApiRequests().empty(); });
         Step(2);
-        ASSERT_EQ(Claims().size(), count);
+        EXPECT_EQ(Claims().size(), count);
+        return Claims().size() == count;
     }
 
     bool Muted() const {
