@@ -6,9 +6,9 @@
 #include "app/common/scenes/EntryPoint.h"
 #include "app/common/scenes/SceneConst.h"
 #include "app/common/scenes/SceneFadePresenter.h"
+#include "app/common/services/AdjustManager.h"
 #include "app/common/services/FontManager.h"
 #include "app/common/services/SpriteManager.h"
-#include "app/common/services/StandIns.h"
 #include "app/common/sound/SoundConst.h"
 #include "app/common/sound/SoundManager.h"
 #include "framework/FrameworkSettings.h"
@@ -21,7 +21,7 @@
 #include "platform/json/Formatter.h"
 
 void AppSetup::RegisterTemplates() {
-    Engine::Resources::RegisterTemplate("Prefabs/Manager/AdjustManager", [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
+    Engine::Resources::RegisterTemplate(AdjustManager::TemplatePath, [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
     Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [](Engine::GameObject& root) { root.AddComponent<SpriteManager>(); });
     SoundManager::RegisterTemplate();
     Engine::Resources::RegisterTemplate("Prefabs/Manager/FontManager", [](Engine::GameObject& root) { root.AddComponent<FontManager>(); });

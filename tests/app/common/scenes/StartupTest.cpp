@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/GameInitializer.h"
 #include "app/common/scenes/SceneFadePresenter.h"
 #include "app/common/scenes/SceneManager.h"
+#include "app/common/services/AdjustConst.h"
+#include "app/common/services/AdjustManager.h"
 #include "app/common/services/FontManager.h"
 #include "app/common/services/SpriteManager.h"
-#include "app/common/services/StandIns.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
 #include "framework/Events.h"
@@ -22,6 +25,7 @@
 #include "platform/engine/Input.h"
 #include "platform/json/Formatter.h"
 #include "platform/engine/Screen.h"
+#include "platform/services/HeadlessAttribution.h"
 #include "tests/support/EngineFixture.h"
 
 using Orvane::SceneBase;
@@ -68,7 +72,9 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "<color=green>EntryPoint開始</color>"));
     EXPECT_EQ(seenBeforeScene.size(), 4u);
     EXPECT_FALSE(Engine::Input::MultiTouchEnabled());
-    EXPECT_EQ(AdjustManager::Instance()->InitializeCalls(), 1);
+    auto attribution = std::dynamic_pointer_cast<Services::HeadlessAttribution>(Services::Attribution::Backend());
+    ASSERT_TRUE(attribution);
+    EXPECT_EQ(attribution->Starts().size(), 1u) << "configured and started once, by the game initialiser";
     EXPECT_TRUE(SpriteManager::Instance());
     EXPECT_TRUE(SoundManager::Instance()->IsInitialize());
     EXPECT_EQ(RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.Value(), 1);  // the font service chose the first language
@@ -84,6 +90,43 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     EXPECT_EQ(SceneBase::CurrentSceneName(), "Title");
     EXPECT_EQ(SoundManager::Instance(), sound);
     EXPECT_EQ(sound->GetGameObject().GetScene().Name(), "DontDestroyOnLoad");
+}
+
+TEST_F(StartupTest, TheAttributionServiceStartsInProductionWithTheSettingsTokenAndTracksTheTutorialEnd) {
+    BootLogo();
+    auto attribution = std::dynamic_pointer_cast<Services::HeadlessAttribution>(Services::Attribution::Backend());
+    ASSERT_TRUE(attribution);
+    const auto starts = attribution->Starts();
+    ASSERT_EQ(starts.size(), 1u);
+    const Services::AttributionConfig& config = starts[0];
+    EXPECT_EQ(config.AppToken, BuildSettings::AttributionAppToken);
+    EXPECT_EQ(config.AppToken.size(), 12u);
+    EXPECT_EQ(config.Environment, Services::AttributionEnvironment::Production);
+    EXPECT_EQ(static_cast<int>(config.LogLevel), 3);
+    EXPECT_FALSE(config.SendInBackground);
+    EXPECT_FALSE(config.EventBuffering);
+    EXPECT_TRUE(config.LaunchDeferredDeeplink);
+    for (bool set : {bool(config.LogDelegate), bool(config.AttributionChangedDelegate), bool(config.EventSuccessDelegate),
+                     bool(config.EventFailureDelegate), bool(config.SessionSuccessDelegate),
+                     bool(config.SessionFailureDelegate), bool(config.DeferredDeeplinkDelegate)})
+        EXPECT_TRUE(set);
+    // The service's answers, from its own thread, reach the console through the main loop.
+    for (int i = 0; i < 200 && !Log().Contains("attribution session succeeded"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "Stand-in attribution started in production"));
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "attribution session succeeded"));
+
+    // The tutorial's end.
+    AdjustManager::Instance()->AdjustTrackSimpleEvent(std::string(AdjustConst::EventTokenTutorialEnd));
+    EXPECT_EQ(attribution->Events(), std::vector<std::string>{std::string(BuildSettings::AttributionTutorialEndToken)});
+    EXPECT_EQ(AdjustConst::EventTokenTutorialEnd.size(), 6u);
+    for (int i = 0; i < 200 && !Log().Contains("attribution event succeeded"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    EXPECT_TRUE(Log().Contains("attribution event succeeded: Event tracked (" + std::string(AdjustConst::EventTokenTutorialEnd) + ")"));
 }
 
 TEST_F(StartupTest, AChangeStopsTheSoundCoversTheScreenAndHandsTheNameToTheRoot) {
