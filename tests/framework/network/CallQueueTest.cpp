@@ -244,6 +244,22 @@ TEST_F(CallQueueTest, IgnoredCodesPassSilently) {
     EXPECT_FALSE(Log().Contains("エラー:Code="));
 }
 
+TEST_F(CallQueueTest, AnAnswerWhoseCryptIsNoBase64OpensTheDialogOfCodeOne) {
+    TestWrapper wrapper;
+    std::vector<int> codes;
+    ScopedSub sub(NetworkModelBase::OnResultCode().Subscribe([&](const int& v) { codes.push_back(v); }));
+    DevServer::Fault f;
+    f.BadCrypt = true;
+    _server->InjectNext(f);
+    _dialog->answers.push_back(DialogButtonType::Decision);
+    auto r = Await(CallInfo(wrapper));
+    ASSERT_TRUE(r.Error);
+    EXPECT_EQ(r.Error->ErrorType, ApiErrorType::ClientError);
+    EXPECT_EQ(codes, std::vector<int>{1});
+    ASSERT_EQ(_dialog->opened.size(), 1u);
+    EXPECT_EQ(_dialog->opened[0].Title, "エラー:1");
+}
+
 TEST_F(CallQueueTest, ParseResultCodeByErrorKind) {
     const std::pair<ApiErrorType, int> cases[] = {{ApiErrorType::ClientError, 1},
                                                   {ApiErrorType::ServerError, 777},
