@@ -206,12 +206,13 @@ struct Server::Impl {
             return;
         }
         if (fault.Stall) {
-            // Half the body, then silence with the connection open, until the stall's bound or a stop.
+            // The first bytes of the body, then silence with the connection open, until the stall's bound or a
+            // stop.
             auto shared = std::make_shared<std::string>(body);
             res.set_content_provider(body.size(), type,
                                      [this, shared](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                          if (offset == 0) {
-                                             sink.write(shared->data(), shared->size() / 2);
+                                             sink.write(shared->data(), std::min<std::size_t>(shared->size() / 2, 64));
                                              return true;
                                          }
                                          std::unique_lock lock(mutex);

@@ -49,7 +49,7 @@ struct Fault {
     std::int32_t DelayMs = 0;     // wait before answering (at most MaxDelayMs)
     bool Drop = false;            // send the headers, then close without a body
     bool CutOff = false;          // announce the whole body, send half of it, close
-    bool Stall = false;           // announce the whole body, send half of it, then send nothing more
+    bool Stall = false;           // announce the whole body, send its first bytes (half, at most 64), then nothing
     bool Malformed = false;       // a body that is no JSON
     std::int32_t HttpStatus = 0;  // not 0: this HTTP status (with a normal envelope body)
     bool WrongKey = false;        // encrypt the payload with another key
