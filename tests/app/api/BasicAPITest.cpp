@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "app/api/BasicAPI.h"
+#include "app/master/MasterManager.h"
+#include "app/wiring/NetworkWiring.h"
 #include "framework-addressables/AddressablesUtility.h"
 #include "platform/core/Exception.h"
 #include "tests/app/api/EndpointFixture.h"
@@ -119,6 +121,30 @@ TEST_F(BasicAPITest, MaintenanceComesBackSilentlyWithItsCode) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(code, 9000);
     EXPECT_TRUE(_dialog->opened.empty());
+}
+
+TEST_F(BasicAPITest, APostThatThrowsTakesTheMaintenanceCodesOffTheIgnoreList) {
+    {
+        // The program's wiring over a master manager whose shipped texts are not loaded: the error dialog's text
+        // lookup throws, and with it the post.
+        MasterManager masters;
+        NetworkWiring::Install(masters);
+        FailNext(500);
+        BasicAPI api;
+        EXPECT_THROW(Await(api.GetServerInfo(Platform::Android, "1.0.0")), Sys::KeyNotFoundException);
+        EXPECT_TRUE(NetworkModelBase::ApiRequests().empty());  // the queue entry is finished all the same
+
+        // The same wrapper's next call: maintenance is not silent for it.
+        auto& s = NetworkModelBase::Services();
+        s.Dialog = _dialog;
+        s.ResultCodes = _codes;
+        s.ChangeScene = [this](SceneId scene, bool) { _scenes.changes.push_back(scene); };
+        _dialog->answers.clear();
+        FailNext(9000);
+        EXPECT_FALSE(Await(api.MakeSession()));
+        ASSERT_EQ(_dialog->opened.size(), 1u);
+        EXPECT_EQ(_resultCodes, (std::vector<int>{500, 9000}));
+    }
 }
 
 TEST_F(BasicAPITest, MakeSessionTakesTheSessionAndAFailureLeavesItEmpty) {
