@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/api/BasicAPI.h"
@@ -177,6 +178,46 @@ TEST_F(BasicAPITest, MasterDataDownloadKeepsTheArchiveInMemoryAndOnDisk) {
 
     FailNext(500);
     EXPECT_FALSE(Await(api.GetMasterData(savePath)));
+}
+
+TEST_F(BasicAPITest, AStalledMasterDataDownloadTakesTheErrorRoadAndKeepsTheStoredArchive) {
+    const std::string archive(30000, 'm');
+    std::ofstream(Temp().Path() / "archive.bin", std::ios::binary) << archive;
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    settings.MasterDataArchive = (Temp().Path() / "archive.bin").string();
+    StartServer(std::move(settings));
+    ApplyProfile(LoadProfile());
+    Orvane::Network::Api::LowSpeedBytesPerSecond = 1000;  // a stall is told within a second
+    Orvane::Network::Api::LowSpeedTimeSeconds = 1;
+    const std::string savePath = (Temp().Path() / "stored" / "master_data").string();
+    std::filesystem::create_directories(Temp().Path() / "stored");
+    std::ofstream(savePath, std::ios::binary) << "the archive held before";
+    DevServer::Fault stall;
+    stall.Stall = true;
+    BasicAPI api;
+
+    // Given up ("タイトルへ"): no response, and the stored archive is as it was.
+    _server->InjectNext(stall);
+    _dialog->answers.push_back(DialogButtonType::Cancel);
+    EXPECT_FALSE(Await(api.GetMasterData(savePath)));
+    EXPECT_EQ(ReadText(savePath), "the archive held before");
+    ASSERT_EQ(_dialog->opened.size(), 1u);
+    EXPECT_EQ(_dialog->opened[0].Title, "エラー:10001");
+
+    // Retried: the download completes, then the call queued behind it runs.
+    _server->InjectNext(stall);
+    _dialog->answers.push_back(DialogButtonType::Decision);
+    auto download = api.GetMasterData(savePath);
+    auto session = api.MakeSession();
+    auto response = Await(std::move(download));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(ReadText(savePath), archive);
+    EXPECT_TRUE(Await(std::move(session)));
+    const auto received = _server->Received();
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[1].Path, "/app/get_master_data");
+    EXPECT_EQ(received[2].Path, "/app/get_master_data");
+    EXPECT_EQ(received[3].Path, "/app/make_session");
 }
 
 }  // namespace
