@@ -1,5 +1,5 @@
 // Answers that the local game server never gives, from a bare loopback server: an error without its record, and
-// what exactly goes on the wire for a body-less post.
+// what exactly goes on the wire for a body-less post and in which order the protocol headers go out.
 
 #include <gtest/gtest.h>
 
