@@ -21,7 +21,7 @@ Canvas* EnabledCanvasOn(const GameObject& go) {
 }
 }  // namespace
 
-RectTransform& Canvas::GetRectTransform() const { return dynamic_cast<RectTransform&>(GetTransform()); }
+RectTransform& Canvas::GetRectTransform() const { return RectTransform::Require(GetTransform()); }
 
 bool Canvas::IsRootCanvas() const {
     for (GameObject* p = GetGameObject().Parent(); p; p = p->Parent())

@@ -14,11 +14,22 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/TypeId.h"
 
 namespace Engine {
 
 class GameObject;
 class Transform;
+class Component;
+
+namespace detail {
+// The component as a T (a component class or an interface it implements), or null.
+template <class T>
+T* ComponentCast(Component* c);
+// True when the component's dynamic class is T itself (not a subclass).
+template <class T>
+bool IsExactly(const Component& c);
+}  // namespace detail
 
 // Lists components that the engine adds together with a component: `using RequiredComponents =
 // Engine::Requires<FrameRate, AudioListener>;` inside the component class.
@@ -68,7 +79,12 @@ private:
     friend class World;
     friend class GameObject;
     friend class PlayerLoop;
+    template <class T>
+    friend T* detail::ComponentCast(Component* c);
+    template <class T>
+    friend bool detail::IsExactly(const Component& c);
     GameObject* _gameObject = nullptr;
+    detail::ComponentClass* _class = nullptr;  // the record of the dynamic class, set when attached
     bool _enabled = true;
     bool _awakeCalled = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
@@ -76,5 +92,36 @@ private:
     bool _startQueued = false;
     bool _destroyRequested = false;
 };
+
+namespace detail {
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        ComponentClass* k = c->_class;
+        const int id = TypeId<T>();
+        if (k) {
+            const std::ptrdiff_t offset = k->OffsetOf(id);
+            if (offset == ComponentClass::kNotA) return nullptr;
+            if (offset != ComponentClass::kUnknown) return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+        }
+        T* t = dynamic_cast<T*>(c);
+        // Learned only from a live object: one being destroyed may already answer as one of its bases.
+        if (k && c->IsAlive())
+            k->Learn(id, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : ComponentClass::kNotA);
+        return t;
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
+template <class T>
+bool IsExactly(const Component& c) {
+    return c._class && c._class->Id() == TypeId<T>();
+}
+}  // namespace detail
 
 }  // namespace Engine

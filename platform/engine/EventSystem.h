@@ -125,7 +125,7 @@ std::vector<H*> HandlersOn(GameObject* go) {
     std::vector<H*> out;
     if (!go || !go->IsAlive() || !go->ActiveInHierarchy()) return out;
     for (const auto& c : go->Components())
-        if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsAlive() && c->IsActiveAndEnabled()) out.push_back(h);
+        if (auto* h = detail::ComponentCast<H>(c.get()); h && c->IsAlive() && c->IsActiveAndEnabled()) out.push_back(h);
     return out;
 }
 // The nearest object from go up its parents that handles H, or null.

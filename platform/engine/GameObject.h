@@ -116,7 +116,8 @@ Ref<T> GameObject::AddComponent(Args&&... args) {
 template <class T>
 Ref<T> GameObject::GetComponent() const {
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyRequested) return Ref<T>(t);
+        if (!c->_destroyRequested)
+            if (T* t = detail::ComponentCast<T>(c.get())) return Ref<T>(t);
     return {};
 }
 
@@ -124,7 +125,8 @@ template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> out;
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyRequested) out.emplace_back(t);
+        if (!c->_destroyRequested)
+            if (T* t = detail::ComponentCast<T>(c.get())) out.emplace_back(t);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/RectTransform.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Camera.h"
@@ -11,9 +12,14 @@
 namespace Engine {
 
 namespace {
-const RectTransform* ParentRect(const RectTransform& rt) { return dynamic_cast<const RectTransform*>(rt.Parent()); }
+const RectTransform* ParentRect(const RectTransform& rt) { return RectTransform::Of(rt.Parent()); }
 Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
+
+RectTransform& RectTransform::Require(Transform& t) {
+    if (!t.IsRect()) throw std::bad_cast();
+    return static_cast<RectTransform&>(t);
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) { _anchorMin = v; Changed(); }
 void RectTransform::SetAnchorMax(Vector2 v) { _anchorMax = v; Changed(); }
@@ -159,7 +165,7 @@ void RectTransform::Changed() {
 void RectTransform::SyncAncestors() const {
     std::vector<RectTransform*> chain;
     for (Transform* t = const_cast<RectTransform*>(this); t; t = t->Parent())
-        if (auto* rt = dynamic_cast<RectTransform*>(t)) chain.push_back(rt);
+        if (auto* rt = RectTransform::Of(t)) chain.push_back(rt);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         RectTransform& rt = **it;
         Vector2 size;
@@ -186,7 +192,7 @@ void RectTransform::SyncTree() const {
         self->Transform::SetLocalPosition(LayoutLocalPosition());
     }
     for (GameObject* child : GetGameObject().Children())
-        if (auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform())) rt->SyncTree();
+        if (auto* rt = RectTransform::Of(&child->GetTransform())) rt->SyncTree();
 }
 
 Vector3 RectTransform::WorldPoint(Vector2 n) const {

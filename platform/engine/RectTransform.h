@@ -19,6 +19,15 @@ class Canvas;
 
 class RectTransform : public Transform {
 public:
+    RectTransform() { _isRect = true; }
+    // The transform as a rectangle, or null (a flag test, not a dynamic cast).
+    static RectTransform* Of(Transform* t) { return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr; }
+    static const RectTransform* Of(const Transform* t) {
+        return t && t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+    // The transform as a rectangle; std::bad_cast when it is a plain transform.
+    static RectTransform& Require(Transform& t);
+
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 

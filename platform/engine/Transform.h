@@ -39,6 +39,12 @@ public:
     // A descendant by name or by a "a/b/c" path of names; null when there is none.
     Transform* Find(std::string_view path) const;
 
+    // True for a rectangle (RectTransform).
+    bool IsRect() const { return _isRect; }
+
+protected:
+    bool _isRect = false;
+
 private:
     Vector3 _localPosition{};
     Vector3 _localEuler{};

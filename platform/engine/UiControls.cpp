@@ -299,10 +299,10 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::UpdateFromPointer(const PointerEventData& data) {
-    RectTransform* area = _handleRect && _handleRect->Parent() ? dynamic_cast<RectTransform*>(_handleRect->Parent())
-                          : _fillRect && _fillRect->Parent()   ? dynamic_cast<RectTransform*>(_fillRect->Parent())
+    RectTransform* area = _handleRect && _handleRect->Parent() ? RectTransform::Of(_handleRect->Parent())
+                          : _fillRect && _fillRect->Parent()   ? RectTransform::Of(_fillRect->Parent())
                                                                : nullptr;
-    if (!area) area = &dynamic_cast<RectTransform&>(GetTransform());
+    if (!area) area = &RectTransform::Require(GetTransform());
     Vector2 local;
     if (!area->ScreenPointToLocal(data.position, local)) return;
     const Rect r = area->GetRect();
@@ -331,7 +331,7 @@ void Slider::OnDrag(PointerEventData& data) {
 
 RectTransform& ScrollRect::ViewRect() const {
     if (_viewport) return *_viewport;
-    return dynamic_cast<RectTransform&>(GetTransform());
+    return RectTransform::Require(GetTransform());
 }
 
 void ScrollRect::Bounds(Rect& view, Rect& content) const {
@@ -690,14 +690,14 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::Show() {
     if (IsExpanded() || !IsActiveAndEnabled() || !IsInteractable()) return;
-    auto& self = dynamic_cast<RectTransform&>(GetTransform());
+    auto& self = RectTransform::Require(GetTransform());
     Canvas* root = self.RootCanvas();
     if (!root) return;
     // The blocker covers the whole canvas under the list and closes it when pressed.
     Ref<Canvas> blockerCanvas = MakeCanvas("Blocker", root->SortingOrder() + 1, &root->GetGameObject());
     GameObject& blocker = blockerCanvas->GetGameObject();
-    dynamic_cast<RectTransform&>(blocker.GetTransform()).SetAnchors({0, 0}, {1, 1});
-    dynamic_cast<RectTransform&>(blocker.GetTransform()).SetSizeDelta({});
+    RectTransform::Require(blocker.GetTransform()).SetAnchors({0, 0}, {1, 1});
+    RectTransform::Require(blocker.GetTransform()).SetSizeDelta({});
     Ref<Image> shade = blocker.AddComponent<Image>();
     shade->SetColor(Color::Clear());
     Ref<Button> close = blocker.AddComponent<Button>();
@@ -710,7 +710,7 @@ void Dropdown::Show() {
 
     Ref<Canvas> listCanvas = MakeCanvas("Dropdown List", root->SortingOrder() + 2, &GetGameObject());
     GameObject& list = listCanvas->GetGameObject();
-    auto& lr = dynamic_cast<RectTransform&>(list.GetTransform());
+    auto& lr = RectTransform::Require(list.GetTransform());
     const float height = _itemHeight * static_cast<float>(_options.size());
     lr.SetAnchors({0, 0}, {1, 0});
     lr.SetPivot({0.5f, 1});

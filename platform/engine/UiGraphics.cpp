@@ -27,7 +27,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::string name, int width, int hei
 
 namespace Engine::UI {
 
-RectTransform& Graphic::GetRectTransform() const { return dynamic_cast<RectTransform&>(GetTransform()); }
+RectTransform& Graphic::GetRectTransform() const { return RectTransform::Require(GetTransform()); }
 
 Canvas* Graphic::GetCanvas() const {
     Ref<Canvas> c = GetComponentInParent<Canvas>();
@@ -71,7 +71,7 @@ std::optional<Rect> Graphic::ClipRectFor(const GameObject& go) {
         const bool clips = (o->GetComponent<Mask>() && o->GetComponent<Mask>()->Enabled()) ||
                            (o->GetComponent<RectMask2D>() && o->GetComponent<RectMask2D>()->Enabled());
         if (!clips) continue;
-        auto* rt = dynamic_cast<RectTransform*>(&o->GetTransform());
+        auto* rt = RectTransform::Of(&o->GetTransform());
         if (!rt) continue;
         const Rect r = rt->ScreenRect();
         if (!clip) {

@@ -11,7 +11,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (GameObject* child : GetGameObject().Children()) {
         if (!child->ActiveSelf()) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform())) out.push_back(rt);
+        if (auto* rt = RectTransform::Of(&child->GetTransform())) out.push_back(rt);
     }
     return out;
 }

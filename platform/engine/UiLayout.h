@@ -19,7 +19,7 @@ public:
     void SetPadding(RectOffset p) { _padding = p; }
     TextAnchor ChildAlignment() const { return _alignment; }
     void SetChildAlignment(TextAnchor a) { _alignment = a; }
-    RectTransform& GetRectTransform() const { return dynamic_cast<RectTransform&>(GetTransform()); }
+    RectTransform& GetRectTransform() const { return RectTransform::Require(GetTransform()); }
 
     virtual void ApplyLayout() = 0;
     // The size the group needs for its children (padding included).

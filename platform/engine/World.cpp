@@ -165,6 +165,7 @@ Scene GameObject::GetScene() const { return Scene(World::Get().SceneOf(*this)); 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_class = &detail::ClassOf(typeid(*raw));
     if (auto* t = dynamic_cast<Transform*>(raw)) {
         // A more specific transform (a rectangle) replaces the plain one and keeps its local values.
         if (_transform) {
