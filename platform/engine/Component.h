@@ -29,6 +29,8 @@ T* ComponentCast(Component* c);
 // True when the component's dynamic class is T itself (not a subclass).
 template <class T>
 bool IsExactly(const Component& c);
+// True once Object::Destroy was asked for the component (look-ups no longer find it).
+inline bool DestroyRequested(const Component& c);
 }  // namespace detail
 
 // Lists components that the engine adds together with a component: `using RequiredComponents =
@@ -83,6 +85,7 @@ private:
     friend T* detail::ComponentCast(Component* c);
     template <class T>
     friend bool detail::IsExactly(const Component& c);
+    friend bool detail::DestroyRequested(const Component& c);
     GameObject* _gameObject = nullptr;
     detail::ComponentClass* _class = nullptr;  // the record of the dynamic class, set when attached
     bool _enabled = true;
@@ -122,6 +125,7 @@ template <class T>
 bool IsExactly(const Component& c) {
     return c._class && c._class->Id() == TypeId<T>();
 }
+inline bool DestroyRequested(const Component& c) { return c._destroyRequested; }
 }  // namespace detail
 
 }  // namespace Engine

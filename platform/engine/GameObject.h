@@ -64,6 +64,10 @@ public:
     Ref<T> GetComponent() const;
     template <class T>
     std::vector<Ref<T>> GetComponents() const;
+    // Visits the components GetComponents<T> would list, in order, until fn returns true; returns that one (or
+    // null). No list is made.
+    template <class T, class F>
+    T* FindComponent(F&& fn) const;
     // First match in this object and its descendants, depth first, the object itself first.
     template <class T>
     Ref<T> GetComponentInChildren(bool includeInactive = false) const;
@@ -128,6 +132,14 @@ std::vector<Ref<T>> GameObject::GetComponents() const {
         if (!c->_destroyRequested)
             if (T* t = detail::ComponentCast<T>(c.get())) out.emplace_back(t);
     return out;
+}
+
+template <class T, class F>
+T* GameObject::FindComponent(F&& fn) const {
+    for (const auto& c : _components)
+        if (!c->_destroyRequested)
+            if (T* t = detail::ComponentCast<T>(c.get()); t && fn(*t)) return t;
+    return nullptr;
 }
 
 template <class T>

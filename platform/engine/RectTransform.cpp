@@ -11,6 +11,15 @@
 
 namespace Engine {
 
+namespace detail {
+namespace {
+int placing = 0;
+}
+bool LayoutPlacing() { return placing > 0; }
+LayoutPlacingScope::LayoutPlacingScope() { ++placing; }
+LayoutPlacingScope::~LayoutPlacingScope() { --placing; }
+}  // namespace detail
+
 namespace {
 const RectTransform* ParentRect(const RectTransform& rt) { return RectTransform::Of(rt.Parent()); }
 Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
@@ -149,17 +158,21 @@ Vector3 RectTransform::LayoutLocalPosition() const {
 void RectTransform::SetLocalPosition(Vector3 p) {
     _z = p.z;
     // While this rectangle replaces the plain transform, the copied position is not a layout request.
-    if (&GetGameObject().GetTransform() == this) {
-        const Vector3 current = LayoutLocalPosition();
-        _anchoredPosition = _anchoredPosition + Vector2{p.x - current.x, p.y - current.y};
+    if (&GetGameObject().GetTransform() != this) {
+        Transform::SetLocalPosition(p);
+        return;
     }
-    Transform::SetLocalPosition(&GetGameObject().GetTransform() == this ? LayoutLocalPosition() : p);
-    if (&GetGameObject().GetTransform() == this) SyncTree();
+    const Vector3 current = LayoutLocalPosition();
+    _anchoredPosition = _anchoredPosition + Vector2{p.x - current.x, p.y - current.y};
+    Changed();
 }
 
 void RectTransform::Changed() {
+    detail::GeometryChanged();
     if (&GetGameObject().GetTransform() != this) return;
-    SyncTree();
+    SyncSubtree();
+    // A group that places this element sees its new size (unless the group itself is placing it).
+    if (GameObject* parent = GetGameObject().Parent(); parent && !detail::LayoutPlacing()) detail::MarkLayoutGroupOf(*parent);
 }
 
 void RectTransform::SyncAncestors() const {
@@ -180,7 +193,7 @@ void RectTransform::SyncAncestors() const {
     }
 }
 
-void RectTransform::SyncTree() const {
+void RectTransform::SyncSelf() const {
     auto* self = const_cast<RectTransform*>(this);
     Vector2 size;
     Vector3 pos;
@@ -191,8 +204,19 @@ void RectTransform::SyncTree() const {
     } else {
         self->Transform::SetLocalPosition(LayoutLocalPosition());
     }
+}
+
+void RectTransform::SyncTree() const {
+    SyncSelf();
     for (GameObject* child : GetGameObject().Children())
         if (auto* rt = RectTransform::Of(&child->GetTransform())) rt->SyncTree();
+}
+
+void RectTransform::SyncSubtree() const {
+    SyncSelf();
+    detail::MarkLayoutGroupOf(GetGameObject());
+    for (GameObject* child : GetGameObject().Children())
+        if (auto* rt = RectTransform::Of(&child->GetTransform())) rt->SyncSubtree();
 }
 
 Vector3 RectTransform::WorldPoint(Vector2 n) const {

@@ -16,6 +16,24 @@
 namespace Engine {
 
 class Canvas;
+class GameObject;
+
+namespace detail {
+// Changes that the rectangle setters do not see (the tree, active and enabled states, components): the object's
+// rectangle and subtree are brought in line, and the layout groups in it and on its parent run, at the next
+// canvas update.
+void MarkLayout(GameObject& go);
+// The layout groups on the object run at the next canvas update (its children changed).
+void MarkLayoutGroupOf(GameObject& go);
+// True while a layout group places its children (their changes do not mark the group again).
+bool LayoutPlacing();
+struct LayoutPlacingScope {
+    LayoutPlacingScope();
+    ~LayoutPlacingScope();
+    LayoutPlacingScope(const LayoutPlacingScope&) = delete;
+    LayoutPlacingScope& operator=(const LayoutPlacingScope&) = delete;
+};
+}  // namespace detail
 
 class RectTransform : public Transform {
 public:
@@ -82,6 +100,11 @@ public:
     void SyncTree() const;
 
 private:
+    friend class Canvas;
+    friend void detail::MarkLayout(GameObject& go);
+    // SyncTree that also marks the layout groups of the subtree (their rectangles may have changed size).
+    void SyncSubtree() const;
+    void SyncSelf() const;
     Vector2 ParentSize() const;
     Vector2 ParentMin() const;
     bool RootCanvasLayout(Vector2& size, Vector3& position, float& scale) const;
@@ -93,6 +116,7 @@ private:
     Vector2 _anchoredPosition{};
     Vector2 _sizeDelta{100, 100};
     float _z = 0;
+    bool _syncQueued = false;  // waiting for the next canvas update
 };
 
 }  // namespace Engine

@@ -21,7 +21,21 @@ Vector2 LayoutGroup::ChildSize(const RectTransform& child) {
     return {r.width, r.height};
 }
 
+void LayoutGroup::SetDirty() {
+    if (_layoutDirty) return;
+    _layoutDirty = true;
+    detail::QueueLayoutGroup(*this);
+}
+
+void LayoutGroup::LateUpdate() {
+    if (!_layoutDirty) return;
+    _layoutDirty = false;
+    ApplyLayout();
+}
+
 void LayoutGroup::Place(RectTransform& child, float x, float y, float width, float height) {
+    // The group's own changes to its children do not mark it again.
+    const detail::LayoutPlacingScope placing;
     child.SetAnchors({0, 1}, {0, 1});
     child.SetSizeDelta({width, height});
     const Vector2 pivot = child.Pivot();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Debug.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
 
 namespace Engine {
@@ -61,6 +62,8 @@ void Component::SetName(std::string name) { _gameObject->SetName(std::move(name)
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    detail::StructureChanged();
+    detail::MarkLayout(*_gameObject);
     if (enabled) {
         World::Get().EnableComponent(*this);
     } else {
@@ -89,6 +92,8 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     _activeSelf = active;
+    detail::StructureChanged();
+    detail::MarkLayout(*this);
     const bool now = ActiveInHierarchy();
     if (!was && now && !World::Get().Building()) World::Get().ActivateTree(*this);
     if (was && !now) World::Get().DeactivateTree(*this);
@@ -102,6 +107,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const bool was = ActiveInHierarchy();
     World& w = World::Get();
     std::shared_ptr<SceneData> scene = w.SceneOf(*this);
+    GameObject* oldParent = _parent;
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -114,6 +120,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     } else {
         w.AttachRoot(*this, scene);
     }
+    detail::StructureChanged();
+    if (oldParent) detail::MarkLayoutGroupOf(*oldParent);
+    detail::MarkLayout(*this);
     if (worldPositionStays) _transform->SetPosition(world);
     const bool now = ActiveInHierarchy();
     if (!was && now && !w.Building()) w.ActivateTree(*this);
@@ -133,6 +142,8 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    detail::StructureChanged();
+    if (_parent) detail::MarkLayoutGroupOf(*_parent);
 }
 
 GameObject& GameObject::Root() {
@@ -183,9 +194,13 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
             _components.insert(_components.begin(), std::move(component));
         }
         _transform = t;
+        detail::StructureChanged();
+        detail::MarkLayout(*this);
         return raw;
     }
     _components.push_back(std::move(component));
+    detail::StructureChanged();
+    detail::MarkLayout(*this);
     World::Get().OnComponentAttached(*raw);
     return raw;
 }
@@ -258,7 +273,7 @@ float Transform::WorldRotationZ() const {
 
 void Transform::SetEulerAngles(Vector3 world) {
     Transform* p = Parent();
-    _localEuler = {world.x, world.y, world.z - (p ? p->WorldRotationZ() : 0.0f)};
+    SetLocalEulerAngles({world.x, world.y, world.z - (p ? p->WorldRotationZ() : 0.0f)});
 }
 
 Vector3 Transform::LossyScale() const {
@@ -318,6 +333,8 @@ GameObject* World::NewObject(std::string name, GameObject* parent, std::shared_p
     if (parent) {
         go->_parent = parent;
         parent->_children.push_back(go);
+        detail::StructureChanged();
+        detail::MarkLayoutGroupOf(*parent);
     } else {
         AttachRoot(*go, scene ? scene : _active);
     }
@@ -325,6 +342,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, std::shared_p
 }
 
 void World::AttachRoot(GameObject& go, const std::shared_ptr<SceneData>& scene) {
+    detail::StructureChanged();
     go._scene = scene;
     if (scene) {
         scene->roots.push_back(&go);
@@ -334,6 +352,7 @@ void World::AttachRoot(GameObject& go, const std::shared_ptr<SceneData>& scene) 
 }
 
 void World::DetachRoot(GameObject& go) {
+    detail::StructureChanged();
     auto& list = go._scene ? go._scene->roots : _holding;
     list.erase(std::remove(list.begin(), list.end(), &go), list.end());
     go._scene.reset();
@@ -361,6 +380,7 @@ void World::OnComponentAttached(Component& c) {
 
 void World::Awaken(Component& c) {
     c._awakeCalled = true;
+    detail::StructureChanged();
     _behaviours.emplace_back(&c);
     Ref<Component> ref(&c);
     CallHook(c, &Component::Awake, "Awake");
@@ -432,6 +452,7 @@ void World::EndBuild(const std::vector<GameObject*>& roots) {
 void World::RequestDestroy(GameObject& go) {
     if (go._destroyRequested) return;
     go._destroyRequested = true;
+    detail::StructureChanged();
     _destroyObjects.emplace_back(&go);
 }
 
@@ -442,6 +463,8 @@ void World::RequestDestroy(Component& c) {
     }
     if (c._destroyRequested) return;
     c._destroyRequested = true;
+    detail::StructureChanged();
+    detail::MarkLayout(c.GetGameObject());
     _destroyComponents.emplace_back(&c);
 }
 
@@ -470,10 +493,12 @@ void World::Destroy(GameObject& go, std::vector<std::unique_ptr<GameObject>>& gr
     if (go._parent) {
         auto& siblings = go._parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &go), siblings.end());
+        detail::MarkLayoutGroupOf(*go._parent);
         go._parent = nullptr;
     } else {
         DetachRoot(go);
     }
+    detail::StructureChanged();
     for (GameObject* g : tree) {
         auto it = _objects.find(g);
         if (it != _objects.end()) {
@@ -499,6 +524,8 @@ void World::DestroyComponent(Component& c) {
             break;
         }
     }
+    detail::StructureChanged();
+    detail::MarkLayout(go);
     _behavioursDirty = true;
 }
 
@@ -573,6 +600,7 @@ void World::BuildScene(const std::shared_ptr<SceneData>& scene) {
             scene->roots.push_back(go);
         }
         _holding.clear();
+        detail::StructureChanged();
     }
     auto previousActive = _active;
     _active = scene;
@@ -624,6 +652,7 @@ void World::Reset() {
     _destroyComponents.clear();
     _objects.clear();
     _buildDepth = 0;
+    detail::StructureChanged();
 }
 
 }  // namespace Engine
