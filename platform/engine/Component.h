@@ -7,6 +7,12 @@
 //   frame -> OnDisable -> OnDestroy (at the end of the frame of the destroy request).
 // A component on an inactive object gets Awake and OnEnable when the object first becomes active in the
 // hierarchy. An exception thrown by a hook is logged and the engine goes on.
+//
+// Per-frame hooks cost nothing for a component that has no Update (LateUpdate) of its own: the engine notices
+// at the first call and leaves it out of that pass from then on (which is why the base hooks cannot be called
+// from a subclass: there is nothing in them). A component whose hook has nothing to do for a while can leave
+// the pass with SetReceivesUpdate(false) and come back with SetReceivesUpdate(true); the order of the pass (the
+// order in which components awoke) stays as it was.
 
 #include <memory>
 #include <string>
@@ -69,15 +75,22 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // Joins or leaves the Update (LateUpdate) pass; a component starts in both.
+    void SetReceivesUpdate(bool receives);
+    void SetReceivesLateUpdate(bool receives);
+    bool ReceivesUpdate() const { return _receivesUpdate; }
+    bool ReceivesLateUpdate() const { return _receivesLateUpdate; }
+
 private:
+    virtual void Update() { _baseHookRan = true; }
+    virtual void LateUpdate() { _baseHookRan = true; }
+
     friend class World;
     friend class GameObject;
     friend class PlayerLoop;
@@ -94,6 +107,12 @@ private:
     bool _started = false;
     bool _startQueued = false;
     bool _destroyRequested = false;
+    bool _receivesUpdate = true;
+    bool _receivesLateUpdate = true;
+    bool _inUpdatePass = false;
+    bool _inLateUpdatePass = false;
+    bool _baseHookRan = false;
+    std::uint64_t _awakeOrder = 0;
 };
 
 namespace detail {

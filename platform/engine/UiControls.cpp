@@ -44,7 +44,40 @@ void Selectable::OnDisable() {
     _state = SelectionState::Normal;
 }
 
-void Selectable::Update() { EvaluateAndTransition(false); }
+namespace {
+// Engine selectables that left the Update pass; any change of the tree (where canvas groups decide whether a
+// selectable is interactable) brings them back.
+std::vector<Ref<Selectable>>& Sleepers() {
+    static std::vector<Ref<Selectable>> sleepers;
+    return sleepers;
+}
+void WakeSleepers() {
+    detail::Changes::onStructure = nullptr;
+    std::vector<Ref<Selectable>> sleepers = std::move(Sleepers());
+    Sleepers().clear();
+    for (auto& s : sleepers)
+        if (s) s->Wake();
+}
+}  // namespace
+
+void Selectable::Wake() { SetReceivesUpdate(true); }
+
+void Selectable::Update() {
+    // The state can change without a pointer event only when a canvas group above changes, which is a change
+    // of the tree: between such changes there is nothing to evaluate.
+    if (_evaluatedStructure != detail::Changes::structure) {
+        _evaluatedStructure = detail::Changes::structure;
+        EvaluateAndTransition(false);
+    }
+    const bool engineClass = detail::IsExactly<Button>(*this) || detail::IsExactly<Toggle>(*this) ||
+                             detail::IsExactly<Slider>(*this) || detail::IsExactly<InputField>(*this) ||
+                             detail::IsExactly<Dropdown>(*this) || detail::IsExactly<Selectable>(*this);
+    if (engineClass && _evaluatedStructure == detail::Changes::structure) {
+        SetReceivesUpdate(false);
+        Sleepers().emplace_back(this);
+        detail::Changes::onStructure = &WakeSleepers;
+    }
+}
 
 void Selectable::EvaluateAndTransition(bool instant) {
     SelectionState next = !IsInteractable() ? SelectionState::Disabled
@@ -473,7 +506,15 @@ void ScrollRect::LateUpdate() {
     if (!_content) return;
     const float dt = Time::UnscaledDeltaTime();
     if (dt <= 0) return;
+    // Resting in bounds with nothing moved since: nothing to do.
+    if (!_dragging && _velocity.SqrMagnitude() == 0 && _restingGeometry == detail::Changes::geometry) return;
     const Vector2 offset = CalculateOffset({});
+    if (!_dragging && offset.x == 0 && offset.y == 0 && _velocity.SqrMagnitude() == 0) {
+        _prevPosition = _content->AnchoredPosition();
+        _restingGeometry = detail::Changes::geometry;
+        return;
+    }
+    _restingGeometry = 0;
     if (!_dragging && (offset.x != 0 || offset.y != 0 || _velocity.SqrMagnitude() > 0)) {
         Vector2 position = _content->AnchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {

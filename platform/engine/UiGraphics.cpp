@@ -50,14 +50,21 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale)
     _fadeElapsed = 0;
     _fadeDuration = duration;
     _fadeRealTime = ignoreTimeScale;
+    SetReceivesUpdate(true);
 }
+
+bool Graphic::MaySleep() const { return detail::IsExactly<Image>(*this) || detail::IsExactly<Text>(*this); }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
     CrossFadeColor(_tint.WithAlpha(alpha), duration, ignoreTimeScale);
 }
 
 void Graphic::Update() {
-    if (_fadeDuration <= 0) return;
+    // The engine's own images and labels leave the pass while no fade runs (a subclass may do more per frame).
+    if (_fadeDuration <= 0) {
+        if (MaySleep()) SetReceivesUpdate(false);
+        return;
+    }
     _fadeElapsed += _fadeRealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     const float t = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
     _tint = Color{Mathf::Lerp(_fadeFrom.r, _fadeTo.r, t), Mathf::Lerp(_fadeFrom.g, _fadeTo.g, t),

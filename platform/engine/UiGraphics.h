@@ -50,6 +50,7 @@ protected:
     void Update() override;
 
 private:
+    bool MaySleep() const;
     Color _color = Color::White();
     Color _tint = Color::White();
     bool _raycastTarget = true;

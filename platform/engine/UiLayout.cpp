@@ -25,10 +25,17 @@ void LayoutGroup::SetDirty() {
     if (_layoutDirty) return;
     _layoutDirty = true;
     detail::QueueLayoutGroup(*this);
+    SetReceivesLateUpdate(true);
 }
 
 void LayoutGroup::LateUpdate() {
-    if (!_layoutDirty) return;
+    if (!_layoutDirty) {
+        // The engine's groups leave the pass until they are marked again (a subclass may do more per frame).
+        if (detail::IsExactly<HorizontalLayoutGroup>(*this) || detail::IsExactly<VerticalLayoutGroup>(*this) ||
+            detail::IsExactly<GridLayoutGroup>(*this))
+            SetReceivesLateUpdate(false);
+        return;
+    }
     _layoutDirty = false;
     ApplyLayout();
 }

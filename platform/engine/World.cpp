@@ -71,6 +71,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetReceivesUpdate(bool receives) { World::Get().SetReceivesHook(*this, false, receives); }
+void Component::SetReceivesLateUpdate(bool receives) { World::Get().SetReceivesHook(*this, true, receives); }
+
 bool Component::IsActiveAndEnabled() const { return _enabled && _awakeCalled && _gameObject->ActiveInHierarchy(); }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -380,8 +383,10 @@ void World::OnComponentAttached(Component& c) {
 
 void World::Awaken(Component& c) {
     c._awakeCalled = true;
+    c._awakeOrder = _nextAwakeOrder++;
     detail::StructureChanged();
     _behaviours.emplace_back(&c);
+    JoinPasses(c);
     Ref<Component> ref(&c);
     CallHook(c, &Component::Awake, "Awake");
     if (!ref || c._destroyRequested) return;
@@ -484,6 +489,7 @@ void World::Destroy(GameObject& go, std::vector<std::unique_ptr<GameObject>>& gr
             if (g->_components[i]->_awakeCalled) CallHook(*g->_components[i], &Component::OnDestroy, "OnDestroy");
     for (GameObject* g : tree) {
         for (auto& c : g->_components) {
+            LeavePasses(*c);
             c->MarkDead();
             c->Destroyed().Raise();
         }
@@ -514,6 +520,7 @@ void World::DestroyComponent(Component& c) {
     GameObject& go = c.GetGameObject();
     DisableComponent(c);
     if (c._awakeCalled) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    LeavePasses(c);
     c.MarkDead();
     c.Destroyed().Raise();
     std::unique_ptr<Component> owned;
@@ -566,22 +573,86 @@ void World::RunStarts() {
     _startQueue.clear();
 }
 
-void World::RunUpdates() {
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count && i < _behaviours.size(); ++i) {
-        Component* c = _behaviours[i].Get();
-        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) CallHook(*c, &Component::Update, "Update");
+void World::Pass::Insert(Component& c) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), c._awakeOrder,
+                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    entries.insert(it, Entry{c._awakeOrder, &c});
+    changed = true;
+}
+
+void World::Pass::Remove(Component& c) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), c._awakeOrder,
+                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    if (it != entries.end() && it->component == &c) entries.erase(it);
+    changed = true;
+}
+
+void World::JoinPasses(Component& c) {
+    if (c._receivesUpdate && !c._inUpdatePass) {
+        _updatePass.Insert(c);
+        c._inUpdatePass = true;
+    }
+    if (c._receivesLateUpdate && !c._inLateUpdatePass) {
+        _latePass.Insert(c);
+        c._inLateUpdatePass = true;
     }
 }
 
-void World::RunLateUpdates() {
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count && i < _behaviours.size(); ++i) {
-        Component* c = _behaviours[i].Get();
-        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled())
-            CallHook(*c, &Component::LateUpdate, "LateUpdate");
+void World::LeavePasses(Component& c) {
+    if (c._inUpdatePass) _updatePass.Remove(c);
+    if (c._inLateUpdatePass) _latePass.Remove(c);
+    c._inUpdatePass = c._inLateUpdatePass = false;
+}
+
+void World::SetReceivesHook(Component& c, bool late, bool receives) {
+    bool& wish = late ? c._receivesLateUpdate : c._receivesUpdate;
+    bool& in = late ? c._inLateUpdatePass : c._inUpdatePass;
+    wish = receives;
+    if (!c._awakeCalled || !c.IsAlive() || in == receives) return;
+    if (receives) PassOf(late).Insert(c);
+    else PassOf(late).Remove(c);
+    in = receives;
+}
+
+void World::RunPass(bool late) {
+    Pass& pass = PassOf(late);
+    auto after = [&pass](std::uint64_t order) {
+        return static_cast<size_t>(std::upper_bound(pass.entries.begin(), pass.entries.end(), order,
+                                                    [](std::uint64_t o, const Pass::Entry& e) { return o < e.order; }) -
+                                   pass.entries.begin());
+    };
+    // Components that awake during the pass wait for the next frame; the pass goes on in awake order even when
+    // hooks make components join or leave it.
+    const std::uint64_t limit = _nextAwakeOrder;
+    std::uint64_t last = 0;
+    size_t i = 0;
+    pass.changed = false;
+    for (;;) {
+        if (pass.changed) {
+            i = after(last);
+            pass.changed = false;
+        }
+        if (i >= pass.entries.size()) break;
+        const Pass::Entry entry = pass.entries[i++];
+        if (entry.order >= limit) break;
+        last = entry.order;
+        Component* c = entry.component;
+        if (!c->_started || c->_destroyRequested || !c->IsActiveAndEnabled()) continue;
+        c->_baseHookRan = false;
+        CallHook(*c, late ? &Component::LateUpdate : &Component::Update, late ? "LateUpdate" : "Update");
+        if (pass.changed) {
+            // The hook changed the pass (it may even have destroyed the component): look the entry up again.
+            const size_t at = after(last);
+            if (at == 0 || pass.entries[at - 1].order != last) continue;
+        }
+        // The base hook ran: the class has no hook of its own for this pass.
+        if (c->_baseHookRan) SetReceivesHook(*c, late, false);
     }
 }
+
+void World::RunUpdates() { RunPass(false); }
+
+void World::RunLateUpdates() { RunPass(true); }
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) {
     const size_t count = _behaviours.size();
@@ -648,6 +719,9 @@ void World::Reset() {
     _sceneBuilders.clear();
     _startQueue.clear();
     _behaviours.clear();
+    _updatePass.entries.clear();
+    _latePass.entries.clear();
+    _updatePass.changed = _latePass.changed = true;
     _destroyObjects.clear();
     _destroyComponents.clear();
     _objects.clear();
