@@ -161,6 +161,16 @@ void BM_PressedScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PressedScreen)->ArgName("buttons")->Arg(10)->Arg(50)->Arg(200);
 
+// A finger held down on the first button: every frame raycasts the touch and keeps the button pressed.
+void BM_HeldScreen(benchmark::State& state) {
+    const Engine::Vector2 point = BuildButtonScreen(static_cast<int>(state.range(0)));
+    Engine::Input::InjectPress(0, point);
+    Engine::PlayerLoop::RunFrames(30);
+    RunFramesCounted(state, [] {});
+    Engine::PlayerLoop::Shutdown();
+}
+BENCHMARK(BM_HeldScreen)->ArgName("buttons")->Arg(10)->Arg(50)->Arg(200);
+
 Tasks::Task<void> Waiter(int& resumes) {
     for (;;) {
         co_await Tasks::Yield();
@@ -191,7 +201,7 @@ BENCHMARK(BM_SynchronousAwait);
 
 }  // namespace
 
-// `engine_bench --count-frames=idle|pressed --buttons=N` builds that screen and runs 1,000 frames outside the
+// `engine_bench --count-frames=idle|pressed|held --buttons=N` builds that screen and runs 1,000 frames outside the
 // benchmark library, for instruction counts under callgrind (bench/engine/frame-instructions.sh); any other
 // arguments run the benchmarks.
 int main(int argc, char** argv) {
@@ -203,11 +213,15 @@ int main(int argc, char** argv) {
         else if (arg.rfind("--buttons=", 0) == 0) buttons = std::stoi(arg.substr(10));
     }
     if (!scenario.empty()) {
-        if (scenario != "idle" && scenario != "pressed") {
-            std::fprintf(stderr, "unknown scenario %s (idle or pressed)\n", scenario.c_str());
+        if (scenario != "idle" && scenario != "pressed" && scenario != "held") {
+            std::fprintf(stderr, "unknown scenario %s (idle, pressed or held)\n", scenario.c_str());
             return 2;
         }
         PressAndRelease input{BuildButtonScreen(buttons)};
+        if (scenario == "held") {
+            Engine::Input::InjectPress(0, input.point);
+            Engine::PlayerLoop::RunFrames(30);
+        }
         constexpr int kFrames = 1000;
         for (int i = 0; i < kFrames; ++i) {
             if (scenario == "pressed") input();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Find.h"
@@ -207,7 +208,7 @@ void Canvas::ForceUpdateCanvases() {
     state.geometry = detail::Changes::geometry;
 }
 
-std::vector<Canvas*> Canvas::LayersInDrawOrder() {
+const std::vector<Canvas*>& Canvas::LayersInDrawOrder() {
     LayoutState& state = Layout();
     if (state.layersStructure == detail::Changes::structure) return state.layers;
     struct Entry {
@@ -229,14 +230,13 @@ std::vector<Canvas*> Canvas::LayersInDrawOrder() {
         if (a.rank != b.rank) return a.rank < b.rank;
         return a.order < b.order;
     });
-    std::vector<Canvas*> out;
-    for (auto& e : entries) out.push_back(e.canvas);
-    state.layers = out;
+    state.layers.clear();
+    for (auto& e : entries) state.layers.push_back(e.canvas);
     state.layersStructure = detail::Changes::structure;
-    return out;
+    return state.layers;
 }
 
-std::vector<UI::Graphic*> Canvas::GraphicsInDrawOrder() {
+const std::vector<UI::Graphic*>& Canvas::GraphicsInDrawOrder() {
     if (_graphicsStructure == detail::Changes::structure) return _graphics;
     std::vector<UI::Graphic*> out;
     std::function<void(GameObject&)> visit = [&](GameObject& go) {
@@ -251,9 +251,9 @@ std::vector<UI::Graphic*> Canvas::GraphicsInDrawOrder() {
         for (GameObject* child : go.Children()) visit(*child);
     };
     if (GetGameObject().ActiveInHierarchy()) visit(GetGameObject());
-    _graphics = out;
+    _graphics = std::move(out);
     _graphicsStructure = detail::Changes::structure;
-    return out;
+    return _graphics;
 }
 
 void CanvasScaler::SettingChanged() {
@@ -275,6 +275,28 @@ void CanvasScaler::SetMatchWidthOrHeight(float m) {
 void CanvasScaler::SetScaleFactor(float f) {
     _scaleFactor = f > 0 ? f : 1;
     SettingChanged();
+}
+
+const std::vector<Canvas::HitCandidate>& Canvas::HitCandidates() {
+    if (_hitsGeometry == detail::Changes::geometry) return _hits;
+    _hits.clear();
+    for (UI::Graphic* g : GraphicsInDrawOrder()) {
+        // A subclass may hit outside its rectangle: it is always asked.
+        const bool engineClass = detail::IsExactly<UI::Image>(*g) || detail::IsExactly<UI::Text>(*g);
+        if (engineClass && !g->RaycastTarget()) continue;
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        HitCandidate candidate{g, -kInf, -kInf, kInf, kInf};
+        if (const RectTransform* rt = RectTransform::Of(&g->GetTransform()); engineClass && rt) {
+            // Bounds without an area (a zero scale) decide nothing: the graphic's own test does.
+            const Rect b = rt->ScreenRect();
+            constexpr float kSlack = 1;
+            if (b.width > 0 && b.height > 0)
+                candidate = {g, b.x - kSlack, b.y - kSlack, b.x + b.width + kSlack, b.y + b.height + kSlack};
+        }
+        _hits.push_back(candidate);
+    }
+    _hitsGeometry = detail::Changes::geometry;
+    return _hits;
 }
 
 float CanvasScaler::ComputeScale() const {

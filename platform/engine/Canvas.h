@@ -66,10 +66,21 @@ public:
     // Every live canvas (in no particular order).
     static const std::vector<Canvas*>& AllCanvases();
 
-    // Every active and enabled canvas layer (root canvases and overriding nested ones), bottom first.
-    static std::vector<Canvas*> LayersInDrawOrder();
-    // The graphics of this layer in draw order (bottom first), nested non-overriding canvases included.
-    std::vector<UI::Graphic*> GraphicsInDrawOrder();
+    // Every active and enabled canvas layer (root canvases and overriding nested ones), bottom first. The list
+    // is kept until the tree next changes.
+    static const std::vector<Canvas*>& LayersInDrawOrder();
+    // The graphics of this layer in draw order (bottom first), nested non-overriding canvases included; kept
+    // until the tree next changes.
+    const std::vector<UI::Graphic*>& GraphicsInDrawOrder();
+    // The graphics of this layer that may take a pointer, in draw order, each with the screen box outside which
+    // it cannot be hit (a pixel beyond an engine image's or label's bounds; everywhere for other graphics); kept
+    // until the tree or the geometry next changes.
+    struct HitCandidate {
+        UI::Graphic* graphic;
+        float x0, y0, x1, y1;
+        bool MayHit(Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    };
+    const std::vector<HitCandidate>& HitCandidates();
 
 private:
     // A setting that changes the canvas's size or place changed.
@@ -77,6 +88,8 @@ private:
 
     std::uint64_t _graphicsStructure = 0;  // when _graphics was gathered
     std::vector<UI::Graphic*> _graphics;
+    std::uint64_t _hitsGeometry = 0;  // when _hits was gathered
+    std::vector<HitCandidate> _hits;
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
     float _planeDistance = 100;

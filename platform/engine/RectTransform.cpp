@@ -84,7 +84,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 bool RectTransform::RootCanvasLayout(Vector2& size, Vector3& position, float& scale) const {
-    Ref<Canvas> canvas = GetComponent<Canvas>();
+    Canvas* canvas = GetGameObject().FindComponent<Canvas>([](const Canvas&) { return true; });
     if (!canvas || !canvas->IsRootCanvas()) return false;
     const RenderMode mode = canvas->EffectiveRenderMode();
     if (mode == RenderMode::WorldSpace) return false;
@@ -127,7 +127,7 @@ Vector2 RectTransform::ParentMin() const {
     return {r.x, r.y};
 }
 
-Rect RectTransform::GetRect() const {
+Rect RectTransform::ComputeRect() const {
     Vector2 size;
     Vector3 pos;
     float scale = 1;
@@ -135,7 +135,9 @@ Rect RectTransform::GetRect() const {
         const Vector2 ps = ParentSize();
         size = {ps.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x, ps.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
     }
-    return Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rect = Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rectGeometry = detail::Changes::geometry;
+    return _rect;
 }
 
 Rect RectTransform::RectInParent() const {
@@ -176,6 +178,8 @@ void RectTransform::Changed() {
 }
 
 void RectTransform::SyncAncestors() const {
+    // Nothing moved since the last time everything up from here was brought in line.
+    if (_ancestorsSynced == detail::Changes::geometry) return;
     std::vector<RectTransform*> chain;
     for (Transform* t = const_cast<RectTransform*>(this); t; t = t->Parent())
         if (auto* rt = RectTransform::Of(t)) chain.push_back(rt);
@@ -191,6 +195,7 @@ void RectTransform::SyncAncestors() const {
             rt.Transform::SetLocalPosition(rt.LayoutLocalPosition());
         }
     }
+    _ancestorsSynced = detail::Changes::geometry;
 }
 
 void RectTransform::SyncSelf() const {
@@ -230,11 +235,15 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 Canvas* RectTransform::RootCanvas() const {
-    Ref<Canvas> c = GetComponentInParent<Canvas>();
-    return c ? &c->RootCanvas() : nullptr;
+    if (_rootCanvasStructure == detail::Changes::structure) return _rootCanvas;
+    _rootCanvas = nullptr;
+    for (const GameObject* go = &GetGameObject(); go && !_rootCanvas; go = go->Parent())
+        if (Canvas* c = go->FindComponent<Canvas>([](const Canvas&) { return true; })) _rootCanvas = &c->RootCanvas();
+    _rootCanvasStructure = detail::Changes::structure;
+    return _rootCanvas;
 }
 
-Rect RectTransform::ScreenRect() const {
+Rect RectTransform::ComputeScreenRect() const {
     Canvas* canvas = RootCanvas();
     const auto corners = GetWorldCorners();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -245,7 +254,9 @@ Rect RectTransform::ScreenRect() const {
         x1 = std::max(x1, s.x);
         y1 = std::max(y1, s.y);
     }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    _screenRect = Rect{x0, y0, x1 - x0, y1 - y0};
+    _screenRectGeometry = detail::Changes::geometry;
+    return _screenRect;
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {

@@ -10,6 +10,7 @@
 // transform's local position is kept in step for code that reads it (world positions, tweens).
 
 #include <array>
+#include <cstdint>
 
 #include "platform/engine/Transform.h"
 
@@ -70,8 +71,11 @@ public:
     // Anchors to one parent edge, inset from it, with the given size along that axis.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 
-    // The rectangle in this element's own space: its origin is the pivot.
-    Rect GetRect() const;
+    // The rectangle in this element's own space: its origin is the pivot. Kept until the geometry next changes.
+    Rect GetRect() const {
+        if (_rectGeometry == detail::Changes::geometry) return _rect;
+        return ComputeRect();
+    }
     float Width() const { return GetRect().width; }
     float Height() const { return GetRect().height; }
     // The rectangle in the parent's space (the parent's pivot is the origin; scale and rotation not applied).
@@ -83,8 +87,12 @@ public:
     Vector3 WorldPoint(Vector2 normalized) const;
     // Corners in world space: lower left, upper left, upper right, lower right.
     std::array<Vector3, 4> GetWorldCorners() const;
-    // The axis-aligned bounds of the rectangle in screen pixels (origin lower left).
-    Rect ScreenRect() const;
+    // The axis-aligned bounds of the rectangle in screen pixels (origin lower left); kept until the geometry
+    // next changes.
+    Rect ScreenRect() const {
+        if (_screenRectGeometry == detail::Changes::geometry) return _screenRect;
+        return ComputeScreenRect();
+    }
     // A screen point in this rectangle's own space; false when the point cannot be mapped (no camera).
     bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
     bool ContainsScreenPoint(Vector2 screen) const;
@@ -105,6 +113,8 @@ private:
     // SyncTree that also marks the layout groups of the subtree (their rectangles may have changed size).
     void SyncSubtree() const;
     void SyncSelf() const;
+    Rect ComputeRect() const;
+    Rect ComputeScreenRect() const;
     Vector2 ParentSize() const;
     Vector2 ParentMin() const;
     bool RootCanvasLayout(Vector2& size, Vector3& position, float& scale) const;
@@ -117,6 +127,13 @@ private:
     Vector2 _sizeDelta{100, 100};
     float _z = 0;
     bool _syncQueued = false;  // waiting for the next canvas update
+    mutable std::uint64_t _rectGeometry = 0;  // when _rect was computed
+    mutable Rect _rect;
+    mutable std::uint64_t _screenRectGeometry = 0;  // when _screenRect was computed
+    mutable Rect _screenRect;
+    mutable std::uint64_t _ancestorsSynced = 0;  // the geometry after this element's last SyncAncestors
+    mutable std::uint64_t _rootCanvasStructure = 0;  // when _rootCanvas was looked up
+    mutable Canvas* _rootCanvas = nullptr;
 };
 
 }  // namespace Engine

@@ -75,8 +75,10 @@ void Graphic::Update() {
 std::optional<Rect> Graphic::ClipRectFor(const GameObject& go) {
     std::optional<Rect> clip;
     for (const GameObject* o = &go; o; o = o->Parent()) {
-        const bool clips = (o->GetComponent<Mask>() && o->GetComponent<Mask>()->Enabled()) ||
-                           (o->GetComponent<RectMask2D>() && o->GetComponent<RectMask2D>()->Enabled());
+        // As GetComponent: the first mask of each kind decides.
+        const Mask* mask = o->FindComponent<Mask>([](const Mask&) { return true; });
+        const RectMask2D* rectMask = o->FindComponent<RectMask2D>([](const RectMask2D&) { return true; });
+        const bool clips = (mask && mask->Enabled()) || (rectMask && rectMask->Enabled());
         if (!clips) continue;
         auto* rt = RectTransform::Of(&o->GetTransform());
         if (!rt) continue;
@@ -93,11 +95,36 @@ std::optional<Rect> Graphic::ClipRectFor(const GameObject& go) {
 }
 
 bool Graphic::Raycast(Vector2 screen) const {
-    if (!IsActiveAndEnabled() || !_raycastTarget) return false;
-    if (!CanvasGroup::BlocksRaycastsFor(GetGameObject())) return false;
+    if (!_raycastTarget) return false;
+    // First the cheap test: a point more than a pixel outside the rectangle's screen bounds misses (bounds
+    // without an area, as under a zero scale, decide nothing and leave it to the exact test).
+    const Transform& t = GetTransform();
+    if (t.IsRect()) {
+        const Rect bounds = static_cast<const RectTransform&>(t).ScreenRect();
+        constexpr float kSlack = 1;
+        if (bounds.width > 0 && bounds.height > 0 &&
+            (screen.x < bounds.x - kSlack || screen.x > bounds.x + bounds.width + kSlack || screen.y < bounds.y - kSlack ||
+             screen.y > bounds.y + bounds.height + kSlack))
+            return false;
+    }
+    return RaycastInside(screen);
+}
+
+bool Graphic::RaycastInside(Vector2 screen) const {
+    if (!IsActiveAndEnabled()) return false;
+    // The groups and masks above change only with the tree: their answers are kept until it changes.
+    const std::uint64_t tree = detail::Changes::structure;
+    if (_blocksStructure != tree) {
+        _groupsBlock = CanvasGroup::BlocksRaycastsFor(GetGameObject());
+        _blocksStructure = tree;
+    }
+    if (!_groupsBlock) return false;
     if (!GetRectTransform().ContainsScreenPoint(screen)) return false;
+    if (_unclippedStructure == tree) return true;
     if (auto clip = ClipRectFor(GetGameObject())) {
         if (screen.x < clip->x || screen.x > clip->XMax() || screen.y < clip->y || screen.y > clip->YMax()) return false;
+    } else {
+        _unclippedStructure = tree;
     }
     return true;
 }

@@ -218,17 +218,28 @@ void GameObject::ForEachInHierarchy(const std::function<void(GameObject&)>& fn, 
 // Transform
 
 namespace {
+// Cosine and sine of a z rotation in degrees (exactly 1 and 0 for none, without the library calls).
+void CosSin(float degrees, float& c, float& s) {
+    if (degrees == 0) {
+        c = 1;
+        s = 0;
+        return;
+    }
+    const float rad = degrees * Mathf::PI / 180.0f;
+    c = std::cos(rad);
+    s = std::sin(rad);
+}
 Vector3 ToParentSpace(const Transform& t, Vector3 v) {
-    const float rad = t.LocalEulerAngles().z * Mathf::PI / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
+    float c, s;
+    CosSin(t.LocalEulerAngles().z, c, s);
     const Vector3 sc = t.LocalScale();
     const Vector3 scaled{v.x * sc.x, v.y * sc.y, v.z * sc.z};
     const Vector3 p = t.LocalPosition();
     return {p.x + scaled.x * c - scaled.y * s, p.y + scaled.x * s + scaled.y * c, p.z + scaled.z};
 }
 Vector3 FromParentSpace(const Transform& t, Vector3 v) {
-    const float rad = t.LocalEulerAngles().z * Mathf::PI / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
+    float c, s;
+    CosSin(t.LocalEulerAngles().z, c, s);
     const Vector3 p = t.LocalPosition();
     const Vector3 d{v.x - p.x, v.y - p.y, v.z - p.z};
     const Vector3 r{d.x * c + d.y * s, -d.x * s + d.y * c, d.z};
@@ -250,11 +261,9 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    std::vector<const Transform*> chain;
-    for (const Transform* a = this; a; a = a->Parent()) chain.push_back(a);
-    Vector3 v = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) v = FromParentSpace(**it, v);
-    return v;
+    // From the root down: the parent's point first.
+    const Transform* parent = Parent();
+    return FromParentSpace(*this, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 Vector3 Transform::Position() const {
