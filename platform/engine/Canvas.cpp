@@ -280,9 +280,11 @@ void CanvasScaler::SetScaleFactor(float f) {
 const std::vector<Canvas::HitCandidate>& Canvas::HitCandidates() {
     if (_hitsGeometry == detail::Changes::geometry) return _hits;
     _hits.clear();
+    _hitsFollowTheTree = true;
     for (UI::Graphic* g : GraphicsInDrawOrder()) {
         // A subclass may hit outside its rectangle: it is always asked.
         const bool engineClass = detail::IsExactly<UI::Image>(*g) || detail::IsExactly<UI::Text>(*g);
+        if (!engineClass) _hitsFollowTheTree = false;
         if (engineClass && !g->RaycastTarget()) continue;
         constexpr float kInf = std::numeric_limits<float>::infinity();
         HitCandidate candidate{g, -kInf, -kInf, kInf, kInf};

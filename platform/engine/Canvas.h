@@ -81,6 +81,9 @@ public:
         bool MayHit(Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
     };
     const std::vector<HitCandidate>& HitCandidates();
+    // True when every hit candidate is an engine image or label, whose hits depend on the tree and the geometry
+    // only (valid after HitCandidates()).
+    bool HitsFollowTheTree() const { return _hitsFollowTheTree; }
 
 private:
     // A setting that changes the canvas's size or place changed.
@@ -90,6 +93,7 @@ private:
     std::vector<UI::Graphic*> _graphics;
     std::uint64_t _hitsGeometry = 0;  // when _hits was gathered
     std::vector<HitCandidate> _hits;
+    bool _hitsFollowTheTree = true;
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
     float _planeDistance = 100;

@@ -50,12 +50,31 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (go) ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
+namespace {
+// The last answer of RaycastAll, kept for a finger held still while nothing changes (when the answer depends on
+// the tree and the geometry only: engine images and labels, no cameras and so no colliders).
+struct RaycastMemo {
+    bool valid = false;
+    Vector2 point;
+    std::uint64_t geometry = 0;
+    std::vector<RaycastResult> results;
+};
+RaycastMemo& Memo() {
+    static RaycastMemo memo;
+    return memo;
+}
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
+    RaycastMemo& memo = Memo();
+    if (memo.valid && memo.point == screen && memo.geometry == detail::Changes::geometry) return memo.results;
     std::vector<RaycastResult> out;
+    bool followsTheTree = true;
     const std::vector<Canvas*>& layers = Canvas::LayersInDrawOrder();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         Canvas* canvas = *it;
         const std::vector<Canvas::HitCandidate>& candidates = canvas->HitCandidates();
+        followsTheTree = followsTheTree && canvas->HitsFollowTheTree();
         for (auto h = candidates.rbegin(); h != candidates.rend(); ++h) {
             if (!h->MayHit(screen)) continue;  // the graphic's own test decides inside the box
             UI::Graphic* g = h->graphic;
@@ -81,6 +100,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
             r.collider = c;
             out.push_back(r);
         }
+    }
+    memo.valid = followsTheTree && cameras.empty();
+    if (memo.valid) {
+        memo.point = screen;
+        memo.geometry = detail::Changes::geometry;
+        memo.results = out;
+    } else {
+        memo.results.clear();
     }
     return out;
 }

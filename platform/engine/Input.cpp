@@ -96,19 +96,21 @@ void Input::Update() {
         t.deltaPosition = {};
     }
     if (!s.queue.empty()) {  // (most frames apply nothing)
-        std::set<int> changed;   // pointers whose press or release took effect this frame
-        std::set<int> deferred;  // pointers whose remaining changes wait for the next frame
-        std::deque<Pending> keep;
+        // Pointers whose press or release took effect this frame, and those whose remaining changes wait for the
+        // next frame (a few at most).
+        std::vector<int> changed, deferred;
+        auto has = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+        std::vector<Pending> keep;
         while (!s.queue.empty()) {
             Pending e = s.queue.front();
             s.queue.pop_front();
-            if (deferred.count(e.id)) {
+            if (has(deferred, e.id)) {
                 keep.push_back(e);
                 continue;
             }
             const bool transition = e.kind != Kind::Move;
-            if (transition && changed.count(e.id)) {
-                deferred.insert(e.id);
+            if (transition && has(changed, e.id)) {
+                deferred.push_back(e.id);
                 keep.push_back(e);
                 continue;
             }
@@ -130,7 +132,7 @@ void Input::Update() {
                     n.position = n.rawPosition = e.position;
                     n.phase = TouchPhase::Began;
                     s.touches.push_back(n);
-                    changed.insert(e.id);
+                    changed.push_back(e.id);
                     break;
                 }
                 case Kind::Move:
@@ -151,11 +153,11 @@ void Input::Update() {
                         t->position = e.position;
                     }
                     t->phase = e.kind == Kind::Release ? TouchPhase::Ended : TouchPhase::Canceled;
-                    changed.insert(e.id);
+                    changed.push_back(e.id);
                     break;
             }
         }
-        s.queue = std::move(keep);
+        s.queue.assign(keep.begin(), keep.end());
     }
 
     // Mouse button 0 follows the touch with the lowest id.

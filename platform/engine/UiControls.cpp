@@ -30,7 +30,15 @@ void Selectable::SetInteractable(bool v) {
     EvaluateAndTransition(false);
 }
 
-bool Selectable::IsInteractable() const { return _interactable && CanvasGroup::InteractableFor(GetGameObject()); }
+bool Selectable::IsInteractable() const {
+    if (!_interactable) return false;
+    // The canvas groups above change only with the tree: their answer is kept until it changes.
+    if (_groupsStructure != detail::Changes::structure) {
+        _groupsAllow = CanvasGroup::InteractableFor(GetGameObject());
+        _groupsStructure = detail::Changes::structure;
+    }
+    return _groupsAllow;
+}
 
 void Selectable::Awake() {
     if (!_targetGraphic) _targetGraphic = GetComponent<Graphic>();

@@ -121,6 +121,8 @@ private:
     SelectionState _state = SelectionState::Normal;
     bool _pointerInside = false, _pointerDown = false, _hasSelection = false;
     std::uint64_t _evaluatedStructure = 0;  // the tree as the state was last evaluated
+    mutable std::uint64_t _groupsStructure = 0;  // the tree when the canvas groups above were asked
+    mutable bool _groupsAllow = true;
 };
 
 class Button : public Selectable, public IPointerClickHandler {
