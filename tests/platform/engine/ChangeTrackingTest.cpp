@@ -225,6 +225,52 @@ TEST_F(UiChangeTest, AnIdleImageFadesWhenItsButtonIsPressed) {
     EXPECT_NEAR(image->Tint().r, 0.5f, 1e-4f);
 }
 
+TEST_F(UiChangeTest, HitsAtOnePointFollowEveryChangeOfWhatIsUnderIt) {
+    auto button = UI::MakeButton(canvas, "Ok", UI::Place::Center(100, 40), "OK");
+    Ref<UI::Graphic> image = button->TargetGraphic();
+    GameObject* object = &button->GetGameObject();
+    const Vector2 point{430, 310};  // inside, off the centre
+    auto hitsButton = [&] {
+        auto hits = EventSystem::RaycastAll(point);
+        return !hits.empty() && hits.front().gameObject.Get() == object;
+    };
+    Step();
+    ASSERT_TRUE(hitsButton());
+    EXPECT_TRUE(hitsButton());  // asked again with nothing changed
+
+    struct Case {
+        const char* name;
+        std::function<void()> change, undo;
+    };
+    Ref<CanvasGroup> group;
+    const Case cases[] = {
+        {"moved away", [&] { image->GetRectTransform().SetAnchoredPosition({200, 0}); },
+         [&] { image->GetRectTransform().SetAnchoredPosition({}); }},
+        {"shrunk", [&] { image->GetRectTransform().SetSizeDelta({20, 20}); },
+         [&] { image->GetRectTransform().SetSizeDelta({100, 40}); }},
+        {"scaled down", [&] { object->GetTransform().SetLocalScale({0.2f, 0.2f, 1}); },
+         [&] { object->GetTransform().SetLocalScale({1, 1, 1}); }},
+        {"no raycast target", [&] { image->SetRaycastTarget(false); }, [&] { image->SetRaycastTarget(true); }},
+        {"deactivated", [&] { object->SetActive(false); }, [&] { object->SetActive(true); }},
+        {"image disabled", [&] { image->SetEnabled(false); }, [&] { image->SetEnabled(true); }},
+        {"under a group that blocks no raycasts",
+         [&] {
+             group = canvas->GetGameObject().AddComponent<CanvasGroup>();
+             group->SetBlocksRaycasts(false);
+         },
+         [&] { group->SetBlocksRaycasts(true); }},
+        {"the screen shrunk", [] { Screen::SetSize(400, 300); }, [] { Screen::SetSize(800, 600); }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_FALSE(hitsButton()) << c.name;
+        Step();
+        EXPECT_FALSE(hitsButton()) << c.name << ", a frame later";
+        c.undo();
+        EXPECT_TRUE(hitsButton()) << c.name << ", undone";
+    }
+}
+
 TEST_F(UiChangeTest, PlainPositionsFollowEveryKindOfLayoutChangeAtTheNextCanvasUpdate) {
     auto box = UI::MakeRect(canvas, "Box", UI::Place::Anchored({1, 1}, 100, 100, 0, 0));
     auto inner = UI::MakeRect(box, "Inner", UI::Place::Anchored({0, 0}, 10, 10, 0, 0));  // at the box's lower left
