@@ -2,6 +2,7 @@
 // Whole-document entry points: one value to compact JSON text, and JSON text to one value. The input must hold
 // exactly one value (white space around it allowed).
 
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,10 +13,24 @@
 
 namespace Json {
 
+namespace Detail {
+// The size of the last text written for T: the estimate the next writer of a T reserves at once.
+template <class T>
+std::atomic<std::size_t>& SizeHint() {
+    static std::atomic<std::size_t> hint{256};
+    return hint;
+}
+}  // namespace Detail
+
+// The writer reserves the last size written for T (plus an eighth), so a document of the usual size is written
+// into one buffer without growing it, and that buffer is the answer.
 template <class T>
 std::string Serialize(const T& value, const IJsonFormatterResolver& resolver = DefaultResolver()) {
-    JsonWriter writer;
+    std::atomic<std::size_t>& hint = Detail::SizeHint<T>();
+    const std::size_t estimate = hint.load(std::memory_order_relaxed);
+    JsonWriter writer(estimate + estimate / 8 + 16);
     WriteValue(writer, value, resolver);
+    hint.store(writer.Size(), std::memory_order_relaxed);
     return writer.Release();
 }
 
