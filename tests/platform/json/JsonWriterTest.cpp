@@ -127,7 +127,9 @@ TEST(JsonWriterTest, IntegersWrittenInPlaceMatchTheStandardDigits) {
     // the numbers also land across its growth.
     std::vector<std::int64_t> values = {0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(),
                                         std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
-    for (std::int64_t p = 1; p <= 1000000000000000000; p *= 10) {
+    for (int zeros = 0; zeros <= 18; ++zeros) {
+        std::int64_t p = 1;
+        for (int i = 0; i < zeros; ++i) p *= 10;
         for (std::int64_t v : {p - 1, p, p + 1, 2 * p + 7, 9 * p}) values.insert(values.end(), {v, -v});
     }
     std::uint64_t x = 88172645463325252ull;  // xorshift: spread over all magnitudes
