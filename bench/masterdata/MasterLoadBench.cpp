@@ -12,9 +12,11 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "MasterData/TableRegistry.h"
 #include "MasterData/Tables.h"
@@ -179,7 +181,12 @@ void BM_Load(benchmark::State& state) {
     for (auto _ : state) {
         manager.Release();
         auto task = manager.LoadAsync(Key);
-        while (!task.IsCompleted()) ::Engine::PlayerLoop::RunFrames(1);
+        // Frames back to back meanwhile, each followed by a yield: a loop that only spun would take a core from
+        // the worker on a busy machine.
+        while (!task.IsCompleted()) {
+            ::Engine::PlayerLoop::RunFrames(1);
+            std::this_thread::yield();
+        }
         task.GetResult();
         if (manager.LoadedCount() != d.tables.size()) state.SkipWithError("tables missing");
     }
@@ -288,8 +295,20 @@ void BM_Raw_Sum(benchmark::State& state) {
     Label(state, d);
 }
 
+// The project's own unzip alone (our directory reader, libdeflate, CRC, arrays of the stated sizes): the part
+// of BM_Load that Raw_Inflate stands beside.
+void BM_Project_Unzip(benchmark::State& state) {
+    const Data& d = Pick(state);
+    for (auto _ : state) {
+        Zip::ZipArchive zip(d.zip);
+        for (std::size_t i = 0; i < zip.EntryCount(); ++i) benchmark::DoNotOptimize(zip.ReadEntry(i));
+    }
+    Label(state, d);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Project_Unzip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Raw_Sum)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raw_Decrypt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
