@@ -207,17 +207,18 @@ Tasks::Task<void> MasterDataManager::InternalLoad(std::string cryptoKey, std::sh
     auto result = std::make_shared<ArchiveResult>();
 
     const std::uint64_t budget = MaxArchiveSize;
-    std::function<void()> work = [result, pairs = std::move(pairs), path, cryptoKey, zip, budget] {
+    const std::uint64_t readLimit = budget > UINT64_MAX - ContainerOverhead ? UINT64_MAX : budget + ContainerOverhead;
+    std::function<void()> work = [result, pairs = std::move(pairs), path, cryptoKey, zip, budget, readLimit] {
         std::vector<std::uint8_t> encrypted;
         if (zip) {
-            encrypted = ReadWhole(*zip, budget + ContainerOverhead);
+            encrypted = ReadWhole(*zip, readLimit);
         } else {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(path, ec)) {
                 throw Sys::FileNotFoundException("ストレージに保存されているマスターデータが存在しない。");
             }
             Sys::FileStream file(path, Sys::FileMode::Open, Sys::FileAccess::Read);
-            encrypted = ReadWhole(file, budget + ContainerOverhead);
+            encrypted = ReadWhole(file, readLimit);
             file.Dispose();
         }
         std::vector<std::uint8_t> plain = CryptoFileStream::DecryptAll(encrypted, Sys::NullableString(cryptoKey));
