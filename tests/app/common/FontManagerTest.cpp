@@ -12,7 +12,7 @@
 #include "app/common/state/RuntimeData.h"
 #include "platform/engine/Application.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/Unprivileged.h"
+#include "tests/support/ChildProcess.h"
 
 // The option record on disk, read through a separate set of records (none: no saved options yet).
 class FontManagerTest : public TestSupport::EngineTest {

@@ -12,7 +12,7 @@
 #include "framework/SaveUtility.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/Unprivileged.h"
+#include "tests/support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 

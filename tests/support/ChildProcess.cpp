@@ -1,4 +1,4 @@
-#include "tests/support/Unprivileged.h"
+#include "tests/support/ChildProcess.h"
 
 #include <grp.h>
 #include <sys/wait.h>
@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <string>
 
 namespace TestSupport {
 
@@ -24,7 +26,9 @@ void WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-std::string RunUnprivileged(const std::function<std::string()>& body) {
+namespace {
+
+std::string RunChild(const std::function<std::string()>& body, bool dropRights) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return std::string("pipe: ") + std::strerror(errno);
     const pid_t pid = ::fork();
@@ -32,7 +36,7 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     if (pid == 0) {
         ::close(pipeFds[0]);
         std::string report;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(UnprivilegedId, UnprivilegedId, UnprivilegedId) != 0 ||
+        if (dropRights && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(UnprivilegedId, UnprivilegedId, UnprivilegedId) != 0 ||
                                  ::setresuid(UnprivilegedId, UnprivilegedId, UnprivilegedId) != 0)) {
             report = std::string("could not drop root's rights: ") + std::strerror(errno);
         } else {
@@ -64,6 +68,33 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "the child ended abnormally (status " + std::to_string(status) + ")" + (report.empty() ? "" : ": " + report);
     return report;
+}
+
+std::int64_t StatusField(const char* name) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(name) + ":";
+    while (std::getline(in, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        return std::stoll(line.substr(prefix.size())) * 1024;  // "  1234 kB"
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string RunInChild(const std::function<std::string()>& body) { return RunChild(body, false); }
+std::string RunUnprivileged(const std::function<std::string()>& body) { return RunChild(body, true); }
+
+std::int64_t ResidentBytes() { return StatusField("VmRSS"); }
+std::int64_t PeakResidentBytes() { return StatusField("VmHWM"); }
+std::int64_t VirtualBytes() { return StatusField("VmSize"); }
+
+bool ResetPeakResident() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return static_cast<bool>(out);
 }
 
 }  // namespace TestSupport
