@@ -49,8 +49,8 @@ void SyncFile(const std::string& path) {
 // Makes a rename inside the folder durable, so that a power cut just after a save cannot bring the previous file
 // back.
 void SyncFolderOf(const std::string& path) {
-    std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) throw Sys::IOException("Could not open the folder '" + folder + "': " + std::strerror(errno));
     int rc = ::fsync(fd);

@@ -8,6 +8,9 @@
 #include "platform/engine/Scene.h"
 #include "platform/tasks/Awaitables.h"
 
+// g++ 12 at -O3 (Release builds) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace {
 
 struct Spinner : Engine::Component {

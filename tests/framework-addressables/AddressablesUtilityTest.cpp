@@ -16,6 +16,9 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
 
+// g++ 12 at -O3 (Release builds) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using Orvane::AddressableAssets::AddressablesUtility;
 using Orvane::AddressableAssets::MergeMode;
 using Orvane::Network::Api;
