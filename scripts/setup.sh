@@ -9,7 +9,7 @@ PACKAGES=(
   libssl-dev libflatbuffers-dev flatbuffers-compiler libzip-dev libdeflate-dev zip
   libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-droid-fallback fonts-dejavu-core xvfb xauth
-  libsimdjson-dev nlohmann-json3-dev clang python3 python3-cryptography
+  libsimdjson-dev nlohmann-json3-dev clang libclang-rt-14-dev python3 python3-cryptography
 )
 
 missing=()

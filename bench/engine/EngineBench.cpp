@@ -28,6 +28,9 @@
 #include "platform/engine/UiControls.h"
 #include "platform/tasks/Awaitables.h"
 
+// g++ 12 at -O3 (Release builds) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace {
 
 // Counts the user-space instructions this thread retires; Valid() is false where perf events are not allowed.

@@ -14,6 +14,10 @@
 #include "platform/crypto/Kdf.h"
 #include "tests/framework/TempFolder.h"
 
+// g++ 12 at -O3 (Release builds) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+
 using namespace Orvane;
 using Bytes = std::vector<std::uint8_t>;
 
