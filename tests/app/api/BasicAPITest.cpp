@@ -219,6 +219,8 @@ TEST_F(BasicAPITest, AStalledMasterDataDownloadTakesTheErrorRoadAndKeepsTheStore
     EXPECT_EQ(received[1].Path, "/app/get_master_data");
     EXPECT_EQ(received[2].Path, "/app/get_master_data");
     EXPECT_EQ(received[3].Path, "/app/make_session");
+}
+
 TEST_F(BasicAPITest, AFailedMasterDataDownloadReachesTheLoaderWithTheServersErrorRecord) {
     MasterDataTest::ScopedMasterSettings masterSettings;
     MasterDataTest::ScopedMasterSettings::Apply();
