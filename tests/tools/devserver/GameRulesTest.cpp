@@ -155,11 +155,11 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
     const Case refused[] = {
         {"a level-up paid with nothing", LevelUp(20001, 1, 0, 90000), Codes::BadRequest},
         {"a payment short by more than the margin", LevelUp(20001, 1, 0, 90000 - 20 + 2), Codes::BadRequest},
-        {"hearts the user does not have", LevelUp(20002, 20, 0, 0), Codes::NotEnoughItems},
+        {"hearts the user does not have", LevelUp(21001, 20, 0, 0), Codes::NotEnoughItems},
         {"an item without level-up rule", LevelUp(12001, 1, 0, 0), Codes::UnknownEntry},
         {"an id that no table lists", LevelUp(29999, 1, 0, 0), Codes::UnknownEntry},
         {"a costume the user does not hold", LevelUp(30001, 1, 0, 0), Codes::BadRequest},
-        {"a skill above level 99", LevelUp(20002, 99, 0, 0), Codes::BadRequest},
+        {"a skill above level 99", LevelUp(21001, 99, 0, 0), Codes::BadRequest},
         {"the base level above 9999", LevelUp(20001, 9996, 1e300, 0), Codes::BadRequest},
         {"no levels", LevelUp(20001, 0, 0, 90000), Codes::BadRequest},
     };
@@ -168,10 +168,10 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
     EXPECT_EQ(game.User(id)->Home.HeartCount, 90000);
 
     // A skill's level (curve 3: 625 hearts at level 1) lives in its skill record.
-    EXPECT_EQ(game.Code("/home/level_up", LevelUp(20002, 1, 0, 90000 - 625)), 0);
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(21001, 1, 0, 90000 - 625)), 0);
     const auto after = game.User(id);
     for (const auto& s : after->Skills)
-        if (s.SkillId == 20002) {
+        if (s.SkillId == 21001) {
             EXPECT_EQ(s.Level, 2);
         }
 }
@@ -204,15 +204,15 @@ TEST(GameRulesTest, SkillsAndClassmateItemsRunAndCoolByTheirTables) {
     Game game;
     const std::int32_t id = game.SignUp();
     const Sys::DateTime before = Sys::DateTime::Now();
-    const auto skill = game.Post<M::UseSkillResponse>("/home/use_skill", R"({"skill_id":20003})");
+    const auto skill = game.Post<M::UseSkillResponse>("/home/use_skill", R"({"skill_id":21002})");
     ASSERT_EQ(skill.first, 0);
     ASSERT_TRUE(skill.second.UserSkill && skill.second.UserSkill->BufEndAt && skill.second.UserSkill->NextUsableAt);
-    // 20003 runs 60 seconds, then cools 20 minutes.
+    // 21002 runs 60 seconds, then cools 20 minutes.
     const double run = (*skill.second.UserSkill->BufEndAt - before).TotalSeconds();
     EXPECT_GE(run, 59.9);
     EXPECT_LE(run, 62);
     EXPECT_EQ((*skill.second.UserSkill->NextUsableAt - *skill.second.UserSkill->BufEndAt).TotalSeconds(), 20 * 60);
-    EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":20003})"), Codes::AlreadyDone);
+    EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":21002})"), Codes::AlreadyDone);
     EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":29999})"), Codes::UnknownEntry);
 
     // 80003 runs 40 seconds at level 0, then rests 420 seconds.
