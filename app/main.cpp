@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/clicker/EffectTemplates.h"
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/SceneConst.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path content = std::filesystem::path(Engine::Application::StreamingAssetsPath()).parent_path();
     GeneratedResolver::Register();
     AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
+    EffectTemplates::Register();
     SoundWiring::Install();
     MasterWiring::Install();
     NetworkWiring::Install();
