@@ -18,9 +18,11 @@ struct PowerUpInfo {
 class PowerUpConst {
 public:
     static constexpr std::int32_t PowerUpFever = 22001;
+    // Multiplies the automatic income.
     static constexpr std::int32_t PowerUpAutoBuff = 80001;
     static constexpr std::int32_t PowerUpPindleBuff = 80004;
     static constexpr std::int32_t PowerUpBonusBuff = 80006;
+    // Multiplies the tap and bonus power and adds to the automatic income's factor.
     static constexpr std::int32_t PowerUpFullBuff = 80009;
     static constexpr std::int32_t PowerUpRepeatTap = 80011;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The heroine's skills and their states.
+// The heroine's skills, each raising one power while it runs, and their states.
 
 #include <cstdint>
 

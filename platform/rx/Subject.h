@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -213,6 +215,77 @@ private:
     }
 
     explicit ReplaySubject(std::shared_ptr<Core> core)
+        : Observable<T>([weak = std::weak_ptr<Core>(core)](const Observer<T>& observer) {
+              auto c = weak.lock();
+              if (!c) return Subscription();
+              return SubscribeTo(c, observer);
+          }),
+          _core(std::move(core)) {}
+
+    std::shared_ptr<Core> _core;
+};
+
+// A replaying subject that remembers only the latest value of each key (a button's id, a slot's number), for
+// streams that publish the state of many things again and again. A new subscriber first receives, in the order
+// they were pushed, the last value pushed for every key (synchronously, while it subscribes; values pushed
+// meanwhile included), then the live ones, and the final signal if there was one. `keyOf` names a value's key.
+template <class T, class Key>
+class KeyedReplaySubject : public Observable<T> {
+public:
+    using KeySelector = std::function<Key(const T&)>;
+
+    explicit KeyedReplaySubject(KeySelector keyOf) : KeyedReplaySubject(std::make_shared<Core>(std::move(keyOf))) {}
+
+    void OnNext(const T& value) {
+        if (_core->stopped) return;
+        _core->Remember(value);
+        _core->observers.Emit(value);
+    }
+    void OnError(std::exception_ptr error) { _core->OnError(std::move(error)); }
+    template <class E>
+        requires std::derived_from<E, std::exception>
+    void OnError(const E& error) {
+        OnError(std::make_exception_ptr(error));
+    }
+    void OnCompleted() { _core->OnCompleted(); }
+
+    bool HasObservers() const { return _core->observers.Count() > 0; }
+    int ObserverCount() const { return _core->observers.Count(); }
+    bool IsStopped() const { return _core->stopped; }
+    // Values a new subscriber would receive first: one per key.
+    std::size_t BufferedCount() const { return _core->latest.size(); }
+
+private:
+    struct Core : detail::SubjectCore<T> {
+        explicit Core(KeySelector selector) : keyOf(std::move(selector)) {}
+        KeySelector keyOf;
+        std::map<std::uint64_t, T> latest;    // push number -> value: the latest value of each key, oldest first
+        std::map<Key, std::uint64_t> pushOf;  // key -> push number of its latest value
+        std::uint64_t pushed = 0;
+
+        void Remember(const T& value) {
+            auto [entry, added] = pushOf.try_emplace(keyOf(value), 0);
+            if (!added) latest.erase(entry->second);
+            entry->second = ++pushed;
+            latest.emplace(pushed, value);
+        }
+    };
+
+    static Subscription SubscribeTo(const std::shared_ptr<Core>& c, const Observer<T>& observer) {
+        // Values pushed during the replay (by the subscriber itself) are caught up here before it goes live.
+        std::uint64_t last = 0;
+        while (!observer.IsStopped()) {
+            const auto next = c->latest.upper_bound(last);
+            if (next == c->latest.end()) break;
+            last = next->first;
+            const T value = next->second;
+            observer.OnNext(value);
+        }
+        if (c->SendFinal(observer)) return Subscription();
+        return detail::Register(c, observer);
+    }
+
+    explicit KeyedReplaySubject(std::shared_ptr<Core> core)
         : Observable<T>([weak = std::weak_ptr<Core>(core)](const Observer<T>& observer) {
               auto c = weak.lock();
               if (!c) return Subscription();

@@ -43,7 +43,22 @@ void EngineTest::StepSeconds(double seconds) {
     while (Engine::Time::TimeAsDouble() < end) Step();
 }
 
+void EngineTest::FollowEngineClock(Sys::DateTime start) {
+    const double origin = Engine::Time::RealtimeAsDouble();
+    auto elapsed = std::make_shared<std::atomic<double>>(0.0);
+    if (_clockRunner) Engine::PlayerLoop::RemoveRunner(*_clockRunner);
+    _clockRunner = Engine::PlayerLoop::AddRunner(Engine::LoopTiming::Initialization, [elapsed, origin] {
+        elapsed->store(Engine::Time::RealtimeAsDouble() - origin);
+    });
+    Sys::Clock::SetUtcNow([start, elapsed] { return start.AddSeconds(elapsed->load()); });
+}
+
 void EngineTest::TearDown() {
+    if (_clockRunner) {
+        Engine::PlayerLoop::RemoveRunner(*_clockRunner);
+        Sys::Clock::ResetForTests();
+        _clockRunner.reset();
+    }
     Engine::PlayerLoop::Shutdown();
     Engine::Application::ResetForTests();
     _temp.reset();

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
@@ -42,6 +44,10 @@ protected:
     // Frames at the clock's step until at least `seconds` of game time have passed.
     void StepSeconds(double seconds);
     void SetFrameStep(double seconds) { _clock->SetStep(seconds); }
+    // Makes the device clock (Sys::Clock, which the in-process game server's rules and answer times read) follow
+    // the manual clock: `start` now, then plus the engine's real time. The server's threads read a copy that each
+    // frame refreshes, never the engine's clock itself. TearDown restores the system clock.
+    void FollowEngineClock(Sys::DateTime start = Sys::Clock::SystemUtcNow());
     Sys::CaptureLogHandler& Log() { return _log->Log(); }
     const TempDir& Temp() const { return *_temp; }
 
@@ -52,6 +58,7 @@ private:
     std::unique_ptr<Sys::ScopedLogCapture> _log;
     std::unique_ptr<TempDir> _temp;
     bool _booted = false;
+    std::optional<Engine::RunnerId> _clockRunner;
 };
 
 }  // namespace TestSupport

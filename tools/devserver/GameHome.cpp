@@ -156,25 +156,61 @@ Answer GameState::UpdateHeartCount(const Request& request) {
     return Answer::Ok(Write(answer));
 }
 
+namespace {
+
+// Placement types as the client reads them: the worn costume is 0, an accessory has its master row's type (1000
+// hand, 2000 floor, 3000 wall). The hand and the costume share slot 0; the floor and wall slots are 1 and 2.
+constexpr std::int32_t CostumePlacementType = 0;
+constexpr std::int32_t MaxAccessorySlot = 2;
+
+Answer UnknownEntry(const char* message) { return Answer::Error(GameCodes::UnknownEntry, message); }
+
+}  // namespace
+
+// A spot target becomes the home's spot and places nothing (the placements of each spot stay with it). A costume
+// is worn on the current spot (slot 0, placement type 0); an accessory stands in its slot of the current spot;
+// a removal empties that slot.
 Answer GameState::SetLayout(const Request& request) {
     const auto body = Read<M::SetLayoutRequest>(request);
     if (!ValidHearts(body.AddHeartCount) || !ValidHearts(body.TotalHeartCount)) return Bad("heart count out of range");
+    const std::int32_t category = body.TargetItemId / 10000;
+    std::int32_t placementType = CostumePlacementType;
+    std::int32_t slot = 0;
+    if (category == 3) {
+        if (!Tables().Row<MasterData::Costumes>(body.TargetItemId)) return UnknownEntry("no such costume");
+    } else if (category == 4) {
+        const auto row = Tables().Row<MasterData::Accessories>(body.TargetItemId);
+        if (!row) return UnknownEntry("no such accessory");
+        if (body.Slot < 0 || body.Slot > MaxAccessorySlot) return Bad("slot out of range");
+        placementType = row->PlacementType();
+        slot = body.Slot;
+    } else if (category == 5) {
+        if (!Tables().Row<MasterData::Spots>(body.TargetItemId)) return UnknownEntry("no such spot");
+    } else {
+        return Bad("not a costume, accessory or spot");
+    }
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
     user->Home.HeartCount = body.TotalHeartCount;
-    const std::int32_t spot = user->Home.PlaceItemId;
-    std::erase_if(user->Placements, [&](const M::UserPlacement& p) {
-        return p.SpotItemId == spot && p.Slot == body.Slot && (body.IsRemove || p.PlaceItemId != body.TargetItemId);
-    });
-    if (!body.IsRemove) {
-        M::UserPlacement placement;
-        placement.Id = static_cast<std::int32_t>(user->Placements.size()) + 1;
-        placement.UserId = user->User.UserId;
-        placement.SpotItemId = spot;
-        placement.PlaceItemId = body.TargetItemId;
-        placement.Slot = body.Slot;
-        user->Placements.push_back(placement);
+    if (category == 5) {
+        user->Home.PlaceItemId = body.TargetItemId;
+    } else {
+        const std::int32_t spot = user->Home.PlaceItemId;
+        const bool isCostume = category == 3;
+        std::erase_if(user->Placements, [&](const M::UserPlacement& p) {
+            return p.SpotItemId == spot && p.Slot == slot && (p.PlacementType == CostumePlacementType) == isCostume;
+        });
+        if (!body.IsRemove) {
+            M::UserPlacement placement;
+            placement.Id = static_cast<std::int32_t>(user->Placements.size()) + 1;
+            placement.UserId = user->User.UserId;
+            placement.SpotItemId = spot;
+            placement.PlacementType = placementType;
+            placement.PlaceItemId = body.TargetItemId;
+            placement.Slot = slot;
+            user->Placements.push_back(placement);
+        }
     }
     M::SetLayoutResponse answer;
     answer.UserHome = Share(user->Home);

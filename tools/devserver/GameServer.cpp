@@ -103,6 +103,14 @@ std::size_t GameState::UserCount() const {
     return _users.size();
 }
 
+void GameState::EditUserForTest(std::int32_t userId, const std::function<void(GameUser&)>& edit) {
+    std::lock_guard lock(_mutex);
+    auto it = _users.find(userId);
+    if (it == _users.end()) throw Sys::ArgumentException("unknown user");
+    edit(it->second);
+    PersistIfChanged();
+}
+
 GameUser* GameState::UserOf(const Request& request) {
     auto session = _sessions.find(request.SessionId);
     if (request.SessionId.empty() || session == _sessions.end()) return nullptr;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -99,6 +100,10 @@ public:
     // Sys::ArgumentException for an unknown user or a negative count.
     std::int32_t DeliverForTest(std::int32_t userId, std::int32_t itemId, std::int32_t count,
                                 std::int32_t reasonId = 0);
+    // Edits one user's state under the lock (tests seed what the endpoints cannot: a home level, hearts and comeback
+    // hearts, levelled items, placements and the spot, skills and classmates with their times, items, ad records).
+    // The store, when one is in use, is written afterwards. Sys::ArgumentException for an unknown user.
+    void EditUserForTest(std::int32_t userId, const std::function<void(GameUser&)>& edit);
 
     // Item kinds by id, as the client reads them.
     static constexpr std::int32_t HeartItemId = 10001;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/core/DateTime.h"
+#include "platform/core/Exception.h"
 #include "platform/core/TimeSpan.h"
 
 class DateTimeExtension {
@@ -13,6 +14,14 @@ public:
     static Sys::DateTime Truncate(Sys::DateTime time, Sys::TimeSpan span) {
         if (span.Ticks() == 0) return time;
         return Sys::DateTime(time.Ticks() - time.Ticks() % span.Ticks(), time.Kind());
+    }
+    // The time plus the seconds, held at MinValue or MaxValue at the calendar's ends (where a server time may be).
+    static Sys::DateTime AddSecondsClamped(Sys::DateTime time, double seconds) {
+        try {
+            return time.AddSeconds(seconds);
+        } catch (const Sys::ArgumentOutOfRangeException&) {
+            return seconds < 0 ? Sys::DateTime::MinValue() : Sys::DateTime::MaxValue();
+        }
     }
     static bool IsEndExpire(Sys::DateTime now, std::optional<Sys::DateTime> end) { return end && *end <= now; }
     static bool ValidateExpire(Sys::DateTime now, std::optional<Sys::DateTime> start, std::optional<Sys::DateTime> end) {

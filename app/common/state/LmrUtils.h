@@ -46,6 +46,11 @@ public:
     static std::int32_t CostumeVariation(std::int32_t costumeId);
     // The home level plus the growth of every held level-up rule of growth type 301.
     static double TapPower();
+    // The growth of one level-up rule (the tapping game's growth rule): level * ratio / 100 for calculation types 1
+    // and 10; level * ratio * the owned costumes, accessories or spots (the runtime store's counts now) / 100 for
+    // 30, 40 and 50; 0 for any other type. Each product wraps as 32-bit integers do (no undefined behaviour) and
+    // the division truncates toward zero: (7, 1, 150) gives 10.
+    static double CalcGrowthNum(std::int32_t level, std::int32_t calcType, std::int32_t ratio);
 
     // Views left today: the master ViewCount minus today's views (1 when ViewCount is 0, no daily limit); not
     // clamped. An ad the master lacks gives 0.
@@ -80,8 +85,4 @@ public:
 
     // Tests: back to the state of a new process.
     static void ResetForTests();
-
-private:
-    // The growth of one level-up rule: level * ratio / 100 by calculation type, in 32-bit arithmetic.
-    static double CalcGrowthNum(std::int32_t level, std::int32_t calcType, std::int32_t ratio);
 };

@@ -96,7 +96,7 @@ TEST_F(LoginHomeAPITest, HeartReportSendsNumbersAndSkillsAndClassmatesMergeByKey
 
     ASSERT_TRUE(Await(home.UseSkill(20001)));  // the fever of the sample tables has no run time: usable again
     ASSERT_TRUE(Await(home.UseSkill(20001)));
-    ASSERT_TRUE(Await(home.UseSkill(20002)));
+    ASSERT_TRUE(Await(home.UseSkill(21001)));
     EXPECT_EQ(Store().UserSkills.Count(), 2);
     ASSERT_TRUE(Await(home.UseFriend(80001)));
     ASSERT_TRUE(Await(home.UseFriend(80002)));

@@ -20,7 +20,7 @@ using namespace ApiTest;
 
 class NewPlayerSessionTest : public EndpointFixture {};
 
-constexpr std::int32_t Skill = 20002;
+constexpr std::int32_t Skill = 21001;
 
 std::int32_t SkillLevel(std::int32_t skillId) {
     for (const auto& s : RuntimeData::Instance().UserSkills.Data())

@@ -37,7 +37,7 @@ TEST_F(MasterLookupsTest, TheLoggedLookupsByIdNameTheirTable) {
         {"Cost", [&](int id) { return m.Cost().GetItemById(id).has_value(); }, 1},
         {"LvUp", [&](int id) { return m.LvUp().GetItemById(id).has_value(); }, 20001},
         {"LvCap", [&](int id) { return m.LvCap().GetItemById(id).has_value(); }, 1},
-        {"Skill", [&](int id) { return m.Skill().GetItemById(id).has_value(); }, 20002},
+        {"Skill", [&](int id) { return m.Skill().GetItemById(id).has_value(); }, 21001},
         {"ClassmateItem", [&](int id) { return m.ClassmateItem().GetItemById(id).has_value(); }, 80001},
         {"Costume", [&](int id) { return m.Costume().GetItemById(id).has_value(); }, 30001},
         {"Accessory", [&](int id) { return m.Accessory().GetAccessoryById(id).has_value(); }, 40001},
@@ -75,7 +75,7 @@ TEST_F(MasterLookupsTest, ItemsCostsLevelsAndPowerUps) {
     EXPECT_EQ(cost.NextcostLmr(), 20);
     EXPECT_EQ(cost.NextcostItem(), 248);
     EXPECT_EQ(cost.NextcostSkill(), 1525);
-    EXPECT_EQ(_masters.LvUp().GetById(20002).Ratio(), 50);
+    EXPECT_EQ(_masters.LvUp().GetById(21001).Ratio(), 50);
 
     MasterLvCap& cap = _masters.LvCap();
     EXPECT_EQ(cap.GetItemByRank(3)->Id(), 4);

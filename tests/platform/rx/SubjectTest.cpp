@@ -170,4 +170,70 @@ TEST(SubjectTest, TakeOnAReplayingSourceStopsAtTheCountAndLetsGo) {
     EXPECT_FALSE(subject.HasObservers());
 }
 
+// A key and a value, as a button's id and its state.
+using Keyed = std::pair<int, std::string>;
+Rx::KeyedReplaySubject<Keyed, int> KeyedSubject() {
+    return Rx::KeyedReplaySubject<Keyed, int>([](const Keyed& v) { return v.first; });
+}
+
+TEST(SubjectTest, KeyedReplaySubjectReplaysTheLatestValueOfEachKeyInPushOrder) {
+    auto subject = KeyedSubject();
+    Recorder<Keyed> early;
+    Record(subject, early);
+    for (const Keyed& v : std::vector<Keyed>{{1, "a"}, {2, "b"}, {1, "c"}, {3, "d"}, {2, "b"}}) subject.OnNext(v);
+    EXPECT_EQ(early.values.size(), 5u) << "live subscribers hear every value";
+    EXPECT_EQ(subject.BufferedCount(), 3u);
+
+    Recorder<Keyed> late;
+    Record(subject, late);
+    EXPECT_EQ(late.values, (std::vector<Keyed>{{1, "c"}, {3, "d"}, {2, "b"}})) << "a republished key moves last";
+    subject.OnNext({4, "e"});
+    subject.OnCompleted();
+    EXPECT_EQ(late.values.back(), (Keyed{4, "e"}));
+    EXPECT_EQ(late.completed, 1);
+
+    Recorder<Keyed> after;
+    Record(subject, after);
+    EXPECT_EQ(after.values, (std::vector<Keyed>{{1, "c"}, {3, "d"}, {2, "b"}, {4, "e"}}));
+    EXPECT_EQ(after.completed, 1);
+}
+
+TEST(SubjectTest, KeyedReplaySubjectCatchesUpWithValuesPushedDuringTheReplay) {
+    struct Case {
+        const char* name;
+        Keyed pushedOnFirst;  // pushed by the subscriber while it receives {1, "a"}
+        std::vector<Keyed> seen;
+    };
+    const std::vector<Case> cases = {
+        {"a new key", {3, "x"}, {{1, "a"}, {2, "b"}, {3, "x"}}},
+        {"a key not replayed yet: its latest value only", {2, "x"}, {{1, "a"}, {2, "x"}}},
+        {"the key just replayed: again, with its new value", {1, "x"}, {{1, "a"}, {2, "b"}, {1, "x"}}},
+    };
+    for (const Case& c : cases) {
+        auto subject = KeyedSubject();
+        subject.OnNext({1, "a"});
+        subject.OnNext({2, "b"});
+        std::vector<Keyed> seen;
+        bool pushed = false;
+        subject.Subscribe([&](const Keyed& v) {
+            seen.push_back(v);
+            if (!pushed) {
+                pushed = true;
+                subject.OnNext(c.pushedOnFirst);
+            }
+        });
+        EXPECT_EQ(seen, c.seen) << c.name;
+    }
+}
+
+TEST(SubjectTest, KeyedReplaySubjectStopsReplayingToASubscriberThatEnds) {
+    auto subject = KeyedSubject();
+    for (int i = 1; i <= 4; ++i) subject.OnNext({i, "v"});
+    Recorder<Keyed> r;
+    Record(subject.Take(2), r);
+    EXPECT_EQ(r.values, (std::vector<Keyed>{{1, "v"}, {2, "v"}}));
+    EXPECT_EQ(r.completed, 1);
+    EXPECT_FALSE(subject.HasObservers());
+}
+
 }  // namespace

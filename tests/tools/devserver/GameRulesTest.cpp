@@ -5,11 +5,14 @@
 #include <httplib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/crypto/Hash.h"
 #include "tools/devserver/DevServer.h"
@@ -155,11 +158,11 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
     const Case refused[] = {
         {"a level-up paid with nothing", LevelUp(20001, 1, 0, 90000), Codes::BadRequest},
         {"a payment short by more than the margin", LevelUp(20001, 1, 0, 90000 - 20 + 2), Codes::BadRequest},
-        {"hearts the user does not have", LevelUp(20002, 20, 0, 0), Codes::NotEnoughItems},
+        {"hearts the user does not have", LevelUp(21001, 20, 0, 0), Codes::NotEnoughItems},
         {"an item without level-up rule", LevelUp(12001, 1, 0, 0), Codes::UnknownEntry},
         {"an id that no table lists", LevelUp(29999, 1, 0, 0), Codes::UnknownEntry},
         {"a costume the user does not hold", LevelUp(30001, 1, 0, 0), Codes::BadRequest},
-        {"a skill above level 99", LevelUp(20002, 99, 0, 0), Codes::BadRequest},
+        {"a skill above level 99", LevelUp(21001, 99, 0, 0), Codes::BadRequest},
         {"the base level above 9999", LevelUp(20001, 9996, 1e300, 0), Codes::BadRequest},
         {"no levels", LevelUp(20001, 0, 0, 90000), Codes::BadRequest},
     };
@@ -168,10 +171,10 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
     EXPECT_EQ(game.User(id)->Home.HeartCount, 90000);
 
     // A skill's level (curve 3: 625 hearts at level 1) lives in its skill record.
-    EXPECT_EQ(game.Code("/home/level_up", LevelUp(20002, 1, 0, 90000 - 625)), 0);
+    EXPECT_EQ(game.Code("/home/level_up", LevelUp(21001, 1, 0, 90000 - 625)), 0);
     const auto after = game.User(id);
     for (const auto& s : after->Skills)
-        if (s.SkillId == 20002) {
+        if (s.SkillId == 21001) {
             EXPECT_EQ(s.Level, 2);
         }
 }
@@ -204,15 +207,15 @@ TEST(GameRulesTest, SkillsAndClassmateItemsRunAndCoolByTheirTables) {
     Game game;
     const std::int32_t id = game.SignUp();
     const Sys::DateTime before = Sys::DateTime::Now();
-    const auto skill = game.Post<M::UseSkillResponse>("/home/use_skill", R"({"skill_id":20003})");
+    const auto skill = game.Post<M::UseSkillResponse>("/home/use_skill", R"({"skill_id":21002})");
     ASSERT_EQ(skill.first, 0);
     ASSERT_TRUE(skill.second.UserSkill && skill.second.UserSkill->BufEndAt && skill.second.UserSkill->NextUsableAt);
-    // 20003 runs 60 seconds, then cools 20 minutes.
+    // 21002 runs 60 seconds, then cools 20 minutes.
     const double run = (*skill.second.UserSkill->BufEndAt - before).TotalSeconds();
     EXPECT_GE(run, 59.9);
     EXPECT_LE(run, 62);
     EXPECT_EQ((*skill.second.UserSkill->NextUsableAt - *skill.second.UserSkill->BufEndAt).TotalSeconds(), 20 * 60);
-    EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":20003})"), Codes::AlreadyDone);
+    EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":21002})"), Codes::AlreadyDone);
     EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":29999})"), Codes::UnknownEntry);
 
     // 80003 runs 40 seconds at level 0, then rests 420 seconds.
@@ -225,6 +228,83 @@ TEST(GameRulesTest, SkillsAndClassmateItemsRunAndCoolByTheirTables) {
     EXPECT_EQ(game.Code("/home/use_classmate_item", R"({"classmate_item_id":80003})"), Codes::AlreadyDone);
     EXPECT_EQ(game.Code("/home/use_classmate_item", R"({"classmate_item_id":70001})"), Codes::UnknownEntry);
     EXPECT_EQ(game.User(id)->Classmates.size(), 1u);
+}
+
+std::string Layout(std::int32_t item, std::int32_t slot, bool remove) {
+    return R"({"target_item_id":)" + std::to_string(item) + R"(,"slot":)" + std::to_string(slot) +
+           R"(,"is_remove":)" + (remove ? "1" : "0") + R"(,"add_heart_count":0,"total_heart_count":0})";
+}
+
+// (spot, placement type, item, slot) of every placement, sorted.
+std::vector<std::tuple<int, int, int, int>> Placements(const DevServer::GameUser& user) {
+    std::vector<std::tuple<int, int, int, int>> list;
+    for (const auto& p : user.Placements) list.emplace_back(p.SpotItemId, p.PlacementType, p.PlaceItemId, p.Slot);
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+TEST(GameRulesTest, TheLayoutWearsCostumesPlacesAccessoriesAndMovesTheSpot) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    ASSERT_EQ(game.Code("/home/set_layout", Layout(50001, 0, false)), 0);
+    EXPECT_EQ(game.User(id)->Home.PlaceItemId, 50001);
+    EXPECT_TRUE(game.User(id)->Placements.empty()) << "a spot places nothing";
+
+    for (const auto& body : {Layout(30001, 0, false), Layout(40001, 0, false), Layout(40002, 1, false),
+                             Layout(30002, 0, false)})
+        ASSERT_EQ(game.Code("/home/set_layout", body), 0) << body;
+    // The hand accessory (1000) shares slot 0 with the costume; a second costume replaces only the worn one.
+    using P = std::tuple<int, int, int, int>;
+    EXPECT_EQ(Placements(*game.User(id)), (std::vector<P>{{50001, 0, 30002, 0}, {50001, 1000, 40001, 0},
+                                                          {50001, 2000, 40002, 1}}));
+
+    // Another spot keeps the first one's placements and gets its own.
+    ASSERT_EQ(game.Code("/home/set_layout", Layout(50002, 0, false)), 0);
+    ASSERT_EQ(game.Code("/home/set_layout", Layout(40003, 2, false)), 0);
+    EXPECT_EQ(game.User(id)->Home.PlaceItemId, 50002);
+    EXPECT_EQ(Placements(*game.User(id)).size(), 4u);
+    // Back on the first spot, removing the hand accessory empties its slot and leaves the costume on.
+    ASSERT_EQ(game.Code("/home/set_layout", Layout(50001, 0, false)), 0);
+    ASSERT_EQ(game.Code("/home/set_layout", Layout(40001, 0, true)), 0);
+    EXPECT_EQ(Placements(*game.User(id)), (std::vector<P>{{50001, 0, 30002, 0}, {50001, 2000, 40002, 1},
+                                                          {50002, 3000, 40003, 2}}));
+
+    struct Case {
+        const char* what;
+        std::string body;
+        std::int32_t code;
+    };
+    const Case refused[] = {
+        {"a costume the tables lack", Layout(39999, 0, false), Codes::UnknownEntry},
+        {"a spot the tables lack", Layout(59999, 0, false), Codes::UnknownEntry},
+        {"an item that is not laid out", Layout(10001, 0, false), Codes::BadRequest},
+        {"an accessory slot beyond the two of a spot", Layout(40002, 3, false), Codes::BadRequest},
+    };
+    for (const auto& c : refused) EXPECT_EQ(game.Code("/home/set_layout", c.body), c.code) << c.what;
+    EXPECT_EQ(game.User(id)->Home.PlaceItemId, 50001);
+    EXPECT_EQ(Placements(*game.User(id)).size(), 3u);
+}
+
+TEST(GameRulesTest, ATestHookEditsOneUserAndTheAnswersCarryIt) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    game.State().EditUserForTest(id, [](DevServer::GameUser& user) {
+        user.Home.Level = 12;
+        user.Home.ReturnHeartCount = 300;
+        M::UserLevelItem costume;
+        costume.ItemId = 30001;
+        costume.Level = 5;
+        costume.Category = 3;
+        user.LevelItems.push_back(costume);
+    });
+    const auto home = game.Post<M::GetHomeInfoResponse>("/home/get_home_info", "");
+    ASSERT_EQ(home.first, 0);
+    ASSERT_TRUE(home.second.UserHome && home.second.UserLevelItems);
+    EXPECT_EQ(home.second.UserHome->Level, 12);
+    EXPECT_EQ(home.second.UserHome->ReturnHeartCount, 300);
+    ASSERT_EQ(home.second.UserLevelItems->size(), 1u);
+    EXPECT_EQ(home.second.UserLevelItems->front()->Level, 5);
+    EXPECT_THROW(game.State().EditUserForTest(id + 1, [](DevServer::GameUser&) {}), Sys::ArgumentException);
 }
 
 TEST(GameRulesTest, GachaCampaignsPricesAndRatesFollowTheTables) {

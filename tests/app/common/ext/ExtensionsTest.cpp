@@ -7,6 +7,7 @@
 #include "app/common/ext/CollectionExtension.h"
 #include "app/common/ext/DateTimeExtension.h"
 #include "app/common/ext/NumberExtensions.h"
+#include "app/common/ext/ScopeExit.h"
 #include "app/common/ext/StringExtension.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
@@ -153,6 +154,10 @@ TEST(DateTimeExtensionTest, TruncateAndExpiry) {
     EXPECT_FALSE(DateTimeExtension::ValidateExpire(b.AddDays(1), a, b));
     EXPECT_TRUE(DateTimeExtension::ValidateExpire(b, a, std::nullopt));
     EXPECT_FALSE(DateTimeExtension::ValidateExpire(a, std::nullopt, a.AddDays(-1)));
+    EXPECT_EQ(DateTimeExtension::AddSecondsClamped(a, 90), Sys::DateTime(2026, 1, 1, 0, 1, 30));
+    EXPECT_EQ(DateTimeExtension::AddSecondsClamped(Sys::DateTime::MaxValue().AddSeconds(-1), 3),
+              Sys::DateTime::MaxValue());
+    EXPECT_EQ(DateTimeExtension::AddSecondsClamped(Sys::DateTime::MinValue(), -999), Sys::DateTime::MinValue());
 }
 
 TEST(StringExtensionTest, ToColorParsesHtmlColoursAndWarnsOnOthers) {
@@ -160,4 +165,16 @@ TEST(StringExtensionTest, ToColorParsesHtmlColoursAndWarnsOnOthers) {
     EXPECT_EQ(StringExtension::ToColor("#3B2D26"), Engine::Color::FromBytes(59, 45, 38));
     EXPECT_EQ(StringExtension::ToColor("nonsense"), Engine::Color::Clear());
     EXPECT_TRUE(log->Contains(Sys::LogType::Warning, "Unknown Color Codenonsense"));
+}
+
+TEST(ScopeExitTest, TheActionRunsAtEveryEndOfTheScope) {
+    int runs = 0;
+    { const ScopeExit exit([&runs] { ++runs; }); }
+    EXPECT_EQ(runs, 1);
+    try {
+        const ScopeExit exit([&runs] { ++runs; });
+        throw Sys::InvalidOperationException("an error ends the scope");
+    } catch (const Sys::InvalidOperationException&) {
+    }
+    EXPECT_EQ(runs, 2);
 }

@@ -1,0 +1,280 @@
+#pragma once
+// The model of the tapping game on the home scene: the heart stock and its counter of unsent hearts, the three
+// powers and the growth that feeds them, taps and the automatic income, the levels of the base level, the skills
+// and the items with their costs and button states, and the sync with the game server (level-ups queued and sent
+// in batches, heart reports, layout, skill and classmate sends; the server's home record wins).
+//
+// The presenter keeps this order: InitializeApiConnect; the runtime store's notifications bound to the update
+// operations (UpdateUserHome, UpdateItemLv, ...) while IsInHomeScene; Initialize; then its own subscriptions.
+// The store's notifications replay, so the model starts with the server's levels and stock. Its streams replay
+// too, the latest item of each key, for the presenter and the tabs that subscribe after the start-up.
+//
+// The sources follow the concerns: ClickerModel.cpp (start-up, frame step, powers, growth, taps, stock, income,
+// play record, quit), ClickerModelLvUp.cpp (levels, costs, buttons), ClickerModelSync.cpp (the server sync).
+// Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "MasterData/Tables.h"
+#include "app/api/HomeAPI.h"
+#include "app/clicker/AdsConfirmDialogStandIn.h"
+#include "app/clicker/LvUpButtonInfo.h"
+#include "framework/ModelBase.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/NullableString.h"
+#include "platform/rx/ReactiveProperty.h"
+#include "platform/rx/Subject.h"
+#include "platform/tasks/Task.h"
+
+class EventSingle;
+class UserEventSingle;
+
+class ClickerModel : public Orvane::ModelBase {
+public:
+    // One queued level-up. Level-ups of the same item right after it merge into it.
+    class LvUpRequest {
+    public:
+        std::int32_t ItemId = 0;
+        std::int32_t AddLvNum = 0;
+        double AddHeartCount = 0;    // the unsent hearts its level-ups took along
+        double TotalHeartCount = 0;  // the stock after the payment of its latest level-up
+    };
+
+    // The effect text of an item or skill; null for a classmate the user owns.
+    struct ItemDesc {
+        std::int32_t Category = 0;
+        std::int32_t ItemId = 0;
+        Sys::NullableString Desc;
+    };
+
+    // A level-up goes to the server this long after the last one.
+    static constexpr double LvUpSendDelaySec = 3.0;
+    // The retry period until the start-up reads "HOME_POLLING_TIME_SEC".
+    static constexpr std::int32_t DefaultPollingSec = 60;
+    // The comeback hearts are offered as advertisement 1, this long after the offer becomes possible.
+    static constexpr std::int32_t ComebackAdvertisementId = 1;
+    static constexpr double ComebackOfferDelaySec = 1.0;
+    // The factor of every power while the fever runs.
+    static constexpr double FeverFactor = 2.0;
+
+    // ---- Stock, powers and income -------------------------------------------------------------------------
+
+    Rx::ReadOnlyReactiveProperty<double> Stock() const { return _stock; }
+    // The last change of the stock, published at every AddStock, also when equal to the one before.
+    Rx::ReadOnlyReactiveProperty<double> Diff() const { return _diff; }
+    Rx::ReadOnlyReactiveProperty<std::int32_t> BaseLv() const { return _baseLv; }
+    Rx::ReadOnlyReactiveProperty<double> TapPow() const { return _tapPow; }
+    // Hearts per tap on a bonus heart.
+    Rx::ReadOnlyReactiveProperty<double> BonusPow() const { return _bonusPow; }
+    Rx::ReadOnlyReactiveProperty<double> AutoPow() const { return _autoPow; }
+    // Progress of the automatic-income cycle: 0 after a payment, 1 or more when the next one is due.
+    Rx::ReadOnlyReactiveProperty<float> AutoCharge() const { return _autoCharge; }
+    Rx::ReadOnlyReactiveProperty<std::int32_t> FeverGage() const { return _feverGage; }
+    // Not replaying: one item per tap, one per automatic payment.
+    Rx::Observable<Rx::Unit> OnTap() const { return _subTap; }
+    Rx::Observable<Rx::Unit> OnAutoAdd() const { return _subAutoAdd; }
+
+    // The start-up; runs once, after InitializeApiConnect and the binding of the store's notifications.
+    void Initialize() override;
+    void Tap();
+    // Adds diff (negative for payments) to the stock; a gain also counts as unsent. Both hold at LmrConst::MaxStock.
+    void AddStock(double diff);
+    // The tap power without skill, classmate or fever factors.
+    double TapPower() const;
+    double BasePower(std::int32_t lv) const;
+    // Recomputes the three powers for base level lv (every frame).
+    void CalcPower(std::int32_t lv);
+    // Recomputes every growth buffer from the current levels and publishes every effect text.
+    void CalcGrowthAll();
+    void CalcGrowth(std::int32_t id);
+    // Reloads the fever gauge from the in-memory save record and recomputes the growth and the buttons.
+    void LordRecord();
+    // Enters the newly owned songs in the play record (not saved here); true when one was new.
+    bool UpdateHasSongs();
+    // Developer switch: while on, the automatic income is 0.
+    void DebugAutoToZero();
+
+    // ---- Levels, costs and buttons ------------------------------------------------------------------------
+
+    // One button per level-up row, the same live record at every publication; subscribers filter by id or
+    // category. Replays the latest state of each button.
+    Rx::Observable<std::shared_ptr<LvUpButtonInfo>> OnChangeLvUpBtn() const { return _subLvUpBtn; }
+    // Replays the latest text of each item.
+    Rx::Observable<ItemDesc> OnChangeDesc() const { return _subDesc; }
+
+    // One level-up of item `key`, paid from the stock; false (nothing changes) while a send of the queue runs, at
+    // level 0, at the highest level, without enough hearts, and for a key without a button or level-up row.
+    bool LvUpByKey(std::int32_t key);
+    bool LvUpBase();
+    bool LvUpSkill(std::int32_t skillId);
+    bool LvUpCostume(std::int32_t costumeId);
+    bool LvUpAccessory(std::int32_t accessoryId);
+    bool LvUpSpot(std::int32_t spotId);
+
+    std::int32_t GetCategoryLv(std::int32_t category, std::int32_t id) const;
+    std::int32_t GetCategoryMaxLv(std::int32_t category, std::int32_t id) const;
+    bool HasItem(std::int32_t category, std::int32_t id) const;
+    // 20001 reads the server's home level; any other item the stored level (0 without one).
+    std::int32_t GetItemLv(std::int32_t itemId) const;
+    std::int32_t GetCostumeLv(std::int32_t costumeId) const { return GetItemLv(costumeId); }
+    std::int32_t GetAccessoryLv(std::int32_t accessoryId) const { return GetItemLv(accessoryId); }
+    std::int32_t GetSpotLv(std::int32_t spotId) const { return GetItemLv(spotId); }
+    std::int32_t GetSkillLv(std::int32_t skillId) const;
+    void SetItemLv(std::int32_t id, std::int32_t num);
+    void SetCostumeLv(std::int32_t id, std::int32_t num) { SetItemLv(id, num); }
+    void SetAccessoryLv(std::int32_t id, std::int32_t num) { SetItemLv(id, num); }
+    void SetSpotLv(std::int32_t id, std::int32_t num) { SetItemLv(id, num); }
+    void SetSkillLv(std::int32_t skillId, std::int32_t num);
+    // Raises a level of category 2 to 5 and queues it for the server.
+    void AddCategoryLv(std::int32_t category, std::int32_t id, std::int32_t diff);
+    double CostStock(std::int32_t costType) const;
+    void PayCost(std::int32_t costType, double payNum);
+    // Recomputes one button against the hearts `cost`; publishes it when forced or when its level, highest
+    // level or CanLvUp changed.
+    void CheckLvBtnState(std::int32_t key, double cost, bool isForce);
+    void CheckLvBtnStateAll(std::int32_t costType, double cost, bool isForce);
+    void ResetLvUpBtnAll();
+    // Creates the buttons, publishes each once and repaints the heart-paid ones on every stock change.
+    void BindLvUpEvents();
+    // Takes the server's item levels and publishes their texts; the growth and the buttons follow later.
+    void UpdateItemLv();
+    void UpdateItemDesc(std::int32_t itemId, std::int32_t lv);
+
+    // ---- Server sync --------------------------------------------------------------------------------------
+
+    // The start-up calls (the comeback hearts unless isLogin, then the home information) and, when both
+    // succeeded, the send watchers. False when a call failed; the game then runs locally.
+    Tasks::Task<bool> InitializeApiConnect(bool isLogin);
+    // Queues a level-up (merged into the last request when that one has the same item); sent 3 s after the last.
+    void RequestLvUpItem(std::int32_t itemId, std::int32_t addLvNum);
+    // Sends the queue one request at a time (stopping at the first failure), then the heart totals and the home
+    // information. Not forced, an empty queue sends nothing. While a send runs, another only waits for its end.
+    Tasks::Task<void> LvUpItemsTask(bool isForcePolling);
+    Tasks::Task<bool> LvUpItem(std::int32_t itemId, std::int32_t addLvNum, double addStockNum, double stockNum);
+    // Reports the unsent hearts (zeroed before the answer: a failed report does not bring them back) and the stock.
+    Tasks::Task<bool> HeartPolling();
+    // Leaving the home scene: stops the watchers and sends the queue, the heart totals and the home information.
+    Tasks::Task<void> WaitScheduledApi();
+    // The server wins: the base level and the stock of the store's home record.
+    void UpdateUserHome();
+    // Layout changes: the queue goes first, then the change with the unsent hearts and the stock. Nothing is
+    // sent for the costume already worn.
+    Tasks::Task<bool> ChangeCostume(std::int32_t costumeId);
+    Tasks::Task<bool> ChangeSpot(std::int32_t spotId);
+    Tasks::Task<bool> PutAccessory(std::int32_t accessoryId, std::int32_t slotType, bool isRemove);
+    Tasks::Task<bool> UseSkillSendApi(std::int32_t skillId);
+    Tasks::Task<bool> UseFriendSendApi(std::int32_t friendId);
+    // On the home scene and sending on its own: from InitializeApiConnect until WaitScheduledApi.
+    bool IsInHomeScene() const { return _isInHomeScene; }
+
+protected:
+    // Saves the bonus hearts and the play record; nothing is sent.
+    void OnApplicationQuit() override;
+
+private:
+    // ClickerModel.cpp
+    void BindFrameSteps();
+    void UpdateFrame();
+    void CheckEverySecond();
+    void UpdateAutoPow();
+    // While an event runs, owning items and songs changes the event's buff rate.
+    static void RecalcEventBuffRate();
+    // The summed power of the running classmates of a power-up type, 0 while the type is not active.
+    double ActivePowerUpSum(std::int32_t powerUpType) const;
+
+    // ClickerModelLvUp.cpp
+    // The level-up rows in table order; none before the master data are loaded.
+    static std::vector<MasterData::LvUp> LvUpRows();
+    // The button of `key`; null, logged, when there is none.
+    std::shared_ptr<LvUpButtonInfo> FindLvUpBtn(std::int32_t key) const;
+
+    // ClickerModelSync.cpp
+    void InstallSendWatchers();
+    void CheckRetrySend();
+    void CheckLvUpSend();
+    Tasks::Task<void> WatchComebackBonus();
+    bool CanOfferComebackBonus() const;
+    static IAdsConfirmDialog* FindAdsConfirmDialog();
+    Tasks::Task<void> SendLvUpQueue(bool isForcePolling);
+    // Moves the unsent hearts out for a send: (unsent hearts, stock); the send time is now.
+    std::pair<double, double> TakeHeartsForSend();
+    Tasks::Task<bool> Send(Tasks::Task<bool> call);
+    Sys::DateTime NextPollingTime() const;
+
+    // Stand-ins of the bonus hearts, the fever and battle, the skills and classmates, the ad balloon and the
+    // event and season-pass points, which later parts of the model fill in. Nothing of them runs yet.
+    void InitSkill() {}
+    void InitFriend() {}
+    void InitEventPoint() {}
+    void InitPassportRate() {}
+    void NextBonus() {}
+    void LordActiveBonus() {}
+    void LordActiveFluffyAds() {}
+    void BindBattleEvents() {}
+    void UpdateBonus() {}
+    void UpdateFluffyAds() {}
+    void CheckFeverTime() {}
+    void CheckSkillAll(bool /*isForceNotify*/) {}
+    void CheckFriendAll(bool /*isForceNotify*/) {}
+    void SaveActiveBonus() {}
+    void AddEventClickCount(std::int32_t /*diff*/) {}
+    void AddPassportPointTap() {}
+    void AddFeverGage(std::int32_t /*diff*/) {}
+    void AddBattleGage(double /*diff*/) {}
+    bool IsRunSkill(std::int32_t /*skillId*/) const { return false; }
+    bool IsFeverTime() const { return false; }
+
+    // Stock, powers and income.
+    Rx::ReactiveProperty<double> _stock{0.0};
+    Rx::ReactiveProperty<double> _diff{0.0};
+    double _addStockNum = 0;
+    Rx::ReactiveProperty<std::int32_t> _baseLv{0};
+    Rx::ReactiveProperty<double> _tapPow{0.0};
+    Rx::ReactiveProperty<double> _bonusPow{0.0};
+    Rx::ReactiveProperty<double> _autoPow{0.0};
+    Rx::ReactiveProperty<float> _autoCharge{0.0f};
+    float _cycleAutoPow = 1.0f;
+    float _lastAutoPow = 0;  // engine time of the last automatic payment
+    double _growthBufTap = 0;
+    double _growthBufAuto = 0;
+    double _growthBufBonus = 0;
+    double _growthBufSkill1 = 0;
+    double _growthBufSkill2 = 0;
+    double _growthBufSkill3 = 0;
+    double _growthBufFever = FeverFactor;
+    bool _isDebugAutoToZero = false;
+    Rx::Subject<Rx::Unit> _subTap;
+    Rx::Subject<Rx::Unit> _subAutoAdd;
+    Rx::ReactiveProperty<std::int32_t> _feverGage{0};
+    std::map<std::int32_t, std::int32_t> _friendPowerUpSum;  // power-up type -> summed power of the running ones
+    std::int32_t _eventTapPoint = 0;
+    std::int32_t _eventHurroPoint = 0;
+    // The running event's records, kept by LordRecord while an event runs.
+    const EventSingle* _eventData = nullptr;
+    const UserEventSingle* _userEventData = nullptr;
+
+    // Levels and buttons.
+    std::map<std::int32_t, std::shared_ptr<LvUpButtonInfo>> _lvUpBtns;
+    std::vector<std::int32_t> _lvUpBtnOrder;  // the button ids in the level-up table's order
+    std::map<std::int32_t, std::int32_t> _skillLv;
+    std::map<std::int32_t, std::int32_t> _itemLv;
+    Rx::KeyedReplaySubject<std::shared_ptr<LvUpButtonInfo>, std::int32_t> _subLvUpBtn{
+        [](const std::shared_ptr<LvUpButtonInfo>& button) { return button->BtnId; }};
+    Rx::KeyedReplaySubject<ItemDesc, std::int32_t> _subDesc{[](const ItemDesc& desc) { return desc.ItemId; }};
+
+    // Server sync. The wrapper is shared with the calls under way, which may outlive the model.
+    std::shared_ptr<HomeAPI> _homeAPI = std::make_shared<HomeAPI>();
+    std::int32_t _pollingSec = DefaultPollingSec;
+    Sys::DateTime _lastSendTime;
+    Sys::DateTime _nextLvUpSend;
+    std::vector<LvUpRequest> _lvUpItems;
+    bool _isRequestLvItem = false;
+    bool _isExecLvUpTask = false;
+    bool _isGetComebackBonus = false;
+    bool _isInHomeScene = false;
+    std::map<std::int32_t, bool> _friendApiWait;  // classmate id -> a use is waiting for the server
+};
