@@ -55,7 +55,8 @@ struct Loop {
     Vector3 position;  // the template's own local position, kept by the loop container
 };
 
-void Configure(Engine::ParticleSystem& ps, float life, float speed, float spread, float size, Color color, Vector2 direction) {
+void Configure(Engine::ParticleSystem& ps, float life, float speed, float spread, float size, Color color,
+               Vector2 direction) {
     ps.SetStartLifetime(life);
     ps.SetStartSpeed(speed);
     ps.SetSpreadAngle(spread);
@@ -93,7 +94,7 @@ void RegisterAnimation(const std::string& name, const std::string& state, float 
     auto controller = std::make_shared<Engine::AnimatorController>();
     controller->name = name;
     controller->states.push_back({state, seconds, false, 1});
-    Engine::Resources::RegisterTemplate(EffectConst::AnimeBasePath + name, [controller, label, color, size](Engine::GameObject& root) {
+    auto build = [controller, label, color, size](Engine::GameObject& root) {
         root.AddComponent<Engine::Animator>()->SetController(controller);
         auto picture = Engine::GameObject::Create("Picture", &root);
         auto sprite = picture->AddComponent<Engine::SpriteRenderer>();
@@ -101,7 +102,8 @@ void RegisterAnimation(const std::string& name, const std::string& state, float 
         sprite->SetSprite(std::make_shared<Engine::Sprite>(label, static_cast<int>(size.x), static_cast<int>(size.y)));
         sprite->SetColor(color);
         sprite->SetSortingOrder(20);
-    });
+    };
+    Engine::Resources::RegisterTemplate(EffectConst::AnimeBasePath + name, build);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ protected:
 };
 
 TEST_F(EffectManagerTest, InitializeBuildsTheThreePoolsOnTheEffectLayer) {
-    auto particles = RootNamed("ParticleSystem"), loops = RootNamed("LoopEffect"), animes = RootNamed("AnimationEffect");
+    auto particles = RootNamed("ParticleSystem"), loops = RootNamed("LoopEffect");
+    auto animes = RootNamed("AnimationEffect");
     ASSERT_TRUE(particles && loops && animes);
     for (const auto& c : {particles, loops, animes}) EXPECT_EQ(c->Layer(), EffectManager::EffectLayer);
     EXPECT_EQ(_manager->ParticleParent(), particles);
@@ -185,7 +186,8 @@ TEST_F(EffectManagerTest, TheFifteenthLevelUpWithinOneAnimationRestartsInstanceZ
     EXPECT_EQ(first->GetTransform().Position(), Vector3(2, 3, -1));
     Step();
     EXPECT_LE(first->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.25f);  // played from its beginning again
-    for (int k = 0; k < 14; ++k) EXPECT_TRUE(_manager->AnimeEffect("PrefLevelUp" + std::to_string(k))->GetGameObject().ActiveSelf());
+    for (int k = 0; k < 14; ++k)
+        EXPECT_TRUE(_manager->AnimeEffect("PrefLevelUp" + std::to_string(k))->GetGameObject().ActiveSelf()) << k;
     StepSeconds(1.2);
     for (const auto& t : tasks) EXPECT_TRUE(t.IsCompleted());
 }

@@ -7,11 +7,14 @@
 #include "app/clicker/BattleHurro.h"
 #include "app/clicker/BonusAnime.h"
 #include "app/clicker/CircleAnime.h"
+#include "app/clicker/LvUpButton.h"
 #include "app/clicker/PowerUpConst.h"
 #include "app/clicker/PowerUpText.h"
 #include "app/clicker/ScaleAnime.h"
 #include "app/clicker/SideAnime.h"
 #include "app/clicker/SkillButton.h"
+#include "app/clicker/SkillItem.h"
+#include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/ui/CommonDialogStandIns.h"
 #include "app/master/MasterManager.h"
@@ -19,6 +22,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UiBuild.h"
+#include "tests/app/common/loaders/ResourceTableFixture.h"
 #include "tests/app/master/MasterTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -61,7 +65,8 @@ protected:
     void LoadMasters() {
         MasterDataTest::ScopedMasterSettings::Apply();
         auto tables = MasterTest::Replace(MasterDataTest::SampleTables(), MasterTest::Table("skills", SkillRows));
-        MasterDataTest::WriteFile(Orvane::MasterDataManager::Instance().FilePath(), MasterDataTest::Archive(tables, ""));
+        MasterDataTest::WriteFile(Orvane::MasterDataManager::Instance().FilePath(),
+                                  MasterDataTest::Archive(tables, ""));
         auto task = MasterManager::Instance().InitializeAsync();
         MasterDataTest::Pump(task);
         ASSERT_TRUE(task.GetResult());
@@ -88,6 +93,21 @@ protected:
         return button;
     }
 
+    // A level-up button as the collection rows lay it out: its picture, level, label and cost group.
+    Ref<LvUpButton> MakeLvUpButton(Engine::GameObject* parent = nullptr) {
+        auto base = UI::MakeImage(parent ? UI::Parent(*parent) : UI::Parent(_canvas), "LvUpButton",
+                                  UI::Place::Center(240, 100));
+        auto button = base->GetGameObject().AddComponent<LvUpButton>();
+        button->_sprBtnEnable = _sprEnable;
+        button->_sprBtnDisable = _sprDisable;
+        button->_txtLv = UI::MakeText(base, "Lv", UI::Place::Top(30), "", 20);
+        button->_txtBtnLabel = UI::MakeText(base, "Label", UI::Place::Center(200, 30), "", 20);
+        auto cost = UI::MakeRect(base, "Cost", UI::Place::Bottom(30));
+        button->_objCost = cost->GameObjectRef();
+        button->_txtCostNum = UI::MakeText(cost, "CostNum", UI::Place::Fill(), "", 20);
+        return button;
+    }
+
     // A banner as the tapping view makes it: the banner, its sliding child with picture and text.
     Ref<PowerUpText> MakeBanner() {
         auto root = UI::MakeRect(_canvas, "PowerUp", UI::Place::Anchored({0, 1}, PowerUpText::BannerW, 40));
@@ -104,6 +124,8 @@ protected:
 
     Ref<Engine::Canvas> _canvas;
     std::vector<std::string> _sounds;
+    const Engine::SpritePtr _sprEnable = std::make_shared<Engine::Sprite>("btn_lvup_on", 8, 8);
+    const Engine::SpritePtr _sprDisable = std::make_shared<Engine::Sprite>("btn_lvup_off", 8, 8);
 };
 
 TEST_F(ClickerWidgetsTest, TheSkillButtonPaintsEachStateByItsTable) {
@@ -124,12 +146,13 @@ TEST_F(ClickerWidgetsTest, TheSkillButtonPaintsEachStateByItsTable) {
     };
     const Color white = Color::White();
     const Case cases[] = {
-        {"locked at level 3", 21001, SkillState::LvLock, 3, true, false, LmrConst::ColorFillCoolBase, false, {}, true, 0, false, "Lv3"},
+        {"locked at level 3", 21001, SkillState::LvLock, 3, true, false, LmrConst::ColorFillCoolBase, false, {}, true,
+         0, false, "Lv3"},
         {"open", 21001, SkillState::Open, 0, false, true, white, false, {}, true, 0, false, nullptr},
         {"running, 10 of 30 s left", 21001, SkillState::Run, 10, false, false, LmrConst::ColorFillRunBase, true,
          LmrConst::ColorFillRun, true, 1 - 10.0f / 30, true, "00:10"},
-        {"cooling, 90 s left of 3 minutes", 21001, SkillState::Cool, 90, false, false, LmrConst::ColorFillCoolBase, true,
-         LmrConst::ColorFillCool, false, 0.5f, false, "01:30"},
+        {"cooling, 90 s left of 3 minutes", 21001, SkillState::Cool, 90, false, false, LmrConst::ColorFillCoolBase,
+         true, LmrConst::ColorFillCool, false, 0.5f, false, "01:30"},
         {"running without a run length", 21002, SkillState::Run, 5, false, false, LmrConst::ColorFillRunBase, true,
          LmrConst::ColorFillRun, true, 0, true, "00:05"},
         {"cooling without an interval", 21002, SkillState::Cool, 5, false, false, LmrConst::ColorFillCoolBase, true,
@@ -175,6 +198,129 @@ TEST_F(ClickerWidgetsTest, AnOpenSkillButtonYieldsItsSkillIdOnEachClickWithoutAS
     }
     EXPECT_EQ(ids, (std::vector<int>{21003, 21003}));
     EXPECT_TRUE(_sounds.empty());
+}
+
+TEST_F(ClickerWidgetsTest, TheLevelUpButtonPaintsItsRecord) {
+    struct Case {
+        const char* what;
+        LvUpButtonInfo info;
+        bool enabled;
+        const char* level;
+        const char* label;
+        const char* cost;  // null: the cost group is hidden
+    };
+    auto info = [](std::int32_t costType, std::int32_t now, std::int32_t max, double cost, bool can) {
+        LvUpButtonInfo i;
+        i.BtnId = 30001;
+        i.Category = 3;
+        i.CostType = costType;
+        i.NowLv = now;
+        i.MaxLv = max;
+        i.NextCost = cost;
+        i.CanLvUp = can;
+        return i;
+    };
+    const Case cases[] = {
+        {"hearts, readable", info(1, 5, 99, 1234567, true), true, "Lv5 / 99", "レベルアップまで", "♥1.235m"},
+        {"another cost type, plain decimal", info(2, 5, 99, 1234567, true), true, "Lv5 / 99",
+         "レベルアップまで",
+         "♥1234567"},
+        {"not enough hearts", info(1, 5, 99, 90, false), false, "Lv5 / 99", "レベルアップまで", "♥90"},
+        {"level 0 is disabled even when it could be paid", info(1, 0, 20, -1, true), false, "Lv0 / 20",
+         "レベルアップまで", "♥0"},
+        {"the highest level", info(1, 20, 20, -1, true), false, "Lv20 / 20", "レベルMAX", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto button = MakeLvUpButton();
+        EXPECT_EQ(button->ClickSe, "SE_ok001");
+        button->SetLvUpButtonInfo(c.info);
+        EXPECT_TRUE(button->ClickSe.empty()) << "the presenter plays its own level-up sound";
+        EXPECT_EQ(button->Enabled(), c.enabled);
+        EXPECT_EQ(button->BaseImg()->GetSprite(), c.enabled ? _sprEnable : _sprDisable);
+        EXPECT_EQ(button->_txtLv->GetText(), c.level);
+        EXPECT_EQ(button->_txtBtnLabel->GetText(), c.label);
+        const Color font = c.enabled ? LmrConst::ColorFontEnable : LmrConst::ColorFontDisable;
+        EXPECT_TRUE(Near(button->_txtLv->GetColor(), font));
+        EXPECT_TRUE(Near(button->_txtCostNum->GetColor(), font));
+        const Color label = c.enabled ? LmrConst::ColorFontAzuki : LmrConst::ColorFontDisable;
+        EXPECT_TRUE(Near(button->_txtBtnLabel->GetColor(), label));
+        ASSERT_EQ(button->_objCost->ActiveSelf(), c.cost != nullptr);
+        if (c.cost) {
+            EXPECT_EQ(button->_txtCostNum->GetText(), c.cost);
+        }
+        Engine::Object::Destroy(&button->GetGameObject());
+        Step();
+    }
+}
+
+TEST_F(ClickerWidgetsTest, ASkillRowShowsItsSkillAndYieldsItsIdOnEveryLevelUpClickAndRepeat) {
+    LoadMasters();
+    const auto savedLanguage = MasterTextLanguage();
+    MasterTextLanguage() = [] { return 2; };
+    // The skill icons as built-in pictures under the addresses the item table names.
+    ResourceTables::Set(LoaderTest::MakeTable({{100010, 2, "Item/icon_skill_1"}}));
+    Engine::Resources::RegisterAsset("Item/icon_skill_1",
+                                     [] { return std::make_shared<Engine::Sprite>("icon_skill_1", 8, 8); });
+
+    auto panel = UI::MakeImage(_canvas, "SkillItem", UI::Place::Center(600, 200));
+    auto row = panel->GetGameObject().AddComponent<SkillItem>();
+    row->_imgPanel = panel;
+    row->_imgIcon = UI::MakeImage(panel, "Icon", UI::Place::Anchored({0, 0.5f}, 120, 120, 70, 0));
+    row->_txtName = UI::MakeText(panel, "Name", UI::Place::Top(40), "", 24);
+    row->_txtDescription = UI::MakeText(panel, "Desc", UI::Place::Center(300, 40), "", 20);
+    row->_btnLvUp = MakeLvUpButton(&panel->GetGameObject());
+    std::vector<int> ids;
+    row->OnLvUpSkill().Subscribe([&](const int& id) { ids.push_back(id); }).AddTo(row);
+
+    auto task = row->SetInfo(21001);
+    MasterDataTest::Pump(task);
+    EXPECT_EQ(row->Id(), 21001);
+    ASSERT_TRUE(row->_imgIcon->GetSprite());
+    EXPECT_EQ(row->_imgIcon->GetSprite()->Name(), "icon_skill_1");
+    EXPECT_EQ(row->_txtName->GetText(), "Tap rush");
+    row->SetDesc("Tap power +2");
+    EXPECT_EQ(row->_txtDescription->GetText(), "Tap power +2");
+    LvUpButtonInfo info;
+    info.BtnId = 21001;
+    info.Category = 2;
+    info.CostType = 1;
+    info.NowLv = 3;
+    info.MaxLv = 99;
+    info.NextCost = 500;
+    info.CanLvUp = true;
+    row->SetLvUpBtnInfo(info);
+    EXPECT_EQ(row->_btnLvUp->_txtCostNum->GetText(), "♥500");
+
+    // A click, then a press held for 0.75 s: the click and the repeats at 0.5 s and 0.6 s, 0.7 s.
+    Step();
+    const Vector2 button = row->_btnLvUp->GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+    Engine::Input::InjectPress(0, button);
+    Step();
+    Engine::Input::InjectRelease(0, button);
+    Step();
+    EXPECT_EQ(ids, std::vector<int>{21001});
+    Engine::Input::InjectPress(0, button);
+    StepSeconds(0.75);
+    Engine::Input::InjectRelease(0, button);
+    Step();
+    EXPECT_GE(ids.size(), 3u);
+    EXPECT_TRUE(std::all_of(ids.begin(), ids.end(), [](int id) { return id == 21001; }));
+    EXPECT_TRUE(_sounds.empty());
+
+    // A skill whose icon the loaders cannot find: no icon, the name all the same.
+    auto other = GameObject::Create("Other")->AddComponent<SkillItem>();
+    other->_imgIcon = UI::MakeImage(_canvas, "OtherIcon", UI::Place::Center(10, 10));
+    other->_imgIcon->SetSprite(std::make_shared<Engine::Sprite>("stale", 8, 8));
+    other->_txtName = UI::MakeText(_canvas, "OtherName", UI::Place::Center(10, 10), "", 20);
+    auto second = other->SetInfo(21002);
+    MasterDataTest::Pump(second);
+    EXPECT_FALSE(other->_imgIcon->GetSprite());
+    EXPECT_EQ(other->_txtName->GetText(), "Bonus time");
+
+    ResourceTables::Set(nullptr);
+    Engine::Resources::Unregister("Item/icon_skill_1");
+    MasterTextLanguage() = savedLanguage;
 }
 
 TEST_F(ClickerWidgetsTest, TheBannerSlidesInAndOutAndIgnoresRepeatedOrders) {
