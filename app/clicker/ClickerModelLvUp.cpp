@@ -1,8 +1,9 @@
 // The tapping model's levels, level-up costs and button states.
 
+#include "app/clicker/ClickerModel.h"
+
 #include <string>
 
-#include "app/clicker/ClickerModel.h"
 #include "app/clicker/LvUpConst.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"

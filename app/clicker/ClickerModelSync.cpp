@@ -5,6 +5,8 @@
 // A call's answer may arrive after the scene, and the model with it, has gone: every call goes through Send,
 // which keeps the wrapper alive and ends the waiting task (cancelled) instead of resuming a model that is gone.
 
+#include "app/clicker/ClickerModel.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -13,7 +15,6 @@
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/clicker/ClickerModel.h"
 #include "app/master/MasterManager.h"
 #include "framework/Events.h"
 #include "framework/network/ServerDateTime.h"

@@ -59,6 +59,7 @@ TEST_F(ClickerModelLvUpTest, LevelUpsPayTheCurrentCostAndRefuseWhatTheyCannotDo)
         std::int32_t key = LvUpConst::BaseLvId;
         int presses = 1;
         bool lastResult = true;
+        bool hasButton = true;
         Shown shown = {};
         double stock = 0;
     };
@@ -80,7 +81,7 @@ TEST_F(ClickerModelLvUpTest, LevelUpsPayTheCurrentCostAndRefuseWhatTheyCannotDo)
          .key = 21001, .lastResult = false,
          .shown = {0, 99, -1, false}, .stock = 1e9},
         {.what = "an unknown cost table costs nothing", .hearts = 50,
-         .prepare = [this] { Model().SetSkillLv(21003, 1); Model().AddStock(0); }, .key = 21003,
+         .prepare = [this] { Model().SetSkillLv(21003, 1); }, .key = 21003,
          .shown = {2, 99, 0, true}, .stock = 50},
         {.what = "a level the server raised since the last repaint costs the current level's price", .hearts = 1000,
          .items = {LevelItem(30001, 3)},
@@ -90,6 +91,11 @@ TEST_F(ClickerModelLvUpTest, LevelUpsPayTheCurrentCostAndRefuseWhatTheyCannotDo)
              ASSERT_TRUE(Await(home.GetHomeInfo()));
          },
          .key = 30001, .shown = {6, 20, 298, true}, .stock = 1000 - 248},
+        {.what = "an item not owned, whatever the stock", .hearts = 1e9,
+         .prepare = [this] { Model().SetCostumeLv(30002, 3); Model().AddStock(1); }, .key = 30002, .presses = 0,
+         .lastResult = false, .shown = {3, 20, 172, false}, .stock = 1e9 + 1},
+        {.what = "a key without a level-up row (logged)", .hearts = 1e9, .key = 12001, .lastResult = false,
+         .hasButton = false, .stock = 1e9},
         {.what = "while the queue is being sent", .hearts = 100,
          .prepare = [this] {
              ASSERT_TRUE(Model().LvUpBase());
@@ -111,31 +117,17 @@ TEST_F(ClickerModelLvUpTest, LevelUpsPayTheCurrentCostAndRefuseWhatTheyCannotDo)
         bool result = false;
         for (int i = 0; i < c.presses; ++i) result = Model().LvUpByKey(c.key);
         EXPECT_EQ(result, c.lastResult);
-        const auto button = Button(c.key);
-        ASSERT_TRUE(button);
-        EXPECT_EQ((Shown{button->NowLv, button->MaxLv, button->NextCost, button->CanLvUp}), c.shown);
         EXPECT_EQ(Model().Stock().Value(), c.stock);
+        const auto button = Button(c.key);
+        if (!c.hasButton) {
+            EXPECT_FALSE(button);
+            EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "No level-up button for item " + std::to_string(c.key)));
+        } else {
+            ASSERT_TRUE(button);
+            EXPECT_EQ((Shown{button->NowLv, button->MaxLv, button->NextCost, button->CanLvUp}), c.shown);
+        }
         DestroyModel();
     }
-}
-
-TEST_F(ClickerModelLvUpTest, AnItemNotOwnedCannotBePressedWhateverTheStock) {
-    SeedHome(1, 1e9);
-    ASSERT_TRUE(StartModel());
-    Model().SetCostumeLv(30002, 3);
-    Model().AddStock(1);  // the stock follower repaints the button with the level it now reads
-    const auto button = Button(30002);
-    EXPECT_EQ((Shown{button->NowLv, button->MaxLv, button->NextCost, button->CanLvUp}), (Shown{3, 20, 172, false}));
-}
-
-TEST_F(ClickerModelLvUpTest, AKeyWithoutALevelUpRowIsRefusedAndLogged) {
-    ASSERT_TRUE(StartModel());
-    const double stock = Model().Stock().Value();
-    EXPECT_FALSE(Model().LvUpByKey(12001));
-    Model().CheckLvBtnState(12001, 1e9, true);
-    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "No level-up button for item 12001"));
-    EXPECT_FALSE(Button(12001));
-    EXPECT_EQ(Model().Stock().Value(), stock);
 }
 
 TEST_F(ClickerModelLvUpTest, TheStockFollowerRepaintsOnlyWhatChanged) {

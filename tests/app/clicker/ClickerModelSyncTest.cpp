@@ -11,7 +11,9 @@
 
 #include "app/clicker/LvUpConst.h"
 #include "app/common/ext/TaskExtension.h"
+#include "platform/engine/Time.h"
 #include "tests/app/clicker/ClickerFixture.h"
+#include "tests/app/master/MasterTestSupport.h"
 
 namespace {
 
@@ -223,6 +225,37 @@ TEST_F(ClickerModelSyncTest, TheSceneGoingDuringASendEndsItQuietly) {
     ASSERT_TRUE(send.IsCompleted());
     EXPECT_THROW(send.GetResult(), Sys::OperationCanceledException);
     EXPECT_EQ(Paths(ReceivedCount() - 1), (PathList{LevelUp})) << "the answer reached a model that is gone";
+}
+
+// The sample tables without the game constant "HOME_POLLING_TIME_SEC": the retry period reads -999 seconds.
+class ClickerModelWithoutPollingTimeTest : public ClickerFixture {
+protected:
+    MasterDataTest::Tables MasterTables() override {
+        std::string constants = SampleSource("game_constants.json");
+        const std::string entry = R"(,
+    {"id": 17, "text_key": "HOME_POLLING_TIME_SEC", "value": "60"})";
+        constants.erase(constants.find(entry), entry.size());
+        return MasterTest::Replace(MasterDataTest::SampleTables(), MasterTest::Table("game_constants", constants));
+    }
+};
+
+TEST_F(ClickerModelWithoutPollingTimeTest, TheRetryWatcherFiresEveryFrameButSendsOnlyAQueueAFailureLeft) {
+    SeedHome(1, 1000);
+    ASSERT_TRUE(StartModel());
+    const std::size_t from = ReceivedCount();
+    StepSeconds(2);
+    EXPECT_EQ(ReceivedCount(), from) << "an empty queue: nothing to retry";
+
+    ASSERT_TRUE(Model().LvUpBase());
+    FailNext(3000);
+    AnswerDialogs(2);  // the retries' refusals: the heart report has counted the payment
+    StepSeconds(3.1);
+    const double start = Engine::Time::TimeAsDouble();
+    RunUntil([&] { return ReceivedCount() >= from + 6; });
+    PathList paths = Paths(from);
+    paths.resize(6);
+    EXPECT_EQ(paths, (PathList{LevelUp, HeartCount, HomeInfo, LevelUp, HeartCount, HomeInfo}));
+    EXPECT_LT(Engine::Time::TimeAsDouble() - start, 10) << "retried at once, not a polling period later";
 }
 
 }  // namespace
