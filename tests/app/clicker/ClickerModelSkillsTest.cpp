@@ -119,6 +119,8 @@ TEST_F(ClickerModelSkillsTest, ASkillRunsThenCoolsOnTheServersTimesAndRaisesItsP
     EXPECT_EQ(_skills[21001].State, SkillState::Open);
     const double tapBefore = PowersNow().tap;
 
+    // Short frames while the answer is under way, so that the first check after it comes within the second.
+    SetFrameStep(0.001);
     const std::size_t from = ReceivedCount();
     ASSERT_TRUE(Model().UseSkill(21001));
     EXPECT_EQ(_skills[21001].State, SkillState::Open) << "until the server's answer has been taken";
@@ -183,7 +185,8 @@ TEST_F(ClickerModelSkillsTest, ASkillWithoutAServerRecordIsOpenAndTheFeverRecord
 }
 
 TEST_F(ClickerModelSkillsTest, RunningClassmatesOfATypeAddUpUntilTheyRest) {
-    SeedRunning({{80001, 5}, {80009, 30}});
+    const Sys::DateTime seeded = Sys::DateTime::Now();
+    SeedRunning({{80001, 20}, {80009, 60}});
     Start();
     EXPECT_TRUE(Model().IsFriendPowerUp(PowerUpConst::PowerUpFullBuff));
     EXPECT_TRUE(_banners[80009].IsActive);
@@ -195,7 +198,7 @@ TEST_F(ClickerModelSkillsTest, RunningClassmatesOfATypeAddUpUntilTheyRest) {
     EXPECT_EQ(_friends[80001].ItemLv, 1);
 
     // At the next check after the first one stopped, the banner shows what is left.
-    RunServerClockTo(Sys::DateTime::Now().AddSeconds(6.5));
+    RunServerClockTo(seeded.AddSeconds(21.5));
     EXPECT_EQ(_friends[80001].State, FriendState::Stop);
     EXPECT_GT(_friends[80001].Sec, 290) << "it rests its classmate item's cool time (300 s)";
     EXPECT_TRUE(_banners[80009].IsActive);
@@ -203,7 +206,7 @@ TEST_F(ClickerModelSkillsTest, RunningClassmatesOfATypeAddUpUntilTheyRest) {
     EXPECT_EQ(_banners[80009].Text, "すべての♥獲得量x3");
 
     // A type whose classmates all rest is published inactive with 0, so its banner hides.
-    RunServerClockTo(Sys::DateTime::Now().AddSeconds(25));
+    RunServerClockTo(seeded.AddSeconds(61.5));
     EXPECT_FALSE(_banners[80009].IsActive);
     EXPECT_EQ(_banners[80009].Value, 0);
     EXPECT_FALSE(Model().IsFriendPowerUp(PowerUpConst::PowerUpFullBuff));
@@ -241,6 +244,7 @@ TEST_F(ClickerModelSkillsTest, AClassmateIsUsableOnlyWhenOwnedOpenAndNotWaitingF
     const std::size_t from = ReceivedCount();
     EXPECT_FALSE(Model().UseFriend(80009));
 
+    SetFrameStep(0.001);  // the engine clock hardly moves while the answer is held back
     DevServer::Fault slow;
     slow.DelayMs = 500;
     _server->InjectNext(slow);
