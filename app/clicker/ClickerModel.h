@@ -277,7 +277,7 @@ private:
 
     // ClickerModelSkills.cpp
     // The banner text of a skill or power-up type; empty, logged once per id, for one the banner table lacks.
-    std::string PowerUpText(std::int32_t id);
+    std::string PowerUpDescription(std::int32_t id);
 
     // Stand-ins of the bonus hearts, the fever and battle, the ad balloon and the event and season-pass points,
     // which later parts of the model fill in. Nothing of them runs yet; InitDivision only records its calls.

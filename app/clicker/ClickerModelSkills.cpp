@@ -105,7 +105,7 @@ void ClickerModel::CheckSkill(std::int32_t skillId, bool isForceNotify) {
     entry->second = state;
     if (!isForceNotify && !changed && state != SkillState::Run && state != SkillState::Cool) return;
     _subSkillState.OnNext({skillId, state, seconds});
-    _subPowerUp.OnNext({skillId, state == SkillState::Run, seconds, PowerUpText(skillId)});
+    _subPowerUp.OnNext({skillId, state == SkillState::Run, seconds, PowerUpDescription(skillId)});
 }
 
 void ClickerModel::CheckSkillAll(bool isForceNotify) {
@@ -200,7 +200,7 @@ void ClickerModel::CheckFriendAll(bool isForceNotify) {
     for (const auto& [type, sum] : sums) _friendPowerUpSum[type] = static_cast<std::int32_t>(sum);
     for (std::int32_t type : _friendPowerUpOrder) {
         const std::int32_t sum = _friendPowerUpSum[type];
-        _subPowerUp.OnNext({type, sum > 0, sum, Sys::Format(PowerUpText(type), sum)});
+        _subPowerUp.OnNext({type, sum > 0, sum, Sys::Format(PowerUpDescription(type), sum)});
     }
 }
 
@@ -228,7 +228,7 @@ bool ClickerModel::IsFriendPowerUp(std::int32_t powerUpId) const {
 
 // The classmate table may name power-up types the banner table lacks: they get no text rather than failing the
 // once-a-second check.
-std::string ClickerModel::PowerUpText(std::int32_t id) {
+std::string ClickerModel::PowerUpDescription(std::int32_t id) {
     if (const PowerUpInfo* info = PowerUpConst::Find(id)) return info->Description;
     if (_missingPowerUpTexts.insert(id).second)
         Sys::Debug::LogWarning("パワーアップの表示テキストが無い id:" + std::to_string(id));
