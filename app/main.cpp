@@ -18,6 +18,7 @@
 
 #include "app/clicker/EffectTemplates.h"
 #include "app/codecs/GeneratedResolver.h"
+#include "app/common/ads/AdsSetup.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/SceneConst.h"
 #include "app/common/scenes/SceneManager.h"
@@ -31,6 +32,10 @@
 #include "platform/core/Debug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerLoop.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/Attribution.h"
+#include "platform/services/HeadlessAttribution.h"
+#include "platform/services/PlaceholderAdNetwork.h"
 #include "platform/window/WindowBackend.h"
 
 namespace {
@@ -109,6 +114,10 @@ int main(int argc, char** argv) {
             std::cerr << "no sound device (" << e.what() << "): sound runs silent\n";
         }
     }
+    // A window run shows placeholder ads; a headless one keeps the scripted network's defaults. The attribution
+    // stand-in writes what it is asked to the console.
+    if (backend) Services::AdNetwork::SetBackend(std::make_shared<Services::PlaceholderAdNetwork>());
+    Services::Attribution::SetBackend(std::make_shared<Services::HeadlessAttribution>(true));
     if (!backend) backend = std::make_shared<LoopBackend>(!(headless && frames > 0));
     Engine::PlayerLoop::SetBackend(backend);
     Engine::PlayerLoop::SetClock(std::make_shared<Engine::WallClock>());
@@ -116,6 +125,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path content = std::filesystem::path(Engine::Application::StreamingAssetsPath()).parent_path();
     GeneratedResolver::Register();
     AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
+    AdsSetup::RegisterTemplates();
     EffectTemplates::Register();
     SoundWiring::Install();
     MasterWiring::Install();

@@ -7,6 +7,7 @@
 #include "app/common/state/RuntimeData.h"
 #include "framework-addressables/AddressablesUtility.h"
 #include "framework/network/Api.h"
+#include "framework/network/ResultCode.h"
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
@@ -22,17 +23,28 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 }  // namespace
 
-void BasicAPI::IgnoreMaintenance(bool on) {
-    auto& codes = _ignoreResultCodes;
-    for (int code : {9000, 9001}) {
-        if (on) {
-            codes.push_back(code);
-        } else {
-            auto it = std::find(codes.begin(), codes.end(), code);
-            if (it != codes.end()) codes.erase(it);
+namespace {
+// Holds the maintenance codes 9000 and 9001 on an ignore list for its lifetime, so that a post ending by an
+// exception takes them off too.
+class ScopedMaintenanceIgnore {
+public:
+    explicit ScopedMaintenanceIgnore(std::vector<int>& codes) : _codes(codes) {
+        for (int code : Codes) _codes.push_back(code);
+    }
+    ~ScopedMaintenanceIgnore() {
+        for (int code : Codes) {
+            auto it = std::find(_codes.begin(), _codes.end(), code);
+            if (it != _codes.end()) _codes.erase(it);
         }
     }
-}
+    ScopedMaintenanceIgnore(const ScopedMaintenanceIgnore&) = delete;
+    ScopedMaintenanceIgnore& operator=(const ScopedMaintenanceIgnore&) = delete;
+
+private:
+    static constexpr int Codes[] = {Server::AppResultCode::MaintenanceAll, Server::AppResultCode::MaintenanceAllEmergency};
+    std::vector<int>& _codes;
+};
+}  // namespace
 
 std::optional<std::string> BasicAPI::SwitchTarget(const std::string& currentBase, const Sys::NullableString& hostname) {
     if (hostname.IsNull() || hostname.Value().empty()) return std::nullopt;
@@ -61,10 +73,12 @@ Tasks::Task<std::pair<bool, std::int32_t>> BasicAPI::GetServerInfo(::Platform pl
     GetServerInfoRequest request;
     request.PlatformId = static_cast<std::int32_t>(platform);
     request.Version = version;
-    IgnoreMaintenance(true);
-    auto response = co_await Post<GetServerInfoRequest, GetServerInfoResponse>(
-        Server::App::AppGetServerInfoPost, request, "AppGetServerInfoPost");
-    IgnoreMaintenance(false);
+    ApiResponse<GetServerInfoResponse> response;
+    {
+        ScopedMaintenanceIgnore ignore(_ignoreResultCodes);
+        response = co_await Post<GetServerInfoRequest, GetServerInfoResponse>(
+            Server::App::AppGetServerInfoPost, request, "AppGetServerInfoPost");
+    }
     if (response.Error) co_return std::pair<bool, std::int32_t>{false, response.ResultCode};
     if (!response.Data) co_return std::pair<bool, std::int32_t>{false, -1};
 
@@ -108,11 +122,13 @@ Tasks::Task<bool> BasicAPI::MakeSession() {
 }
 
 Tasks::Task<bool> BasicAPI::CheckMaintenanceState() {
-    IgnoreMaintenance(true);
-    std::function<Tasks::Task<ApiResponse<CheckMaintenanceStateResponse>>()> stub =
-        Server::App::AppCheckMaintenanceStatePost;
-    auto response = co_await Post<CheckMaintenanceStateResponse>(std::move(stub), "AppCheckMaintenanceStatePost");
-    IgnoreMaintenance(false);
+    ApiResponse<CheckMaintenanceStateResponse> response;
+    {
+        ScopedMaintenanceIgnore ignore(_ignoreResultCodes);
+        std::function<Tasks::Task<ApiResponse<CheckMaintenanceStateResponse>>()> stub =
+            Server::App::AppCheckMaintenanceStatePost;
+        response = co_await Post<CheckMaintenanceStateResponse>(std::move(stub), "AppCheckMaintenanceStatePost");
+    }
     co_return response.Error && response.Error->ResponseCode == 0;
 }
 

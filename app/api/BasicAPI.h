@@ -34,7 +34,6 @@ public:
 
 private:
     Tasks::Task<std::pair<bool, std::int32_t>> GetServerInfo(::Platform platform, std::string version, int switches);
-    void IgnoreMaintenance(bool on);
     static Tasks::Task<std::shared_ptr<Orvane::MasterDataManager::DownloadResponse>> Download(BasicAPI* api,
                                                                                            std::string savePath);
 };

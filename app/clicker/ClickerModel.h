@@ -25,7 +25,6 @@
 
 #include "MasterData/Tables.h"
 #include "app/api/HomeAPI.h"
-#include "app/clicker/AdsConfirmDialogStandIn.h"
 #include "app/clicker/FriendConst.h"
 #include "app/clicker/LvUpButtonInfo.h"
 #include "app/clicker/SkillConst.h"
@@ -61,8 +60,7 @@ public:
     static constexpr double LvUpSendDelaySec = 3.0;
     // The retry period until the start-up reads "HOME_POLLING_TIME_SEC".
     static constexpr std::int32_t DefaultPollingSec = 60;
-    // The comeback hearts are offered as advertisement 1, this long after the offer becomes possible.
-    static constexpr std::int32_t ComebackAdvertisementId = 1;
+    // The comeback hearts are offered this long after the offer becomes possible.
     static constexpr double ComebackOfferDelaySec = 1.0;
     // The factor of every power while the fever runs.
     static constexpr double FeverFactor = 2.0;
@@ -268,7 +266,6 @@ private:
     void CheckLvUpSend();
     Tasks::Task<void> WatchComebackBonus();
     bool CanOfferComebackBonus() const;
-    static IAdsConfirmDialog* FindAdsConfirmDialog();
     Tasks::Task<void> SendLvUpQueue(bool isForcePolling);
     // Moves the unsent hearts out for a send: (unsent hearts, stock); the send time is now.
     std::pair<double, double> TakeHeartsForSend();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/common/ads/AdsConfirmDialogPresenter.h"
 #include "app/common/ext/DateTimeExtension.h"
 #include "app/common/ext/ScopeExit.h"
 #include "app/common/ext/TaskExtension.h"
@@ -76,20 +77,15 @@ Tasks::Task<void> ClickerModel::WatchComebackBonus() {
     co_await Tasks::WaitUntil(possible, destroyed);
     co_await Tasks::Delay(ComebackOfferDelaySec, destroyed);
     _isGetComebackBonus = true;
-    if (IAdsConfirmDialog* dialog = FindAdsConfirmDialog())
-        dialog->OpenAdsConfirmDialog(ComebackAdvertisementId, RuntimeData::Instance().UserHome.ReturnHeartCount);
+    if (auto dialog = Orvane::Events::GetReference<AdsConfirmDialogPresenter>()) {
+        dialog->OpenAdsConfirmDialog(AdsConfirmDialogPresenter::OfferComeback,
+                                     RuntimeData::Instance().UserHome.ReturnHeartCount);
+    }
 }
 
 bool ClickerModel::CanOfferComebackBonus() const {
-    return !_isGetComebackBonus && RuntimeData::Instance().UserHome.ReturnHeartCount > 0 && FindAdsConfirmDialog();
-}
-
-IAdsConfirmDialog* ClickerModel::FindAdsConfirmDialog() {
-    IAdsConfirmDialog* found = nullptr;
-    Orvane::Events::Execute<IAdsConfirmDialog>([&found](IAdsConfirmDialog& dialog) {
-        if (!found) found = &dialog;
-    });
-    return found;
+    return !_isGetComebackBonus && RuntimeData::Instance().UserHome.ReturnHeartCount > 0 &&
+           Orvane::Events::GetReference<AdsConfirmDialogPresenter>();
 }
 
 // Called right after the level was raised and paid. Only the last request merges: A, B, A queues three.

@@ -52,9 +52,14 @@ void MasterResourceData::OnBaseInitialized(const std::vector<MasterData::Resourc
     }
 }
 
-std::int32_t MasterResourceData::Path2Id(std::string_view path) const {
+std::optional<std::int32_t> MasterResourceData::TryPath2Id(std::string_view path) const {
     auto found = _dicPath2Id.find(std::string(path));
-    if (found != _dicPath2Id.end()) return found->second;
+    if (found == _dicPath2Id.end()) return std::nullopt;
+    return found->second;
+}
+
+std::int32_t MasterResourceData::Path2Id(std::string_view path) const {
+    if (auto id = TryPath2Id(path)) return *id;
     Sys::Debug::Log("■resource_datasマスタに登録がないファイル:" + std::string(path));
     return 0;
 }

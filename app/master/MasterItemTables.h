@@ -87,6 +87,8 @@ public:
     const std::optional<std::vector<MasterData::ResourceData>>& ResourceList() const { return _list; }
     // The id of the path (the later row wins; paths of earlier loads stay); 0 and an info line otherwise.
     std::int32_t Path2Id(std::string_view path) const;
+    // The same without the line: none for a path no load has listed.
+    std::optional<std::int32_t> TryPath2Id(std::string_view path) const;
 
 protected:
     // A row without path raises Sys::ArgumentNullException after the rows before it were entered.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/common/loaders/ResourceTable.h"
 #include "app/common/services/SpriteManager.h"
 #include "app/common/ui/TextSetter.h"
 #include "app/common/state/RuntimeData.h"
@@ -88,6 +89,31 @@ private:
     MasterManager& _masters;
 };
 
+// The loaders' resource table over the manager's resource wrapper: its path index (the later row of a path
+// wins, paths of earlier loads keep their ids) and its rows.
+class MasterManagerResourceTable final : public IResourceTable {
+public:
+    explicit MasterManagerResourceTable(MasterManager& masters) : _masters(masters) {}
+
+    std::optional<int> Path2Id(const std::string& path) const override {
+        const MasterResourceData& resources = _masters.ResourceData();
+        if (auto id = resources.TryPath2Id(path)) return *id;
+        // The wrapper's own line for a path it does not list. Its answer, 0, is not taken as an id: an unknown
+        // path loads nothing rather than whatever row 0 may be.
+        (void)resources.Path2Id(path);
+        return std::nullopt;
+    }
+
+    std::optional<ResourceEntry> TryGetById(int id) const override {
+        auto row = _masters.ResourceData().TryGetById(id);
+        if (!row) return std::nullopt;
+        return ResourceEntry{row->Id(), row->Type(), row->Path()};
+    }
+
+private:
+    MasterManager& _masters;
+};
+
 }  // namespace
 
 void MasterWiring::Install() { Install(MasterManager::Instance()); }
@@ -111,4 +137,5 @@ void MasterWiring::Install(MasterManager& masters) {
     };
 
     ItemIconSource::IconFileOf = [&masters](int itemId) { return masters.Item().GetIconFileName(itemId); };
+    ResourceTables::Install(std::make_shared<MasterManagerResourceTable>(masters));
 }

@@ -36,32 +36,35 @@ public:
     bool IsOpen() const override { return CommonDialog::IsOpen<ErrorDialogView>(); }
 };
 
+// The master result-code table and the texts of one master manager, read at call time.
 class ResultCodes final : public Orvane::Network::IApiResultCodeSource {
 public:
-    bool IsLoaded() const override {
-        auto& m = MasterManager::Instance();
-        return m.ApiResultCode().Contains(99999) && m.LocalText().TextList().has_value();
-    }
-    bool ContainsResultCode(std::int32_t id) const override { return MasterManager::Instance().ApiResultCode().Contains(id); }
+    explicit ResultCodes(MasterManager& masters) : _masters(masters) {}
+    // The manager's own word: both the downloaded and the shipped tables are loaded.
+    bool IsLoaded() const override { return _masters.IsInitialized(); }
+    bool ContainsResultCode(std::int32_t id) const override { return _masters.ApiResultCode().Contains(id); }
     ApiResultCodeRow GetResultCode(std::int32_t id) const override {
-        const auto row = MasterManager::Instance().ApiResultCode().GetById(id);
+        const auto row = _masters.ApiResultCode().GetById(id);
         return {row.Id(), row.DialogType(), row.ActionType(), row.Button1(), row.Button2(), row.ChangeScene()};
     }
-    std::string GetTextById(std::int32_t id) const override { return MasterManager::Instance().Text().GetTextById(id).Value(); }
-    std::string GetTextByKey(std::string_view key) const override {
-        return MasterManager::Instance().Text().GetTextByKey(key).Value();
-    }
+    std::string GetTextById(std::int32_t id) const override { return _masters.Text().GetTextById(id).Value(); }
+    std::string GetTextByKey(std::string_view key) const override { return _masters.Text().GetTextByKey(key).Value(); }
     std::string GetLocalText(std::string_view key) const override {
-        return MasterManager::Instance().LocalText().GetTextByKey(key).Value();
+        return _masters.LocalText().GetTextByKey(key).Value();
     }
+
+private:
+    MasterManager& _masters;
 };
 
 }  // namespace
 
-void NetworkWiring::Install() {
+void NetworkWiring::Install() { Install(MasterManager::Instance()); }
+
+void NetworkWiring::Install(MasterManager& masters) {
     auto& services = Orvane::Network::NetworkModelBase::Services();
     services.Dialog = std::make_shared<ErrorDialog>();
-    services.ResultCodes = std::make_shared<ResultCodes>();
+    services.ResultCodes = std::make_shared<ResultCodes>(masters);
     services.ChangeScene = [](SceneId scene, bool fade) {
         if (auto manager = SceneManager::Instance()) manager->ChangeScene(static_cast<SceneConst::Scene>(scene), fade);
     };

@@ -114,10 +114,17 @@ Api::Prepared Api::Prepare(std::string_view url, std::span<const std::uint8_t> j
 }
 
 std::shared_ptr<Net::WebRequest> Api::CreateRequest(const std::string& url, Bytes bodyRaw, const std::string& hash,
-                                                    int timeoutSeconds) {
+                                                    bool binary) {
     // An empty body sends no upload (Content-Length 0).
     auto request = Net::WebRequest::Post(url, std::move(bodyRaw), "application/json");
-    if (timeoutSeconds > 0) request->SetTimeoutSeconds(timeoutSeconds);
+    request->SetConnectTimeoutSeconds(ConnectTimeoutSeconds);
+    request->SetLowSpeedLimit(LowSpeedBytesPerSecond, LowSpeedTimeSeconds);
+    if (!binary) {
+        // A JSON post answers where it was sent: a 3xx is a failed transfer, never followed.
+        request->SetTimeoutSeconds(EffectiveTimeoutSeconds());
+        request->SetFollowRedirects(false);
+        request->SetMaxBodyBytes(MaxResponseBytes);
+    }
     RequestHeaderResolver->SetRequestHeaders(*request, hash);
     return request;
 }
@@ -160,7 +167,7 @@ Tasks::Task<ApiResponse<Sys::Stream>> Api::SendBinaryRequest(std::string url, By
     std::exception_ptr error;
     try {
         handler = std::make_shared<BinaryDownloadHandler>(BinaryBufferSize, savePath);
-        request = CreateRequest(url, std::move(bodyRaw), hash, 0);  // a download takes as long as it takes
+        request = CreateRequest(url, std::move(bodyRaw), hash, true);  // no total time-out for a download
         BinaryDownloadHandler* raw = handler.get();
         request->SetReceiveHandler([raw](std::span<const std::uint8_t> chunk) { return raw->ReceiveData(chunk); },
                                    [raw](std::uint64_t length) { raw->ReceiveContentLength(length); });
@@ -175,6 +182,15 @@ Tasks::Task<ApiResponse<Sys::Stream>> Api::SendBinaryRequest(std::string url, By
         response = ResponseResolver->Resolve<Sys::Stream>(Resolvers::ResponseContext{*request, handler.get()});
     } catch (...) {
         response = RequestFailure<Sys::Stream>(url, std::current_exception());
+    }
+    // Only a complete transfer replaces the stored file.
+    if (request->GetResult() == Net::Result::Success) {
+        try {
+            handler->Commit();
+        } catch (...) {
+            Sys::Debug::LogError("The download could not be stored: " + url);
+            response = ResponseResolver->ResolveException<Sys::Stream>(std::current_exception());
+        }
     }
     handler->Release();
     co_return response;

@@ -38,6 +38,15 @@ public:
     static inline bool UseEncrypt = true;
     static inline std::string DefaultTemporaryCryptoKey;  // the common key, used while no session key is held
     static inline int TimeoutSeconds = 10;                // JSON posts; 0 (or less) means 10
+    // Every transfer, downloads included: the connection must stand within ConnectTimeoutSeconds, and a
+    // transfer that moves fewer than LowSpeedBytesPerSecond for LowSpeedTimeSeconds in a row ends as a network
+    // error (so a stalled download never holds the call queue). 0 or less means the default.
+    static inline int ConnectTimeoutSeconds = 10;
+    static inline long LowSpeedBytesPerSecond = 1;
+    static inline int LowSpeedTimeSeconds = 30;
+    // The largest JSON answer taken; a larger one is refused as a network error before it is held in memory.
+    static constexpr std::uint64_t DefaultMaxResponseBytes = 64ull * 1024 * 1024;
+    static inline std::uint64_t MaxResponseBytes = DefaultMaxResponseBytes;
     static inline std::string ClientVersion;
     static inline Sys::NullableString AssetBundleVersionHash;
     // Written by the session calls; cleared when server information is fetched or a session is requested.
@@ -75,8 +84,11 @@ public:
     template <class TRes>
     static Tasks::Task<ApiResponse<TRes>> SendRequest(std::string url, Bytes bodyRaw, std::string hash);
 
-    // Binary downloads: the answer is kept in memory and, when savePath is not empty, written to that file. No
-    // time-out. An answer whose Content-Type holds "application/json" is read as an envelope instead.
+    // Binary downloads: the answer is kept in memory and, when savePath is not empty, written to a temporary file
+    // beside it that replaces the file only once the transfer is complete (a cut-off or failed download leaves
+    // the file as it was). No total time-out (the connect time-out and the low-speed limit hold). Redirects are
+    // followed, never from https to http and never with the protocol headers to another origin. An answer whose
+    // Content-Type holds "application/json" is read as an envelope instead.
     template <class TReq>
     static Tasks::Task<ApiResponse<Sys::Stream>> PostBinaryRequest(std::string url, TReq body, std::string savePath);
     static Tasks::Task<ApiResponse<Sys::Stream>> PostBinaryRequest(std::string url, std::string savePath);
@@ -102,8 +114,9 @@ public:
     static int EffectiveTimeoutSeconds();
 
 private:
+    // A JSON post (time-out, no redirect, the answer's size budget) or a binary download.
     static std::shared_ptr<Net::WebRequest> CreateRequest(const std::string& url, Bytes bodyRaw,
-                                                          const std::string& hash, int timeoutSeconds);
+                                                          const std::string& hash, bool binary);
     static void LogRequestFailure(std::string_view url, const std::exception_ptr& error);
     template <class TRes>
     static ApiResponse<TRes> RequestFailure(std::string_view url, const std::exception_ptr& error) {
@@ -150,7 +163,7 @@ Tasks::Task<ApiResponse<TRes>> Api::SendRequest(std::string url, Bytes bodyRaw, 
     std::shared_ptr<Net::WebRequest> request;
     std::exception_ptr error;
     try {
-        request = CreateRequest(url, std::move(bodyRaw), hash, EffectiveTimeoutSeconds());
+        request = CreateRequest(url, std::move(bodyRaw), hash, false);
     } catch (...) {
         error = std::current_exception();
     }

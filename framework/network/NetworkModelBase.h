@@ -1,6 +1,7 @@
 #pragma once
 // The base of every endpoint wrapper and the app-wide call queue: one server call on the wire at a time, in call
-// order. A failing call keeps its place while its error dialog is open; the dialog's answer retries the same
+// order. Once per frame a waiting call reads whether it is its turn, waits one frame and acts on what it read, so
+// a call goes out one frame after its turn came (and a retry one frame after the dialog's button). A failing call keeps its place while its error dialog is open; the dialog's answer retries the same
 // request, closes, opens the notices, or changes the scene (which drops every waiting call). Calls refused at
 // the start (scene change under way, new server day) or dropped by a reset never reach the server and end as
 // plain failures: result code 0 with an empty error record. Main loop only; the queue polls once per frame.
@@ -109,14 +110,20 @@ Tasks::Task<ApiResponse<TRes>> NetworkModelBase::Post(Stub<TReq, TRes> stub, TRe
     bool dropped = false;
     try {
         while (true) {
+            // Read whether it is this call's turn, wait one frame, act on what was read. A retry comes back here.
             while (true) {
                 // A reset drops the call, even when a later call has been handed the same number since.
                 if (generation != _generation || !InQueue(number)) {
                     dropped = true;
                     break;
                 }
-                if (IsTurn(number)) break;
+                const bool turn = IsTurn(number);
                 co_await Tasks::NextFrame();
+                if (generation != _generation || !InQueue(number)) {
+                    dropped = true;  // reset during the frame's wait
+                    break;
+                }
+                if (turn) break;
             }
             if (dropped) break;
             if (_isNotificateConnecting) ConnectingSubject().OnNext(true);

@@ -16,6 +16,29 @@ namespace {
 
 void Append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
+// The envelope as it is read: "crypt" stays text here and is Base64-decoded on its own, so that text that is no
+// Base64 is a format failure of the answer (a client error), not a JSON parse failure.
+struct ReadEnvelope {
+    std::int32_t ResultCode = 0;
+    Sys::NullableString Crypt;
+    Sys::DateTime Time;
+};
+JSON_FORMATTER(ReadEnvelope,
+    ("result_code", ResultCode),
+    ("crypt", Crypt),
+    ("time", Time))
+
+class ReadEnvelopeTable final : public Json::TableResolver {
+public:
+    ReadEnvelopeTable() { Add<ReadEnvelopeFormatter>(); }
+};
+
+const Json::IJsonFormatterResolver& EnvelopeResolver() {
+    static const ReadEnvelopeTable table;
+    static const Json::CompositeResolver chain({&table, &NetworkResolver()});
+    return chain;
+}
+
 std::string ExceptionText(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
@@ -206,11 +229,13 @@ void DefaultResponseResolver::Resolve(const ResponseContext& context, IResponseT
         } else {
             body = request.Data();
         }
-        const ResponseFormat envelope = Json::Deserialize<ResponseFormat>(body, NetworkResolver());
+        const ReadEnvelope envelope = Json::Deserialize<ReadEnvelope>(body, EnvelopeResolver());
         Bytes decrypted;
         std::span<const std::uint8_t> payload = body;
-        if (Api::UseEncrypt && envelope.Crypt) {
-            decrypted = Api::CryptographicResolver->Decrypt(*envelope.Crypt, Api::CurrentCryptoKey());
+        if (Api::UseEncrypt && envelope.Crypt.HasValue()) {
+            // Sys::FormatException for text that is no Base64.
+            const Bytes crypt = Crypto::Base64Decode(envelope.Crypt.View());
+            decrypted = Api::CryptographicResolver->Decrypt(crypt, Api::CurrentCryptoKey());
             Sys::Debug::Log("Decrypt " + address);
             payload = decrypted;
         }

@@ -1,15 +1,17 @@
 #pragma once
 // An engine operation that advances over frames (scene loads and unloads, asset unloads, resource loads).
-// Operations advance in the first phase of each frame; Completed is raised once, when IsDone turns true.
+// Operations advance in the first phase of each frame; Completed is raised once, when IsDone turns true. A routine
+// waits for one as for any other wait instruction.
 
 #include <functional>
 #include <memory>
 
 #include "platform/core/Event.h"
+#include "platform/engine/YieldInstruction.h"
 
 namespace Engine {
 
-class AsyncOperation {
+class AsyncOperation : public YieldInstruction {
 public:
     virtual ~AsyncOperation() = default;
     float Progress() const { return _progress; }

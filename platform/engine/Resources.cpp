@@ -61,6 +61,27 @@ std::shared_ptr<Asset> Resources::LoadAsset(const std::string& path) {
     return e.cached;
 }
 
+ResourceRequest::ResourceRequest(std::function<std::shared_ptr<Asset>()> load) : _load(std::move(load)) {}
+
+bool ResourceRequest::Advance() {
+    if (_done) return true;
+    try {
+        if (_load) _asset = _load();
+    } catch (...) {
+        _asset = nullptr;
+        _error = std::current_exception();
+    }
+    _load = nullptr;
+    Finish();
+    return true;
+}
+
+std::shared_ptr<ResourceRequest> Resources::StartRequest(std::function<std::shared_ptr<Asset>()> load) {
+    auto request = std::make_shared<ResourceRequest>(std::move(load));
+    detail::QueueOperation(request);
+    return request;
+}
+
 AsyncOperationPtr Resources::UnloadUnusedAssets() {
     auto op = std::make_shared<FrameOperation>(1, [] {
         for (auto& [path, e] : Registry())

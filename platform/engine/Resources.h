@@ -4,6 +4,7 @@
 // that owns them. Instantiating a template, or cloning a live object made from one, runs its builder again, so a
 // copy carries authored values only, never run-time state.
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,22 @@ private:
     Builder _builder;
 };
 
+// An asynchronous resource load. It loads in the first phase of the next frame and is then done: GetAsset is the
+// asset (null when there is none of the asked type), Error the failure of the load, if any (the asset is then
+// null). The engine never raises the failure itself; whoever waits for the request takes it from Error.
+class ResourceRequest final : public AsyncOperation {
+public:
+    explicit ResourceRequest(std::function<std::shared_ptr<Asset>()> load);
+    const std::shared_ptr<Asset>& GetAsset() const { return _asset; }
+    std::exception_ptr Error() const { return _error; }
+    bool Advance() override;
+
+private:
+    std::function<std::shared_ptr<Asset>()> _load;
+    std::shared_ptr<Asset> _asset;
+    std::exception_ptr _error;
+};
+
 class Resources {
 public:
     using Loader = std::function<std::shared_ptr<Asset>()>;
@@ -55,6 +72,20 @@ public:
         return std::dynamic_pointer_cast<T>(LoadAsset(path));
     }
     static std::shared_ptr<Asset> LoadAsset(const std::string& path);
+
+    // Load<T>(path) as a request that completes on the next frame. When no T is registered at the path, `fallback`
+    // (when given) makes the asset instead: the app's own built-in files.
+    template <class T>
+    static std::shared_ptr<ResourceRequest> LoadAsync(const std::string& path,
+                                                      std::function<std::shared_ptr<T>()> fallback = {}) {
+        return StartRequest([path, fallback]() -> std::shared_ptr<Asset> {
+            if (auto asset = Load<T>(path)) return asset;
+            if (fallback) return fallback();
+            return nullptr;
+        });
+    }
+    // Queues a request whose load runs on the next frame.
+    static std::shared_ptr<ResourceRequest> StartRequest(std::function<std::shared_ptr<Asset>()> load);
 
     // Drops cached assets that nothing else holds; finishes on the next frame.
     static AsyncOperationPtr UnloadUnusedAssets();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Debug.h"
@@ -79,8 +81,55 @@ const char* ResultName(Result result) {
     return "Unknown";
 }
 
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Scheme, host and port of an absolute address (lower case, the port filled in); empty when it cannot be read.
+struct Origin {
+    std::string scheme, host, port;
+    bool operator==(const Origin&) const = default;
+};
+
+Origin OriginOf(const std::string& url) {
+    Origin origin;
+    CURLU* u = curl_url();
+    if (!u) return origin;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        auto part = [u](CURLUPart which, unsigned flags) {
+            char* text = nullptr;
+            std::string value;
+            if (curl_url_get(u, which, &text, flags) == CURLUE_OK && text) value = text;
+            curl_free(text);
+            std::transform(value.begin(), value.end(), value.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return value;
+        };
+        origin.scheme = part(CURLUPART_SCHEME, 0);
+        origin.host = part(CURLUPART_HOST, 0);
+        origin.port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    }
+    curl_url_cleanup(u);
+    return origin;
+}
+
+}  // namespace
+
+RedirectHop ClassifyRedirect(const std::string& from, const std::string& to) {
+    const Origin a = OriginOf(from);
+    const Origin b = OriginOf(to);
+    if ((b.scheme != "http" && b.scheme != "https") || b.host.empty()) return RedirectHop::Refused;
+    if (a.scheme == "https" && b.scheme == "http") return RedirectHop::Refused;
+    return a == b ? RedirectHop::SameOrigin : RedirectHop::OtherOrigin;
+}
+
 std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
     std::shared_ptr<WebRequest> r(new WebRequest());
+    r->_requestUrl = url;
     r->_url = std::move(url);
     r->_method = "GET";
     return r;
@@ -88,10 +137,11 @@ std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<std::uint8_t> body, std::string contentType) {
     std::shared_ptr<WebRequest> r(new WebRequest());
+    r->_requestUrl = url;
     r->_url = std::move(url);
     r->_method = "POST";
     r->_body = std::move(body);
-    if (!contentType.empty()) r->_headers["Content-Type"] = std::move(contentType);
+    if (!contentType.empty()) r->_headers.emplace_back("Content-Type", std::move(contentType));
     return r;
 }
 
@@ -107,7 +157,13 @@ WebRequest::~WebRequest() {
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
         throw Sys::ArgumentException("A header name or value holds a line break or a colon: " + name);
-    _headers[name] = value;
+    for (auto& [held, heldValue] : _headers) {
+        if (SameName(held, name)) {
+            heldValue = value;
+            return;
+        }
+    }
+    _headers.emplace_back(name, value);
 }
 
 void WebRequest::SetReceiveHandler(std::function<bool(std::span<const std::uint8_t>)> onChunk,
@@ -139,8 +195,10 @@ std::string WebRequest::GetResponseHeader(const std::string& name) const {
 size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
     auto* r = static_cast<WebRequest*>(self);
     const size_t n = size * count;
+    if (r->IsRedirectStatus()) return n;  // the body of a redirect is never kept
     if (r->_received + n > r->_maxBodyBytes) {
         r->_writeFailed = true;
+        r->_tooLarge = true;
         return 0;
     }
     if (r->_onChunk) {
@@ -180,17 +238,25 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(value.begin());
         while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.pop_back();
         r->_responseHeaders[name] = value;
-        if (name == "content-length") {
+        if (name == "content-length" && !r->IsRedirectStatus()) {
             try {
                 r->_expected = std::stoull(value);
             } catch (...) {
                 r->_expected = 0;
             }
+            if (r->_expected > r->_maxBodyBytes) {
+                // Refused before a byte of it is taken.
+                r->_writeFailed = true;
+                r->_tooLarge = true;
+                return 0;
+            }
             if (r->_onLength && r->_expected > 0) r->_onLength(r->_expected);
         }
     } else if (line.rfind("HTTP/", 0) == 0) {
-        r->_responseHeaders.clear();  // a new response (after a redirect or 100-continue)
+        r->_responseHeaders.clear();  // a new response (after a 100-continue)
         r->_expected = 0;
+        const auto space = line.find(' ');
+        r->_status = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
     }
     return n;
 }
@@ -211,31 +277,82 @@ void WebRequest::Send() {
     }
     CURL* c = curl_easy_init();
     _curl = c;
-    curl_easy_setopt(c, CURLOPT_URL, _url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, _errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, hop by hop, so that each hop's headers can be chosen.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(_connectTimeoutSeconds) * 1000L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, _lowSpeedBytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(_lowSpeedSeconds));
     if (_timeoutSeconds > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(_timeoutSeconds) * 1000L);
+    Configure();
+    t.Add(shared_from_this());
+}
+
+void WebRequest::Configure() {
+    auto* c = static_cast<CURL*>(_curl);
+    curl_easy_setopt(c, CURLOPT_URL, _url.c_str());
     if (_method == "POST") {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         // An empty body still needs a non-null pointer: a null one makes libcurl read the upload from stdin.
         static const char empty[1] = {0};
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, _body.empty() ? empty : reinterpret_cast<const char*>(_body.data()));
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_body.size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }
     curl_slist* list = nullptr;
     list = curl_slist_append(list, "Expect:");
     for (auto& [name, value] : _headers) list = curl_slist_append(list, (name + ": " + value).c_str());
-    _headerList = list;
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, list);
-    t.Add(shared_from_this());
+    if (_headerList) curl_slist_free_all(static_cast<curl_slist*>(_headerList));
+    _headerList = list;
+}
+
+bool WebRequest::Redirect() {
+    auto* c = static_cast<CURL*>(_curl);
+    char* location = nullptr;
+    curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+    if (!_followRedirects || !location) {
+        Fail(Result::ProtocolError, "HTTP/1.1 " + std::to_string(_responseCode) + " (redirect not followed)");
+        return false;
+    }
+    if (_redirects >= MaxRedirects) {
+        Fail(Result::ProtocolError, "Too many redirects.");
+        return false;
+    }
+    const std::string next = location;
+    const RedirectHop hop = ClassifyRedirect(_url, next);
+    if (hop == RedirectHop::Refused) {
+        Fail(Result::ProtocolError, "A redirect that would leave https or http(s) was refused.");
+        return false;
+    }
+    ++_redirects;
+    const bool keepMethod = _responseCode == 307 || _responseCode == 308;
+    if (!keepMethod && _method == "POST") {
+        _method = "GET";
+        _body.clear();
+    }
+    if (hop == RedirectHop::OtherOrigin) {
+        // The headers set on the request were meant for its own origin only.
+        std::vector<std::pair<std::string, std::string>> kept;
+        for (auto& header : _headers)
+            if (_method == "POST" && SameName(header.first, "Content-Type")) kept.push_back(header);
+        _headers = std::move(kept);
+    }
+    _url = next;
+    _responseHeaders.clear();
+    _expected = 0;
+    _status = 0;
+    _responseCode = 0;
+    Configure();
+    Transfers::Get().Add(shared_from_this());
+    return true;
 }
 
 void WebRequest::Abort() {
@@ -261,11 +378,16 @@ void WebRequest::Finish(int curlCode) {
     auto code = static_cast<CURLcode>(curlCode);
     curl_easy_getinfo(static_cast<CURL*>(_curl), CURLINFO_RESPONSE_CODE, &_responseCode);
     if (_writeFailed) {
-        Fail(Result::DataProcessingError, "The response could not be stored.");
+        Fail(Result::DataProcessingError,
+             _tooLarge ? "The response is larger than its limit." : "The response could not be stored.");
         return;
     }
     if (code != CURLE_OK) {
         Fail(Result::ConnectionError, _errorBuffer[0] ? std::string(_errorBuffer) : curl_easy_strerror(code));
+        return;
+    }
+    if (_responseCode >= 300 && _responseCode < 400) {
+        Redirect();
         return;
     }
     if (_fileHandle) {

@@ -16,6 +16,7 @@
 
 #include "platform/engine/AsyncOperation.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/YieldInstruction.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
 
@@ -78,6 +79,10 @@ detail::ConditionAwaiter WaitUntil(std::function<bool()> predicate, Cancellation
 detail::ConditionAwaiter WaitWhile(std::function<bool()> predicate, CancellationToken token = {});
 // Waits until an engine operation is done (a null operation is an ArgumentNullException).
 detail::ConditionAwaiter WaitFor(const Engine::AsyncOperationPtr& operation, CancellationToken token = {});
+// Waits as a routine that yields the instruction: WaitForSeconds as Delay in game time, WaitForSecondsRealtime as
+// Delay in real time, WaitForEndOfFrame as WaitForEndOfFrame, an operation until it is done (resuming in an Update
+// pass, never at once), null as NextFrame. Another kind of instruction is a NotSupportedException.
+detail::WaitAwaiter WaitForInstruction(const Engine::YieldInstructionPtr& instruction, CancellationToken token = {});
 
 // A token cancelled when the component is destroyed (one per component).
 CancellationToken GetCancellationTokenOnDestroy(const Engine::Component& component);

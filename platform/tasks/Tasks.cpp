@@ -295,6 +295,21 @@ detail::ConditionAwaiter WaitFor(const Engine::AsyncOperationPtr& operation, Can
     return {w};
 }
 
+detail::WaitAwaiter WaitForInstruction(const Engine::YieldInstructionPtr& instruction, CancellationToken token) {
+    if (!instruction) return NextFrame(std::move(token));
+    if (auto seconds = std::dynamic_pointer_cast<const Engine::WaitForSeconds>(instruction))
+        return Delay(seconds->Seconds(), DelayType::DeltaTime, std::move(token));
+    if (auto seconds = std::dynamic_pointer_cast<const Engine::WaitForSecondsRealtime>(instruction))
+        return Delay(seconds->Seconds(), DelayType::Realtime, std::move(token));
+    if (std::dynamic_pointer_cast<const Engine::WaitForEndOfFrame>(instruction)) return WaitForEndOfFrame(std::move(token));
+    if (auto operation = std::dynamic_pointer_cast<const Engine::AsyncOperation>(instruction)) {
+        auto w = Record(std::move(token));
+        w->ready = [operation] { return operation->IsDone(); };
+        return {w};
+    }
+    throw Sys::NotSupportedException("This wait instruction cannot be awaited.");
+}
+
 CancellationToken GetCancellationTokenOnDestroy(const Engine::Component& component) {
     detail::Install();
     auto& tokens = detail::R().destroyTokens;

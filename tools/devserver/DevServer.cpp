@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -115,6 +116,12 @@ std::string Quote(const std::string& text) { return Json::Serialize(std::string(
 }  // namespace
 
 struct Server::Impl {
+    using SteadyClock = std::chrono::steady_clock;
+    struct Session {
+        std::string key;
+        SteadyClock::time_point lastUsed;
+    };
+
     DevServerSettings settings;
     std::string folder;
     httplib::Server http;
@@ -122,9 +129,35 @@ struct Server::Impl {
     mutable std::mutex mutex;
     std::deque<Fault> faults;
     std::map<std::string, Endpoint> endpoints;
-    std::map<std::string, std::string> sessions;  // id -> key
-    std::vector<Request> received;
+    std::map<std::string, Session> sessions;  // id -> key and last use
+    std::deque<Request> received;             // the latest MaxReceivedCalls
     std::function<Sys::DateTime()> clock = [] { return Sys::DateTime::Now(); };
+    std::function<void(const std::vector<std::string>&)> onSessionsExpired;
+    // Set by Stop: a stalled answer lets go of its connection.
+    bool stopping = false;
+    std::condition_variable stopped;
+
+    // Forgets the sessions idle for longer than the settings allow (under the lock); gives their ids.
+    std::vector<std::string> ExpireSessions(SteadyClock::time_point now) {
+        std::vector<std::string> expired;
+        const auto idle = std::chrono::duration<double>(settings.SessionIdleSeconds);
+        for (auto it = sessions.begin(); it != sessions.end();) {
+            if (now - it->second.lastUsed > idle) {
+                expired.push_back(it->first);
+                it = sessions.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return expired;
+    }
+
+    void Record(Request request) {  // under the lock
+        const auto limit = static_cast<std::size_t>(std::max(settings.MaxReceivedCalls, 0));
+        if (limit == 0) return;
+        while (received.size() >= limit) received.pop_front();
+        received.push_back(std::move(request));
+    }
 
     std::string TimeText() {
         std::function<Sys::DateTime()> c;
@@ -140,11 +173,12 @@ struct Server::Impl {
                ",\"error\":{\"ResponseCode\":" + std::to_string(code) + ",\"message\":" + Quote(message) + "}}";
     }
 
-    std::string OkEnvelope(const std::string& payload, const std::string& key, bool wrongKey) {
+    std::string OkEnvelope(const std::string& payload, const std::string& key, const Fault& fault) {
         std::string text = "{\"result_code\":0";
         if (settings.RequestEncryption) {
-            const std::string field =
-                wrongKey ? WrongKeyField(payload, "0123456789abcdef-wrong", key) : EncryptField(payload, key);
+            const std::string field = fault.BadCrypt   ? std::string("not*base64*text")
+                                      : fault.WrongKey ? WrongKeyField(payload, "0123456789abcdef-wrong", key)
+                                                       : EncryptField(payload, key);
             text += ",\"crypt\":" + Quote(field) + ",\"time\":" + TimeText() + "}";
         } else {
             text += ",\"time\":" + TimeText();
@@ -155,7 +189,7 @@ struct Server::Impl {
         return text;
     }
 
-    static void Send(httplib::Response& res, const std::string& body, const char* type, const Fault& fault) {
+    void Send(httplib::Response& res, const std::string& body, const char* type, const Fault& fault) {
         if (fault.HttpStatus != 0) res.status = fault.HttpStatus;
         if (fault.Drop) {
             res.set_content_provider(body.size() + 1, type,
@@ -171,6 +205,23 @@ struct Server::Impl {
             });
             return;
         }
+        if (fault.Stall) {
+            // The first bytes of the body, then silence with the connection open, until the stall's bound or a
+            // stop.
+            auto shared = std::make_shared<std::string>(body);
+            res.set_content_provider(body.size(), type,
+                                     [this, shared](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset == 0) {
+                                             sink.write(shared->data(), std::min<std::size_t>(shared->size() / 2, 64));
+                                             return true;
+                                         }
+                                         std::unique_lock lock(mutex);
+                                         stopped.wait_for(lock, std::chrono::milliseconds(Fault::MaxStallMs),
+                                                          [this] { return stopping; });
+                                         return false;
+                                     });
+            return;
+        }
         if (fault.Malformed) {
             res.set_content("{\"result_code\":0,\"time\":", type);
             return;
@@ -182,6 +233,8 @@ struct Server::Impl {
         if (req.path == ControlNext) {
             try {
                 const Fault fault = Json::Deserialize<Fault>(req.body, Resolver());
+                if (fault.DelayMs < 0 || fault.DelayMs > Fault::MaxDelayMs)
+                    throw Sys::ArgumentOutOfRangeException("delay_ms");
                 std::lock_guard lock(mutex);
                 faults.push_back(fault);
                 res.set_content("{}", "application/json");
@@ -205,7 +258,8 @@ struct Server::Impl {
                 faults.pop_front();
             }
         }
-        if (fault.DelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault.DelayMs));
+        const std::int32_t delay = std::min(fault.DelayMs, Fault::MaxDelayMs);
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const char* json = "application/json; charset=utf-8";
 
         Request request;
@@ -216,16 +270,25 @@ struct Server::Impl {
         request.SessionId = req.get_header_value("X-APPS-SESSIONID");
 
         std::string key = settings.CryptoCommonKey.Value();
-        if (!request.SessionId.empty()) {
-            bool known = false;
-            {
-                std::lock_guard lock(mutex);
+        std::vector<std::string> expired;
+        std::function<void(const std::vector<std::string>&)> expiredHandler;
+        bool known = false;
+        {
+            std::lock_guard lock(mutex);
+            const auto now = SteadyClock::now();
+            expired = ExpireSessions(now);
+            expiredHandler = onSessionsExpired;
+            if (!request.SessionId.empty()) {
                 auto it = sessions.find(request.SessionId);
                 if (it != sessions.end()) {
                     known = true;
-                    key = it->second;
+                    key = it->second.key;
+                    it->second.lastUsed = now;
                 }
             }
+        }
+        if (!expired.empty() && expiredHandler) expiredHandler(expired);
+        if (!request.SessionId.empty()) {
             if (!known) {
                 Send(res, ErrorEnvelope(SessionError, "unknown session"), json, fault);
                 return;
@@ -252,7 +315,7 @@ struct Server::Impl {
         Endpoint endpoint;
         {
             std::lock_guard lock(mutex);
-            received.push_back(request);
+            Record(request);
             auto it = endpoints.find(req.path);
             if (it != endpoints.end()) endpoint = it->second;
         }
@@ -282,7 +345,7 @@ struct Server::Impl {
             Send(res, ErrorEnvelope(answer.ResultCode, answer.ErrorMessage), json, fault);
             return;
         }
-        Send(res, OkEnvelope(answer.PayloadJson, key, fault.WrongKey), json, fault);
+        Send(res, OkEnvelope(answer.PayloadJson, key, fault), json, fault);
     }
 };
 
@@ -308,7 +371,7 @@ Server::Server(DevServerSettings settings, std::string settingsFolder) : _impl(s
         session.TemporaryCommonKey = key;
         {
             std::lock_guard lock(impl->mutex);
-            impl->sessions[id] = key;
+            impl->sessions[id] = Impl::Session{key, Impl::SteadyClock::now()};
         }
         return Answer::Ok(Json::Serialize(session, Resolver()));
     });
@@ -355,6 +418,11 @@ void Server::Listen(int port, const std::function<void(int)>& onBound) {
 }
 
 void Server::Stop() {
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->stopping = true;
+    }
+    _impl->stopped.notify_all();
     _impl->http.stop();
     if (_impl->thread.joinable()) _impl->thread.join();
 }
@@ -378,7 +446,12 @@ void Server::SetClock(std::function<Sys::DateTime()> clock) {
 
 std::vector<Request> Server::Received() const {
     std::lock_guard lock(_impl->mutex);
-    return _impl->received;
+    return {_impl->received.begin(), _impl->received.end()};
+}
+
+void Server::OnSessionsExpired(std::function<void(const std::vector<std::string>&)> handler) {
+    std::lock_guard lock(_impl->mutex);
+    _impl->onSessionsExpired = std::move(handler);
 }
 
 int Server::SessionCount() const {
@@ -389,7 +462,7 @@ int Server::SessionCount() const {
 std::string Server::SessionKey(const std::string& sessionId) const {
     std::lock_guard lock(_impl->mutex);
     auto it = _impl->sessions.find(sessionId);
-    return it == _impl->sessions.end() ? std::string() : it->second;
+    return it == _impl->sessions.end() ? std::string() : it->second.key;
 }
 
 }  // namespace DevServer

@@ -10,9 +10,13 @@
 // AddEndpoint.
 //
 // Faults for tests, each for the next protocol call (in order, one per call): a result code, a delay, a dropped
-// connection, a cut-off body, a malformed body, an HTTP status, a payload under a wrong key. They are queued
-// in-process (InjectNext) or by POSTing JSON to the control endpoint "/__devserver/next", e.g.
-// {"result_code": 9001} or {"delay_ms": 1500} or {"drop": true}; "/__devserver/clear" forgets queued faults.
+// connection, a cut-off body, a stalled body, a malformed body, an HTTP status, a payload under a wrong key, a
+// "crypt" that is no Base64. They are queued in-process (InjectNext) or by POSTing JSON to the control endpoint
+// "/__devserver/next", e.g. {"result_code": 9001} or {"delay_ms": 1500} or {"drop": true}; "/__devserver/clear"
+// forgets queued faults. The control endpoint is for tests over the loopback address only.
+//
+// What it keeps is bounded: the record of received calls holds the latest MaxReceivedCalls, and a session unused
+// for SessionIdleSeconds is forgotten.
 //
 // Bodies, keys and session ids are never logged.
 
@@ -36,22 +40,31 @@ class Server;
 namespace DevServer {
 
 struct Fault {
+    // The longest delay a fault may ask for; the control endpoint refuses more.
+    static constexpr std::int32_t MaxDelayMs = 30000;
+    // How long a stalled answer holds its connection at most (a stop ends it at once).
+    static constexpr std::int32_t MaxStallMs = 60000;
+
     std::int32_t ResultCode = 0;  // not 0: answer with this server error
-    std::int32_t DelayMs = 0;     // wait before answering
+    std::int32_t DelayMs = 0;     // wait before answering (at most MaxDelayMs)
     bool Drop = false;            // send the headers, then close without a body
     bool CutOff = false;          // announce the whole body, send half of it, close
+    bool Stall = false;           // announce the whole body, send its first bytes (half, at most 64), then nothing
     bool Malformed = false;       // a body that is no JSON
     std::int32_t HttpStatus = 0;  // not 0: this HTTP status (with a normal envelope body)
     bool WrongKey = false;        // encrypt the payload with another key
+    bool BadCrypt = false;        // a "crypt" member that is no Base64 text (encryption on)
 };
 JSON_FORMATTER(Fault,
     ("result_code", ResultCode),
     ("delay_ms", DelayMs),
     ("drop", Drop),
     ("cut_off", CutOff),
+    ("stall", Stall),
     ("malformed", Malformed),
     ("http_status", HttpStatus),
-    ("wrong_key", WrongKey))
+    ("wrong_key", WrongKey),
+    ("bad_crypt", BadCrypt))
 
 // What an endpoint receives: the plain JSON body (decrypted), and the session it came with.
 struct Request {
@@ -105,9 +118,13 @@ public:
     void ClearFaults();
     // The server's clock (device time by default).
     void SetClock(std::function<Sys::DateTime()> clock);
-    // Requests that passed the hash check, oldest first.
+    // The latest requests that passed the hash check (at most MaxReceivedCalls), oldest first.
     std::vector<Request> Received() const;
+    // Sessions made and not yet expired.
     int SessionCount() const;
+    // Called (outside the server's lock) with the ids of sessions that expired, so that whoever bound them to
+    // something can let go.
+    void OnSessionsExpired(std::function<void(const std::vector<std::string>&)> handler);
     // The key of a session, for tests that talk to the server as the client would.
     std::string SessionKey(const std::string& sessionId) const;
 

@@ -31,6 +31,8 @@ DevServerSettings DevServerSettings::Parse(std::string_view json) {
     if (!ascii) throw Sys::FormatException("CryptoCommonKey must have at least 16 single-byte characters.");
     if (settings.HashSecret.IsNull()) throw Sys::FormatException("HashSecret is missing.");
     if (settings.MaxRequestBytes <= 0) throw Sys::FormatException("MaxRequestBytes must be positive.");
+    if (settings.MaxReceivedCalls < 0) throw Sys::FormatException("MaxReceivedCalls must not be negative.");
+    if (!(settings.SessionIdleSeconds > 0)) throw Sys::FormatException("SessionIdleSeconds must be positive.");
     return settings;
 }
 

@@ -26,6 +26,10 @@ struct DevServerSettings {
     std::shared_ptr<::Server::Models::GetServerInfoResponse> ServerInfo;
     // Largest request body accepted, in bytes.
     std::int64_t MaxRequestBytes = 8 * 1024 * 1024;
+    // How many of the latest received calls are kept for Received() (older ones are forgotten).
+    std::int32_t MaxReceivedCalls = 100;
+    // A session unused for this long is forgotten; a call naming it is then refused as an unknown session.
+    double SessionIdleSeconds = 3600;
 
     // Throws Sys::FormatException for text that is not a settings file, and Sys::IOException for a file that
     // cannot be read. Checks that the common key has at least 16 single-byte characters.
@@ -41,7 +45,9 @@ JSON_FORMATTER(DevServerSettings,
     ("MasterDataArchive", MasterDataArchive),
     ("StoreFile", StoreFile),
     ("ServerInfo", ServerInfo),
-    ("MaxRequestBytes", MaxRequestBytes))
+    ("MaxRequestBytes", MaxRequestBytes),
+    ("MaxReceivedCalls", MaxReceivedCalls),
+    ("SessionIdleSeconds", SessionIdleSeconds))
 
 // The devserver's own records (settings, faults), the protocol models and the built-in types.
 const Json::IJsonFormatterResolver& Resolver();

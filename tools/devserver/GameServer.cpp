@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
+#include "tools/devserver/GameStore.h"
 #include "tools/devserver/GameInternal.h"
 
 namespace DevServer {
@@ -14,16 +16,14 @@ void GameState::Register(Server& server) {
         for (auto b : seed) _drawState = (_drawState << 8) ^ b ^ (_drawState >> 56);
         if (_drawState == 0) _drawState = 1;
     }
+    server.OnSessionsExpired([this](const std::vector<std::string>& ids) {
+        std::lock_guard call(_callMutex);
+        std::lock_guard lock(_mutex);
+        for (const auto& id : ids) _sessions.erase(id);
+    });
     auto route = [this, &server](const std::string& path, Answer (GameState::*handler)(const Request&)) {
         server.AddEndpoint(path, [this, handler](const Request& request) {
-            try {
-                Answer answer = (this->*handler)(request);
-                std::lock_guard lock(_mutex);
-                PersistIfChanged();
-                return answer;
-            } catch (const std::exception&) {
-                return Bad("the request body cannot be read");
-            }
+            return Run(request, [this, handler](const Request& r) { return (this->*handler)(r); });
         });
     };
     route("/account/sign_up", &GameState::SignUp);
@@ -38,24 +38,10 @@ void GameState::Register(Server& server) {
     route("/news/get_news_logout", &GameState::NewsList);
     route("/news/news_display_logout", &GameState::NewsList);
     server.AddEndpoint("/news/read_news_logout", [this](const Request& request) {
-        try {
-            Answer answer = ReadNews(request, false);
-            std::lock_guard lock(_mutex);
-            PersistIfChanged();
-            return answer;
-        } catch (const std::exception&) {
-            return Bad("the request body cannot be read");
-        }
+        return Run(request, [this](const Request& r) { return ReadNews(r, false); });
     });
     server.AddEndpoint("/news/read_news", [this](const Request& request) {
-        try {
-            Answer answer = ReadNews(request, true);
-            std::lock_guard lock(_mutex);
-            PersistIfChanged();
-            return answer;
-        } catch (const std::exception&) {
-            return Bad("the request body cannot be read");
-        }
+        return Run(request, [this](const Request& r) { return ReadNews(r, true); });
     });
     route("/mission/get_user_missions", &GameState::UserMissions);
     route("/mission/achieve_mission", &GameState::AchieveMission);
@@ -92,6 +78,45 @@ void GameState::Register(Server& server) {
     route("/story/browsed_story", &GameState::BrowsedStory);
 }
 
+Answer GameState::Run(const Request& request, const std::function<Answer(const Request&)>& handler) {
+    // One call at a time from here to its store write, so that a change the store refuses can be taken back
+    // whole, without taking back another call's change.
+    std::lock_guard call(_callMutex);
+    std::optional<GameSnapshot> before;
+    std::map<std::string, std::int32_t> sessionsBefore;
+    {
+        std::lock_guard lock(_mutex);
+        if (_store) {
+            before = Snapshot();
+            sessionsBefore = _sessions;
+        }
+    }
+    Answer answer;
+    bool failed = false;
+    try {
+        answer = handler(request);
+    } catch (const std::exception&) {
+        answer = Bad("the request body cannot be read");
+        failed = true;
+    }
+    std::lock_guard lock(_mutex);
+    if (failed) {
+        // A handler that threw may have changed part of the state.
+        if (before) {
+            Restore(std::move(*before));
+            _sessions = std::move(sessionsBefore);
+        }
+        return answer;
+    }
+    if (!PersistIfChanged()) {
+        // Not acknowledged: the user's state goes back to what the store holds.
+        Restore(std::move(*before));
+        _sessions = std::move(sessionsBefore);
+        return Answer::Error(GameCodes::NotStored, "the change could not be stored");
+    }
+    return answer;
+}
+
 std::shared_ptr<GameUser> GameState::FindUser(std::int32_t userId) const {
     std::lock_guard lock(_mutex);
     auto it = _users.find(userId);
@@ -104,11 +129,13 @@ std::size_t GameState::UserCount() const {
 }
 
 void GameState::EditUserForTest(std::int32_t userId, const std::function<void(GameUser&)>& edit) {
+    // Between calls, as a call's own change would be.
+    std::lock_guard call(_callMutex);
     std::lock_guard lock(_mutex);
     auto it = _users.find(userId);
     if (it == _users.end()) throw Sys::ArgumentException("unknown user");
     edit(it->second);
-    PersistIfChanged();
+    if (!PersistIfChanged()) throw Sys::IOException("the edited state could not be stored");
 }
 
 GameUser* GameState::UserOf(const Request& request) {

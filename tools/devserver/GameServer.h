@@ -38,6 +38,7 @@ struct GameCodes {
     static constexpr std::int32_t NotEnoughItems = 1107;  // a price in hearts, items or points the user cannot pay
     static constexpr std::int32_t UnknownEntry = 1108;    // an id that the master tables do not list
     static constexpr std::int32_t AlreadyDone = 1109;     // a reward already received, a limit already reached
+    static constexpr std::int32_t NotStored = 1110;       // the store file could not take the change; none was made
 };
 
 // One user's state on the server.
@@ -88,8 +89,9 @@ public:
     void Register(Server& server);
 
     // Keeps the state in a JSON file (GameStore.h): loads the users and the next ids from it when it exists, then
-    // writes the whole state after every call that changed it. Call before Register. Sys::InvalidDataException
-    // for a damaged file (left as it is), Sys::IOException when it cannot be read.
+    // writes the whole state after every call that changed it. A change the file cannot take is answered with
+    // NotStored and taken back. Call before Register. Sys::InvalidDataException for a damaged file (left as it
+    // is), Sys::IOException when it cannot be read.
     void UseStore(const std::filesystem::path& file);
 
     // Copies for tests; none when unknown.
@@ -100,9 +102,10 @@ public:
     // Sys::ArgumentException for an unknown user or a negative count.
     std::int32_t DeliverForTest(std::int32_t userId, std::int32_t itemId, std::int32_t count,
                                 std::int32_t reasonId = 0);
-    // Edits one user's state under the lock (tests seed what the endpoints cannot: a home level, hearts and comeback
-    // hearts, levelled items, placements and the spot, skills and classmates with their times, items, ad records).
-    // The store, when one is in use, is written afterwards. Sys::ArgumentException for an unknown user.
+    // Edits one user's state between calls, under the lock (tests seed what the endpoints cannot: a home level,
+    // hearts and comeback hearts, levelled items, placements and the spot, skills and classmates with their times,
+    // items, ad records). The store, when one is in use, is written afterwards (Sys::IOException when it cannot
+    // be). Sys::ArgumentException for an unknown user.
     void EditUserForTest(std::int32_t userId, const std::function<void(GameUser&)>& edit);
 
     // Item kinds by id, as the client reads them.
@@ -167,14 +170,20 @@ private:
     Answer StoryApproval(const Request& request);
     Answer BrowsedStory(const Request& request);
 
-    // The store (GameStore.cpp): the saved part of the state, and its write when it changed (under the lock).
+    // Runs one endpoint call and stores its change; a change the store refuses, or a handler that throws, leaves
+    // the state as it was before the call.
+    Answer Run(const Request& request, const std::function<Answer(const Request&)>& handler);
+
+    // The store (GameStore.cpp): the saved part of the state, and its write when it changed (under the lock;
+    // false when the store could not be written).
     GameSnapshot Snapshot() const;
     void Restore(GameSnapshot snapshot);
-    void PersistIfChanged();
+    bool PersistIfChanged();
 
     const GameTables _tables;
     std::shared_ptr<const GameStore> _store;  // none: in memory only
     std::string _stored;                      // the text last written to the store
+    std::mutex _callMutex;  // held by Run for a whole call
     mutable std::mutex _mutex;
     std::map<std::int32_t, GameUser> _users;
     std::map<std::string, std::int32_t> _sessions;  // session id -> user id

@@ -112,6 +112,10 @@ void GameStore::Save(const std::string& text) const {
         ::unlink(temporary.c_str());
         throw Sys::IOException("The game store cannot be written.");
     }
+    // The rename is durable only once the folder's entry is on disk.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0 || ::fsync(dir.Get()) != 0)
+        throw Sys::IOException("The game store's folder cannot be synced.");
 }
 
 GameSnapshot GameState::Snapshot() const {
@@ -147,16 +151,19 @@ void GameState::UseStore(const std::filesystem::path& file) {
     _store = std::move(store);
 }
 
-void GameState::PersistIfChanged() {
-    if (!_store) return;
+bool GameState::PersistIfChanged() {
+    if (!_store) return true;
     std::string text = GameStore::Text(Snapshot());
-    if (text == _stored) return;
+    if (text == _stored) return true;
     try {
         _store->Save(text);
         _stored = std::move(text);
+        return true;
     } catch (const std::exception& e) {
-        // The state stays in memory; the next change tries again.
         Sys::Debug::LogError(std::string("devserver: ") + e.what());
+        // What the file holds now is not known (the rename may have happened): the next call writes again.
+        _stored.clear();
+        return false;
     }
 }
 

@@ -3,6 +3,7 @@
 // folder (<streaming assets>/Resources). A path is a resource key (see platform/assets/AssetKey.h): an unsafe one
 // is refused before any file is touched.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,14 @@ public:
 
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path);
+
+    // The engine's asynchronous load of a built-in resource of type T (done on the next frame): a registered T,
+    // else the folder's file as Load<T> reads it. A file that cannot be read fails the request (its Error).
+    template <class T>
+    static std::shared_ptr<Engine::ResourceRequest> LoadAsync(const std::string& path) {
+        std::function<std::shared_ptr<T>()> file = [path] { return Load<T>(path); };
+        return Engine::Resources::LoadAsync<T>(path, std::move(file));
+    }
 };
 
 template <>

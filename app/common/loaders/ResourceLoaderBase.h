@@ -1,14 +1,18 @@
 #pragma once
-// The loader of one asset type: resource path -> id through the resource table, then by the entry's storage type
-// from the addressable-asset system (0) or the built-in resources (2); results are cached by id when asked.
+// The loader of one asset type: resource path -> id through the resource table (the master manager's resource
+// wrapper, installed by the app's wiring), then by the entry's storage type from the addressable-asset system (0)
+// or the built-in resources (2); results are cached by id when asked. A path the table does not list loads
+// nothing (the table logs it), never the row of id 0 in its place.
 // Paths from the table are resource keys: one that is not a safe relative path loads nothing (logged).
 // Main thread only.
 
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/common/ext/RoutineAsyncExtensions.h"
 #include "app/common/loaders/BuiltinResources.h"
 #include "app/common/loaders/ResourceTable.h"
 #include "platform/assets/Addressables.h"
@@ -27,7 +31,7 @@ public:
     ResourceExtensionType GetResourceExtensionType() const { return _resourceExtensionType; }
     void SetResourceExtensionType(ResourceExtensionType type) { _resourceExtensionType = type; }
 
-    // Null for an empty path or one the resource table does not list (the table logs it).
+    // Null for an empty path or one the resource table does not list (logged).
     Tasks::Task<std::shared_ptr<T>> LoadResourceByAddress(std::string resourcePath, bool useCache) {
         if (resourcePath.empty()) co_return nullptr;
         auto table = ResourceTables::Current();
@@ -53,8 +57,10 @@ public:
         if (entry->Type == static_cast<int>(ResourceStorageType::Addressable)) {
             result = co_await Assets::Addressables::LoadAssetAsync<T>(path);
         } else if (entry->Type == static_cast<int>(ResourceStorageType::Builtin)) {
-            co_await Tasks::Yield();
-            result = BuiltinResources::Load<T>(path);
+            std::shared_ptr<Engine::ResourceRequest> request = BuiltinResources::LoadAsync<T>(path);
+            co_await RoutineAsyncExtensions::GetAwaiter(request);
+            if (std::exception_ptr error = request->Error()) std::rethrow_exception(error);
+            result = std::dynamic_pointer_cast<T>(request->GetAsset());
         }
         if (useCache) {
             // Another load of the same id may have finished first: callers see one cached object.

@@ -1,13 +1,13 @@
 #pragma once
-// The resource table (master table "resource_datas") as the loaders read it: path to id, id to entry. The
-// master manager's resource wrapper installs itself here; MasterResourceTable serves the same from a table view.
+// The resource table (master table "resource_datas") as the loaders read it: path to id, id to entry. The app's
+// master wiring installs the master manager's resource wrapper here (MasterWiring), so the loaders read the one
+// path index the program has, as it stands after the latest master-data load; this library does not depend on
+// the master manager.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "MasterData/Tables.h"
 #include "platform/core/NullableString.h"
 
 // Storage types of a resource entry.
@@ -22,25 +22,16 @@ struct ResourceEntry {
 class IResourceTable {
 public:
     virtual ~IResourceTable() = default;
-    // The id of a path; none for a path the table does not list (logged).
+    // The id of a path; none, after the table's log line, for a path the table does not list.
     virtual std::optional<int> Path2Id(const std::string& path) const = 0;
+    // The entry of an id; none without a log line.
     virtual std::optional<ResourceEntry> TryGetById(int id) const = 0;
 };
 
-// The table the loaders use; none until the master data are loaded (every lookup then misses).
+// The table the loaders use. Without one every path is unknown (logged) and every id misses.
 class ResourceTables {
 public:
-    static void Set(std::shared_ptr<const IResourceTable> table);
+    // Installs the table (null removes it).
+    static void Install(std::shared_ptr<const IResourceTable> table);
     static std::shared_ptr<const IResourceTable> Current();
-};
-
-class MasterResourceTable final : public IResourceTable {
-public:
-    explicit MasterResourceTable(const MasterData::ResourceDatas& root);
-    std::optional<int> Path2Id(const std::string& path) const override;
-    std::optional<ResourceEntry> TryGetById(int id) const override;
-
-private:
-    std::map<std::string, int> _byPath;
-    std::map<int, ResourceEntry> _byId;
 };

@@ -6,9 +6,9 @@
 #include "app/common/scenes/EntryPoint.h"
 #include "app/common/scenes/SceneConst.h"
 #include "app/common/scenes/SceneFadePresenter.h"
+#include "app/common/services/AdjustManager.h"
 #include "app/common/services/FontManager.h"
 #include "app/common/services/SpriteManager.h"
-#include "app/common/services/StandIns.h"
 #include "app/common/sound/SoundConst.h"
 #include "app/common/sound/SoundManager.h"
 #include "framework/FrameworkSettings.h"
@@ -21,7 +21,7 @@
 #include "platform/json/Formatter.h"
 
 void AppSetup::RegisterTemplates() {
-    Engine::Resources::RegisterTemplate("Prefabs/Manager/AdjustManager", [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
+    Engine::Resources::RegisterTemplate(AdjustManager::TemplatePath, [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
     Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [](Engine::GameObject& root) { root.AddComponent<SpriteManager>(); });
     SoundManager::RegisterTemplate();
     Engine::Resources::RegisterTemplate("Prefabs/Manager/FontManager", [](Engine::GameObject& root) { root.AddComponent<FontManager>(); });
@@ -39,12 +39,19 @@ void BuildFade(Engine::GameObject& root) {
 }  // namespace
 
 void AppSetup::RegisterScenes() {
+    // The fade has a scene of its own whose root is marked _dontDestroy: the logo scene, the first of every run,
+    // loads it as a sub-scene and no change ever unloads it, so one cover fades every change of the run.
+    Engine::SceneManager::RegisterScene(FadeSceneName, [](Engine::Scene&) {
+        auto root = Engine::GameObject::Create(FadeSceneName);
+        root->AddComponent<Orvane::SceneBase>()->_dontDestroy = true;
+        BuildFade(*root);
+    });
     for (SceneConst::Scene scene : SceneConst::All()) {
         Engine::SceneManager::RegisterScene(SceneConst::Name(scene), [scene](Engine::Scene&) {
             auto root = Engine::GameObject::Create(SceneConst::Name(scene));
-            root->AddComponent<Orvane::SceneBase>();
+            auto sceneBase = root->AddComponent<Orvane::SceneBase>();
+            if (scene == SceneConst::Scene::Logo) sceneBase->PreloadScenes = {Orvane::SceneObject(FadeSceneName)};
             root->AddComponent<EmptyScenePresenter>()->_scene = scene;
-            if (scene == SceneConst::Scene::Logo) BuildFade(*root);
         });
     }
 }

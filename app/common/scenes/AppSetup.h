@@ -8,8 +8,10 @@
 class AppSetup {
 public:
     static void RegisterTemplates();
-    // Every scene is for now an empty screen: a root with its SceneBase and scene presenter; the logo scene also
-    // carries the fade.
+    // The scene that holds the fade cover (root marked _dontDestroy), loaded by the logo scene.
+    static constexpr const char* FadeSceneName = "SceneFade";
+    // Every scene of SceneConst is for now an empty screen: a root with its SceneBase and scene presenter; the
+    // logo scene lists the fade scene among its sub-scenes.
     static void RegisterScenes();
     static void InstallStartupHooks();
     // Lets the framework's start-up find a JSON resolver class through the codec's class registry.

@@ -1,8 +1,8 @@
 #include "app/common/scenes/GameInitializer.h"
 
+#include "app/common/services/AdjustManager.h"
 #include "app/common/services/FontManager.h"
 #include "app/common/services/SpriteManager.h"
-#include "app/common/services/StandIns.h"
 #include "app/common/sound/SoundManager.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Random.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/UiBuild.h"
 #include "tests/app/api/EndpointFixture.h"
-#include "tests/app/common/loaders/ResourceTableFixture.h"
+#include "tests/app/wiring/MasterWiringScope.h"
 #include "tests/framework/MasterDataTestSupport.h"
 #include "tests/support/DialogTestHelper.h"
 
@@ -85,11 +86,11 @@ protected:
     void SetUp() override {
         EndpointFixture::SetUp();
         MasterDataTest::ScopedMasterSettings::Apply();
+        _wiring.emplace(MasterManager::Instance());
         _savedLanguage = MasterTextLanguage();
         MasterTextLanguage() = [] { return 2; };
         LoadMasters();
-        // The icons: built-in pictures under the addresses the item table names.
-        ResourceTables::Set(LoaderTest::MakeTable({{100003, 2, "Item/icon_gem"}, {100006, 2, "Item/icon_skip"}}));
+        // The icons: built-in pictures under the addresses the item table names (resource rows of type 2).
         for (const char* path : {"Item/icon_gem", "Item/icon_skip", "Sprites/bonus_receive"}) {
             Engine::Resources::RegisterAsset(path, [path] { return std::make_shared<Engine::Sprite>(path, 8, 8); });
         }
@@ -108,8 +109,8 @@ protected:
         Sys::Clock::ResetForTests();
         for (const char* path : {"Item/icon_gem", "Item/icon_skip", "Sprites/bonus_receive", "Test/ReceivingDialog"})
             Engine::Resources::Unregister(path);
-        ResourceTables::Set(nullptr);
         MasterTextLanguage() = _savedLanguage;
+        _wiring.reset();
         EndpointFixture::TearDown();
     }
 
@@ -124,6 +125,12 @@ protected:
             {"id": 7, "cool_time": 15, "choose_reward_item_ids": "10001,11002,13001,11002,10001,10001,abc",
              "choose_reward_item_nums": "5000,10,1,50,2500,1000,7"}]})",
                                                  "advertisements")});
+        tables = MasterDataTest::Without(std::move(tables), "resource_datas");
+        tables.push_back({"resource_datas",
+                          MasterTool::BuildTable(*MasterData::FindTableByFileName("resource_datas"), R"({"list":[
+            {"id": 100003, "type": 2, "path": "Item/icon_gem"},
+            {"id": 100006, "type": 2, "path": "Item/icon_skip"}]})",
+                                                 "resource_datas")});
         MasterDataTest::WriteFile(Orvane::MasterDataManager::Instance().FilePath(),
                                   MasterDataTest::Archive(tables, ""));
         ASSERT_TRUE(Await(MasterManager::Instance().InitializeAsync()));
@@ -148,6 +155,7 @@ protected:
     int LastCode() const { return _resultCodes.empty() ? 0 : _resultCodes.back(); }
 
     std::function<int()> _savedLanguage;
+    std::optional<WiringTest::MasterWiringScope> _wiring;
 };
 
 TEST_F(AdvertisementAPITest, AClaimStoresTheAnswerAndTheServerCountsTheDailyViews) {

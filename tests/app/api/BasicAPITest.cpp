@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/api/BasicAPI.h"
+#include "app/master/MasterManager.h"
+#include "app/wiring/NetworkWiring.h"
 #include "framework-addressables/AddressablesUtility.h"
 #include "platform/core/Exception.h"
 #include "tests/app/api/EndpointFixture.h"
@@ -121,6 +124,30 @@ TEST_F(BasicAPITest, MaintenanceComesBackSilentlyWithItsCode) {
     EXPECT_TRUE(_dialog->opened.empty());
 }
 
+TEST_F(BasicAPITest, APostThatThrowsTakesTheMaintenanceCodesOffTheIgnoreList) {
+    {
+        // The program's wiring over a master manager whose shipped texts are not loaded: the error dialog's text
+        // lookup throws, and with it the post.
+        MasterManager masters;
+        NetworkWiring::Install(masters);
+        FailNext(500);
+        BasicAPI api;
+        EXPECT_THROW(Await(api.GetServerInfo(Platform::Android, "1.0.0")), Sys::KeyNotFoundException);
+        EXPECT_TRUE(NetworkModelBase::ApiRequests().empty());  // the queue entry is finished all the same
+
+        // The same wrapper's next call: maintenance is not silent for it.
+        auto& s = NetworkModelBase::Services();
+        s.Dialog = _dialog;
+        s.ResultCodes = _codes;
+        s.ChangeScene = [this](SceneId scene, bool) { _scenes.changes.push_back(scene); };
+        _dialog->answers.clear();
+        FailNext(9000);
+        EXPECT_FALSE(Await(api.MakeSession()));
+        ASSERT_EQ(_dialog->opened.size(), 1u);
+        EXPECT_EQ(_resultCodes, (std::vector<int>{500, 9000}));
+    }
+}
+
 TEST_F(BasicAPITest, MakeSessionTakesTheSessionAndAFailureLeavesItEmpty) {
     BasicAPI api;
     EXPECT_TRUE(Await(api.MakeSession()));
@@ -151,6 +178,46 @@ TEST_F(BasicAPITest, MasterDataDownloadKeepsTheArchiveInMemoryAndOnDisk) {
 
     FailNext(500);
     EXPECT_FALSE(Await(api.GetMasterData(savePath)));
+}
+
+TEST_F(BasicAPITest, AStalledMasterDataDownloadTakesTheErrorRoadAndKeepsTheStoredArchive) {
+    const std::string archive(30000, 'm');
+    std::ofstream(Temp().Path() / "archive.bin", std::ios::binary) << archive;
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    settings.MasterDataArchive = (Temp().Path() / "archive.bin").string();
+    StartServer(std::move(settings));
+    ApplyProfile(LoadProfile());
+    Orvane::Network::Api::LowSpeedBytesPerSecond = 1000;  // a stall is told within a second
+    Orvane::Network::Api::LowSpeedTimeSeconds = 1;
+    const std::string savePath = (Temp().Path() / "stored" / "master_data").string();
+    std::filesystem::create_directories(Temp().Path() / "stored");
+    std::ofstream(savePath, std::ios::binary) << "the archive held before";
+    DevServer::Fault stall;
+    stall.Stall = true;
+    BasicAPI api;
+
+    // Given up ("タイトルへ"): no response, and the stored archive is as it was.
+    _server->InjectNext(stall);
+    _dialog->answers.push_back(DialogButtonType::Cancel);
+    EXPECT_FALSE(Await(api.GetMasterData(savePath)));
+    EXPECT_EQ(ReadText(savePath), "the archive held before");
+    ASSERT_EQ(_dialog->opened.size(), 1u);
+    EXPECT_EQ(_dialog->opened[0].Title, "エラー:10001");
+
+    // Retried: the download completes, then the call queued behind it runs.
+    _server->InjectNext(stall);
+    _dialog->answers.push_back(DialogButtonType::Decision);
+    auto download = api.GetMasterData(savePath);
+    auto session = api.MakeSession();
+    auto response = Await(std::move(download));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(ReadText(savePath), archive);
+    EXPECT_TRUE(Await(std::move(session)));
+    const auto received = _server->Received();
+    ASSERT_EQ(received.size(), 4u);
+    EXPECT_EQ(received[1].Path, "/app/get_master_data");
+    EXPECT_EQ(received[2].Path, "/app/get_master_data");
+    EXPECT_EQ(received[3].Path, "/app/make_session");
 }
 
 }  // namespace

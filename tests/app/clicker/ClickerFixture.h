@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/api/HomeAPI.h"
+#include "app/common/ads/AdsSetup.h"
 #include "app/clicker/ClickerModel.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
@@ -18,34 +19,16 @@
 #include "app/master/MasterManager.h"
 #include "app/master/MasterText.h"
 #include "app/wiring/MasterWiring.h"
-#include "framework/ComponentBase.h"
-#include "framework/Events.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/UiBuild.h"
 #include "tests/app/api/EndpointFixture.h"
 #include "tests/framework/MasterDataTestSupport.h"
+#include "tests/support/DialogTestHelper.h"
 
 namespace ClickerTest {
 
 namespace M = ::Server::Models;
-
-// The rewarded-ad offer's presenter as the comeback watcher finds it on the event bus: it records the offers.
-class RecordingAdsConfirmDialog : public Orvane::ComponentBase, public IAdsConfirmDialog {
-public:
-    void OpenAdsConfirmDialog(std::int32_t advertisementId, double number) override {
-        offers.emplace_back(advertisementId, number);
-    }
-    std::vector<std::pair<std::int32_t, double>> offers;
-
-protected:
-    void Awake() override {
-        ComponentBase::Awake();
-        Orvane::Events::AddHandler(this);
-    }
-    void OnDestroy() override {
-        Orvane::Events::RemoveHandler(this);
-        ComponentBase::OnDestroy();
-    }
-};
 
 class ClickerFixture : public ApiTest::EndpointFixture {
 protected:
@@ -142,6 +125,17 @@ protected:
             if (model->IsInHomeScene()) model->UpdateHasSongs();
         }).AddTo(model);
     }
+    // The rewarded-ad offer's dialog, placed as the home scene's builder places it.
+    void PlaceAdsConfirmDialog() {
+        Engine::Screen::SetSize(1080, 1920);
+        AdsSetup::RegisterTemplates();
+        auto layer = Engine::UI::MakeCanvas("Dialogs");
+        AdsSetup::PlaceConfirmDialog(layer->GetGameObject());
+    }
+    static Engine::Ref<AdsConfirmDialogView> OpenAdsConfirmDialog() {
+        return TestSupport::DialogTestHelper::TopView<AdsConfirmDialogView>();
+    }
+
     // The home scene goes: the model is destroyed at the end of the frame.
     void DestroyModel() {
         Engine::Object::Destroy(&_model->GetGameObject());

@@ -137,23 +137,27 @@ TEST_F(ClickerModelSyncTest, TheComebackOfferOpensOnceASecondAfterItBecomesPossi
     ASSERT_TRUE(StartModel(true));
     EXPECT_EQ(Paths(from), (PathList{HomeInfo})) << "coming from the title: no comeback call";
 
-    StepSeconds(2);  // no offer's presenter yet: the watcher waits
-    auto dialog = Engine::GameObject::Create("AdsConfirmDialog")->AddComponent<RecordingAdsConfirmDialog>();
+    StepSeconds(2);  // no offer's dialog in the scene yet: the watcher waits
+    PlaceAdsConfirmDialog();
     StepSeconds(0.9);
-    EXPECT_TRUE(dialog->offers.empty());
+    EXPECT_FALSE(OpenAdsConfirmDialog());
     StepSeconds(0.2);
-    ASSERT_EQ(dialog->offers.size(), 1u);
-    EXPECT_EQ(dialog->offers[0], (std::pair<std::int32_t, double>{ClickerModel::ComebackAdvertisementId, 300}));
+    auto offer = OpenAdsConfirmDialog();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->_title->GetText(), "Welcome back!");
+    EXPECT_EQ(offer->_txtCamBack->GetText(),
+              "You earned 300 hearts while you were away.\nWatch a video to receive 300 hearts.");
+    ASSERT_TRUE(TestSupport::DialogTestHelper::Press<AdsConfirmDialogView>(Orvane::DialogButtonType::Cancel));
     StepSeconds(3);
-    EXPECT_EQ(dialog->offers.size(), 1u) << "once per visit";
+    EXPECT_FALSE(OpenAdsConfirmDialog()) << "once per visit";
 
-    // Another visit, not from the title: the comeback call comes first.
+    // Another visit, not from the title: the comeback call comes first, and the offer opens again.
     DestroyModel();
     const std::size_t next = ReceivedCount();
     ASSERT_TRUE(StartModel(false));
     EXPECT_EQ(Paths(next), (PathList{"/home/get_outgame_heart", HomeInfo}));
     StepSeconds(1.1);
-    EXPECT_EQ(dialog->offers.size(), 2u);
+    EXPECT_TRUE(OpenAdsConfirmDialog());
 }
 
 TEST_F(ClickerModelSyncTest, LayoutSendsTakeTheQueueAlongAndNothingGoesForTheCostumeWorn) {

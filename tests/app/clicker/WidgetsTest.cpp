@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UiBuild.h"
-#include "tests/app/common/loaders/ResourceTableFixture.h"
 #include "tests/app/master/MasterTestSupport.h"
+#include "tests/app/wiring/MasterWiringScope.h"
 #include "tests/support/EngineFixture.h"
 
 using Engine::Color;
@@ -41,6 +42,9 @@ constexpr const char* SkillRows = R"({"list":[
     {"id": 20001},
     {"id": 21001, "growth_type_id": 201, "act_interval": 3, "run_sec": 30},
     {"id": 21002, "growth_type_id": 202, "act_interval": 0, "run_sec": 0}]})";
+// Skill 21001's icon is a built-in picture; 21002's is nowhere.
+constexpr const char* ResourceRows = R"({"list":[
+    {"id": 100010, "type": 2, "path": "Item/icon_skill_1"}]})";
 
 bool Near(Color a, Color b) {
     return std::fabs(a.r - b.r) < 1e-3f && std::fabs(a.g - b.g) < 1e-3f && std::fabs(a.b - b.b) < 1e-3f;
@@ -58,13 +62,18 @@ protected:
     }
     void TearDown() override {
         UiSoundStandIn::Player = {};
+        _wiring.reset();
         EngineTest::TearDown();
     }
 
-    // The app's master manager over an archive of the sample tables with the skills above.
+    // The app's master manager, with the program's master wiring, over an archive of the sample tables with the
+    // skills and resources above.
     void LoadMasters() {
         MasterDataTest::ScopedMasterSettings::Apply();
+        _wiring.emplace(MasterManager::Instance());
+        MasterTextLanguage() = [] { return 2; };
         auto tables = MasterTest::Replace(MasterDataTest::SampleTables(), MasterTest::Table("skills", SkillRows));
+        tables = MasterTest::Replace(std::move(tables), MasterTest::Table("resource_datas", ResourceRows));
         MasterDataTest::WriteFile(Orvane::MasterDataManager::Instance().FilePath(),
                                   MasterDataTest::Archive(tables, ""));
         auto task = MasterManager::Instance().InitializeAsync();
@@ -122,6 +131,7 @@ protected:
         return banner->_objOffset->GetTransform().LocalPosition().x;
     }
 
+    std::optional<WiringTest::MasterWiringScope> _wiring;
     Ref<Engine::Canvas> _canvas;
     std::vector<std::string> _sounds;
     const Engine::SpritePtr _sprEnable = std::make_shared<Engine::Sprite>("btn_lvup_on", 8, 8);
@@ -256,10 +266,6 @@ TEST_F(ClickerWidgetsTest, TheLevelUpButtonPaintsItsRecord) {
 
 TEST_F(ClickerWidgetsTest, ASkillRowShowsItsSkillAndYieldsItsIdOnEveryLevelUpClickAndRepeat) {
     LoadMasters();
-    const auto savedLanguage = MasterTextLanguage();
-    MasterTextLanguage() = [] { return 2; };
-    // The skill icons as built-in pictures under the addresses the item table names.
-    ResourceTables::Set(LoaderTest::MakeTable({{100010, 2, "Item/icon_skill_1"}}));
     Engine::Resources::RegisterAsset("Item/icon_skill_1",
                                      [] { return std::make_shared<Engine::Sprite>("icon_skill_1", 8, 8); });
 
@@ -318,9 +324,7 @@ TEST_F(ClickerWidgetsTest, ASkillRowShowsItsSkillAndYieldsItsIdOnEveryLevelUpCli
     EXPECT_FALSE(other->_imgIcon->GetSprite());
     EXPECT_EQ(other->_txtName->GetText(), "Bonus time");
 
-    ResourceTables::Set(nullptr);
     Engine::Resources::Unregister("Item/icon_skill_1");
-    MasterTextLanguage() = savedLanguage;
 }
 
 TEST_F(ClickerWidgetsTest, TheBannerSlidesInAndOutAndIgnoresRepeatedOrders) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/common/services/SpriteManager.h"
@@ -13,6 +14,7 @@
 #include "app/master/MasterText.h"
 #include "platform/core/Exception.h"
 #include "tests/app/master/MasterTestSupport.h"
+#include "tests/app/wiring/MasterWiringScope.h"
 
 TEST(MasterWiringTest, TheMasterManagerReadsTheServerKeyAndTheDisplayLanguage) {
     const auto previousKey = MasterManager::MasterCryptoKey();
@@ -39,28 +41,17 @@ class MasterWiringSeamsTest : public MasterTest::MasterFixture {
 protected:
     void SetUp() override {
         MasterTest::MasterFixture::SetUp();
-        _savedKey = MasterManager::MasterCryptoKey();
-        _savedInitialized = TextSetterSource::IsInitialized;
-        _savedText = TextSetterSource::GetTextByKey;
-        _savedIcon = ItemIconSource::IconFileOf;
-        MasterWiring::Install(_masters);
+        _wiring.emplace(_masters);
         RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.SetValue(2);
     }
     void TearDown() override {
-        StateMaster::Install(nullptr);
-        TextSetterSource::IsInitialized = _savedInitialized;
-        TextSetterSource::GetTextByKey = _savedText;
-        ItemIconSource::IconFileOf = _savedIcon;
-        MasterManager::MasterCryptoKey() = _savedKey;
+        _wiring.reset();
         RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.SetValue(0);
         MasterTest::MasterFixture::TearDown();
     }
 
 private:
-    std::function<std::string()> _savedKey;
-    decltype(TextSetterSource::IsInitialized) _savedInitialized;
-    decltype(TextSetterSource::GetTextByKey) _savedText;
-    decltype(ItemIconSource::IconFileOf) _savedIcon;
+    std::optional<WiringTest::MasterWiringScope> _wiring;
 };
 
 TEST_F(MasterWiringSeamsTest, BeforeAnyLoadTheSeamsAnswerNotLoadedAndEmpty) {

@@ -44,6 +44,10 @@ inline void ResetApi() {
     Api::UseEncrypt = true;
     Api::DefaultTemporaryCryptoKey.clear();
     Api::TimeoutSeconds = 10;
+    Api::ConnectTimeoutSeconds = 10;
+    Api::LowSpeedBytesPerSecond = 1;
+    Api::LowSpeedTimeSeconds = 30;
+    Api::MaxResponseBytes = Api::DefaultMaxResponseBytes;
     Api::ClientVersion.clear();
     Api::AssetBundleVersionHash = nullptr;
     Api::SessionId = nullptr;

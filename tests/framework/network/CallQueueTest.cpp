@@ -5,6 +5,7 @@
 #include "Server/Models/AppModels.h"
 #include "framework/network/NetworkModelBase.h"
 #include "framework/network/ServerDateTime.h"
+#include "platform/engine/Time.h"
 #include "tests/framework/network/ApiFixture.h"
 #include "tests/framework/network/QueueTestSupport.h"
 
@@ -115,6 +116,48 @@ TEST_F(CallQueueTest, CallsGoOutOneAtATimeInCallOrder) {
     EXPECT_TRUE(NetworkModelBase::ApiRequests().empty());
     EXPECT_EQ(NetworkModelBase::RequestApiCall(), 1);
     NetworkModelBase::FinishedCallApi(1);
+}
+
+TEST_F(CallQueueTest, ACallGoesOutOneFrameAfterItsTurnAndARetryOneFrameAfterTheButton) {
+    TestWrapper wrapper;
+    std::vector<int> sentAt;
+    NetworkModelBase::Stub<GetServerInfoRequest, GetServerInfoResponse> stub = [&sentAt](const GetServerInfoRequest& r) {
+        sentAt.push_back(Engine::Time::FrameCount());
+        return Api::Post<GetServerInfoRequest, GetServerInfoResponse>("/app/get_server_info", r);
+    };
+    Drop();  // the first sending fails: a network error, answered with "リトライ" as the dialog opens
+    _dialog->answers.push_back(DialogButtonType::Decision);
+    const int start = Engine::Time::FrameCount();
+    auto task = wrapper.Post(stub, GetServerInfoRequest{}, "AppGetServerInfoPost");
+    // Its turn came at once; it reads that, waits one frame, then sends.
+    EXPECT_TRUE(sentAt.empty());
+    Step();
+    EXPECT_EQ(sentAt, std::vector<int>{start + 1});
+    EXPECT_FALSE(Await(task).Error);
+    ASSERT_EQ(_dialog->openedAtFrame.size(), 1u);
+    ASSERT_EQ(sentAt.size(), 2u);
+    EXPECT_EQ(sentAt[1], _dialog->openedAtFrame[0] + 1);  // the retry: one frame after the button
+}
+
+TEST_F(CallQueueTest, AStalledCallTakesTheErrorRoadAndTheCallBehindItRunsAfterTheRetry) {
+    Api::LowSpeedBytesPerSecond = 1000;  // a stall is told within a second
+    Api::LowSpeedTimeSeconds = 1;
+    TestWrapper wrapper;
+    DevServer::Fault stall;
+    stall.Stall = true;
+    _server->InjectNext(stall);
+    _dialog->answers.push_back(DialogButtonType::Decision);  // "リトライ"
+    auto stalled = CallInfo(wrapper, 1);
+    auto behind = CallMaintenance(wrapper);
+    EXPECT_FALSE(Await(stalled).Error);
+    EXPECT_FALSE(Await(behind).Error);
+    ASSERT_EQ(_dialog->opened.size(), 1u);
+    EXPECT_EQ(_dialog->opened[0].Title, "エラー:10001");
+    const auto received = _server->Received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].Path, "/app/get_server_info");
+    EXPECT_EQ(received[1].Path, "/app/get_server_info");
+    EXPECT_EQ(received[2].Path, "/app/check_maintenance_state");
 }
 
 TEST_F(CallQueueTest, AFailingCallHoldsItsPlaceUntilItsDialogIsAnsweredThenRetries) {
@@ -242,6 +285,22 @@ TEST_F(CallQueueTest, IgnoredCodesPassSilently) {
     EXPECT_TRUE(_dialog->opened.empty());
     EXPECT_TRUE(codes.empty());
     EXPECT_FALSE(Log().Contains("エラー:Code="));
+}
+
+TEST_F(CallQueueTest, AnAnswerWhoseCryptIsNoBase64OpensTheDialogOfCodeOne) {
+    TestWrapper wrapper;
+    std::vector<int> codes;
+    ScopedSub sub(NetworkModelBase::OnResultCode().Subscribe([&](const int& v) { codes.push_back(v); }));
+    DevServer::Fault f;
+    f.BadCrypt = true;
+    _server->InjectNext(f);
+    _dialog->answers.push_back(DialogButtonType::Decision);
+    auto r = Await(CallInfo(wrapper));
+    ASSERT_TRUE(r.Error);
+    EXPECT_EQ(r.Error->ErrorType, ApiErrorType::ClientError);
+    EXPECT_EQ(codes, std::vector<int>{1});
+    ASSERT_EQ(_dialog->opened.size(), 1u);
+    EXPECT_EQ(_dialog->opened[0].Title, "エラー:1");
 }
 
 TEST_F(CallQueueTest, ParseResultCodeByErrorKind) {

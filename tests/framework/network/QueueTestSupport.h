@@ -11,6 +11,7 @@
 #include "framework/network/ApiErrorServices.h"
 #include "framework/network/NetworkModelBase.h"
 #include "platform/core/Exception.h"
+#include "platform/engine/Time.h"
 #include "platform/rx/Subscription.h"
 
 namespace ApiTest {
@@ -21,6 +22,7 @@ class TestDialog final : public IApiErrorDialog {
 public:
     void Open(const ErrorDialogParameter& parameter, std::function<void(DialogButtonType)> onButton) override {
         opened.push_back(parameter);
+        openedAtFrame.push_back(Engine::Time::FrameCount());
         _handler = std::move(onButton);
         _open = true;
         if (!answers.empty()) {
@@ -41,6 +43,7 @@ public:
 
     std::deque<DialogButtonType> answers;  // pressed at once when a dialog opens; empty: stays open
     std::vector<ErrorDialogParameter> opened;
+    std::vector<int> openedAtFrame;  // the engine's frame count at each opening
     int closed = 0;
 
 private:

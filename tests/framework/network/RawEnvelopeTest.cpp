@@ -1,5 +1,5 @@
 // Answers that the local game server never gives, from a bare loopback server: an error without its record, and
-// what exactly goes on the wire for a body-less post.
+// what exactly goes on the wire for a body-less post and in which order the protocol headers go out.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "framework/network/Api.h"
 #include "tests/framework/network/ApiFixture.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/RawHttpListener.h"
 
 using Orvane::Network::Api;
 using Orvane::Network::ApiErrorType;
@@ -87,4 +88,28 @@ TEST_F(RawEnvelopeTest, ABodylessPostSendsNoUploadAndTheJsonContentType) {
     Api::DefaultTemporaryCryptoKey = "0123456789abcdef";
     r = Await(Api::Post("/echo"));
     EXPECT_EQ(_seenBody.rfind(R"({"crypt":")", 0), 0u);
+}
+
+TEST_F(RawEnvelopeTest, TheProtocolHeadersGoOutInTheirOrder) {
+    // A bare listener keeps the header lines as they came over the wire.
+    TestSupport::RawHttpListener wire(
+        TestSupport::RawHttpListener::JsonResponse(R"({"result_code":0,"time":"2031-05-05T10:00:00Z"})"));
+    wire.Start();
+    Api::BaseUri = wire.BaseUrl();
+    Api::SessionId = "a-session";
+    Api::SetMasterDataVersionHash(std::string("master-hash"));
+    Api::AssetBundleVersionHash = "asset-hash";
+    Api::ClientVersion = "1.2.3";
+    Api::PlatformId = "2";
+    auto r = Await(Api::Post("/ordered"));
+    EXPECT_FALSE(r.Error);
+    const auto heads = wire.Heads();
+    ASSERT_EQ(heads.size(), 1u);
+    std::vector<std::string> protocol;
+    for (const auto& name : TestSupport::RawHttpListener::HeaderNames(heads[0]))
+        if (name == "Content-Type" || name.rfind("X-APPS-", 0) == 0) protocol.push_back(name);
+    EXPECT_EQ(protocol, (std::vector<std::string>{"Content-Type", "X-APPS-SESSIONID", "X-APPS-MASTERDATA-VERSIONHASH",
+                                                  "X-APPS-REQUESTHASH", "X-APPS-ASSETBUNDLE-VERSIONHASH",
+                                                  "X-APPS-CLIENT-VERSION", "X-APPS-PLATFORM-ID"}))
+        << heads[0];
 }

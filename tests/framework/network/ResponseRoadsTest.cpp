@@ -121,6 +121,8 @@ TEST_F(ResponseRoadsTest, ErrorRoads) {
         {"cut-off body", fault([](auto& f) { f.CutOff = true; }), -1, ApiErrorType::NetworkError, -1},
         {"malformed body", fault([](auto& f) { f.Malformed = true; }), -1, ApiErrorType::JsonParseError, 0},
         {"wrong key", fault([](auto& f) { f.WrongKey = true; }), -1, ApiErrorType::CryptoError, 0},
+        // A well-formed envelope whose "crypt" is no Base64: not a JSON fault but the client's own failure.
+        {"crypt that is no Base64", fault([](auto& f) { f.BadCrypt = true; }), -1, ApiErrorType::ClientError, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

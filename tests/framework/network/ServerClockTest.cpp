@@ -83,8 +83,18 @@ TEST(BinaryDownloadHandlerTest, ChunksProgressAndRelease) {
         handler.CompleteContent();
         EXPECT_EQ(handler.GetData(), (std::vector<std::uint8_t>{1, 2, 3, 4, 1, 2, 3, 4}));
         stream = handler.GetMemoryStream();
+        EXPECT_FALSE(std::filesystem::exists(path));  // not before the commit
+        handler.Commit();
     }
     EXPECT_EQ(stream->Position(), 0);
     EXPECT_EQ(stream->Length(), 8);
     EXPECT_EQ(std::filesystem::file_size(path), 8u);
+    {
+        // Released without a commit: the stored file stays as it was and nothing is left beside it.
+        Orvane::Network::BinaryDownloadHandler handler(4096, path);
+        const std::uint8_t chunk[] = {9};
+        EXPECT_TRUE(handler.ReceiveData(chunk));
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 8u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path() / "a"), {}), 1);
 }

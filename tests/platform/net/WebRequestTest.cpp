@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "tests/support/EngineFixture.h"
@@ -41,7 +43,52 @@ protected:
         s.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body + "|" + req.get_header_value("Content-Type"), "text/plain");
         });
+        s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            // Announces 10000 bytes, sends 100, then keeps the connection open without a word.
+            res.set_content_provider(10000, "application/octet-stream", [this](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    std::string part(100, 's');
+                    sink.write(part.data(), part.size());
+                    return true;
+                }
+                for (int i = 0; i < 1000 && !_release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return false;
+            });
+        });
+        s.Get("/unannounced", [](const httplib::Request&, httplib::Response& res) {
+            // 1 MiB in chunks, without a length.
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= (1u << 20)) {
+                    sink.done();
+                    return true;
+                }
+                std::string part(1 << 16, 'u');
+                sink.write(part.data(), part.size());
+                return true;
+            });
+        });
+        // Redirects: within this server, and to a second one on another port.
+        s.Get("/to-local", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 302); });
+        s.Get("/to-other", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(_other.BaseUrl() + "/landing", 302);
+        });
+        s.Post("/to-other", [this](const httplib::Request& req, httplib::Response& res) {
+            res.set_redirect(_other.BaseUrl() + "/landing", req.get_header_value("X-Status") == "307" ? 307 : 302);
+        });
+        s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
+        auto land = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(_landedMutex);
+            _landed.push_back(req);
+            res.set_content("landed " + req.method + " " + req.body, "text/plain");
+        };
+        _other.Server().Get("/landing", land);
+        _other.Server().Post("/landing", land);
         _server.Start();
+        _other.Start();
+    }
+    void TearDown() override {
+        _release = true;
+        EngineTest::TearDown();
     }
 
     void Run(const std::shared_ptr<WebRequest>& r) {
@@ -53,7 +100,16 @@ protected:
         ASSERT_TRUE(r->IsDone()) << r->Url();
     }
 
+    std::vector<httplib::Request> Landed() {
+        std::lock_guard lock(_landedMutex);
+        return _landed;
+    }
+
+    std::atomic<bool> _release{false};
     TestSupport::HttpTestServer _server;
+    TestSupport::HttpTestServer _other;
+    std::mutex _landedMutex;
+    std::vector<httplib::Request> _landed;
 };
 
 TEST_F(WebRequestTest, GetKeepsTheBodyAndSendsHeaders) {
@@ -131,4 +187,110 @@ TEST_F(WebRequestTest, AnAwaitingTaskResumesWhenTheTransferEnds) {
 TEST_F(WebRequestTest, HeaderInjectionIsRefused) {
     auto r = WebRequest::Get(_server.BaseUrl() + "/hello");
     EXPECT_THROW(r->SetRequestHeader("X-Name", "a\r\nX-Evil: 1"), Sys::ArgumentException);
+}
+
+TEST_F(WebRequestTest, AStalledTransferEndsAtTheLowSpeedLimit) {
+    EXPECT_EQ(WebRequest::DefaultLowSpeedSeconds, 30);
+    const auto path = Temp().Path() / "stalled.bin";
+    auto r = WebRequest::Get(_server.BaseUrl() + "/stall");
+    // No total time-out: only the stall ends it (the speed is an average over a few seconds, so a small test
+    // asks for more than the 100 bytes a second that were sent).
+    r->SetLowSpeedLimit(1000, 1);
+    r->DownloadToFile(path);
+    Run(r);
+    EXPECT_EQ(r->GetResult(), Result::ConnectionError);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(WebRequestTest, ABodyOverItsLimitIsRefused) {
+    // Announced: refused before any of it is taken.
+    auto announced = WebRequest::Get(_server.BaseUrl() + "/big");
+    announced->SetMaxBodyBytes(1000);
+    Run(announced);
+    EXPECT_EQ(announced->GetResult(), Result::DataProcessingError);
+    EXPECT_EQ(announced->DownloadedBytes(), 0u);
+    EXPECT_TRUE(announced->Data().empty());
+    // Not announced: refused once the bytes pass the limit.
+    auto unannounced = WebRequest::Get(_server.BaseUrl() + "/unannounced");
+    unannounced->SetMaxBodyBytes(100000);
+    Run(unannounced);
+    EXPECT_EQ(unannounced->GetResult(), Result::DataProcessingError);
+    EXPECT_LE(unannounced->Data().size(), 100000u);
+    // At the limit it passes.
+    auto exact = WebRequest::Get(_server.BaseUrl() + "/big");
+    exact->SetMaxBodyBytes(1u << 20);
+    Run(exact);
+    EXPECT_EQ(exact->GetResult(), Result::Success);
+}
+
+TEST_F(WebRequestTest, RedirectsKeepTheirHeadersWithinTheOriginOnly) {
+    // Within the origin the headers go along.
+    auto local = WebRequest::Get(_server.BaseUrl() + "/to-local");
+    local->SetRequestHeader("X-Name", "heroine");
+    Run(local);
+    EXPECT_EQ(local->GetResult(), Result::Success);
+    EXPECT_EQ(local->Text(), "hello heroine");
+    EXPECT_EQ(local->Url(), _server.BaseUrl() + "/to-local");
+    EXPECT_EQ(local->EffectiveUrl(), _server.BaseUrl() + "/hello");
+
+    // To another origin they stay behind; a 302 goes on as a GET, a 307 repeats the POST and its body.
+    auto get = WebRequest::Get(_server.BaseUrl() + "/to-other");
+    get->SetRequestHeader("X-Secret", "session");
+    Run(get);
+    EXPECT_EQ(get->GetResult(), Result::Success);
+    EXPECT_EQ(get->Text(), "landed GET ");
+    std::string body = "{\"a\":1}";
+    auto post302 = WebRequest::Post(_server.BaseUrl() + "/to-other", std::vector<std::uint8_t>(body.begin(), body.end()));
+    post302->SetRequestHeader("X-Secret", "session");
+    Run(post302);
+    EXPECT_EQ(post302->Text(), "landed GET ");
+    auto post307 = WebRequest::Post(_server.BaseUrl() + "/to-other", std::vector<std::uint8_t>(body.begin(), body.end()));
+    post307->SetRequestHeader("X-Secret", "session");
+    post307->SetRequestHeader("X-Status", "307");
+    Run(post307);
+    EXPECT_EQ(post307->Text(), "landed POST {\"a\":1}");
+    const auto landed = Landed();
+    ASSERT_EQ(landed.size(), 3u);
+    for (const auto& req : landed) {
+        EXPECT_FALSE(req.has_header("X-Secret"));
+        EXPECT_FALSE(req.has_header("X-Status"));
+    }
+    EXPECT_EQ(landed[2].get_header_value("Content-Type"), "application/json");
+}
+
+TEST_F(WebRequestTest, ARequestThatFollowsNoRedirectTakesItAsAProtocolError) {
+    auto r = WebRequest::Get(_server.BaseUrl() + "/to-other");
+    r->SetFollowRedirects(false);
+    r->SetRequestHeader("X-Secret", "session");
+    Run(r);
+    EXPECT_EQ(r->GetResult(), Result::ProtocolError);
+    EXPECT_EQ(r->ResponseCode(), 302);
+    EXPECT_TRUE(r->Data().empty());  // the redirect's own body is never kept
+    auto looping = WebRequest::Get(_server.BaseUrl() + "/loop");
+    Run(looping);
+    EXPECT_EQ(looping->GetResult(), Result::ProtocolError);
+    EXPECT_TRUE(Landed().empty());
+}
+
+TEST(RedirectRuleTest, NeverFromHttpsToHttpAndOriginsBySchemeHostAndPort) {
+    using Net::RedirectHop;
+    const struct {
+        const char* from;
+        const char* to;
+        RedirectHop hop;
+    } cases[] = {
+        {"http://a.example/x", "http://a.example/y", RedirectHop::SameOrigin},
+        {"https://a.example/x", "HTTPS://A.example:443/y", RedirectHop::SameOrigin},
+        {"http://127.0.0.1:8000/x", "http://127.0.0.1:8001/x", RedirectHop::OtherOrigin},
+        {"http://a.example/x", "https://a.example/x", RedirectHop::OtherOrigin},
+        {"https://a.example/x", "https://b.example/x", RedirectHop::OtherOrigin},
+        {"https://a.example/x", "http://a.example/x", RedirectHop::Refused},
+        {"https://a.example/x", "http://b.example/x", RedirectHop::Refused},
+        {"http://a.example/x", "ftp://a.example/x", RedirectHop::Refused},
+        {"http://a.example/x", "file:///etc/passwd", RedirectHop::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        EXPECT_EQ(Net::ClassifyRedirect(c.from, c.to), c.hop);
+    }
 }

@@ -3,9 +3,12 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/YieldInstruction.h"
 #include "platform/tasks/Awaitables.h"
 #include "tests/support/EngineFixture.h"
 
@@ -229,4 +232,77 @@ TEST_F(TaskTest, EngineOperationsCanBeAwaited) {
     Task<void> t = body();
     Step(6);
     EXPECT_TRUE(loaded);
+}
+
+TEST_F(TaskTest, WaitInstructionsAreAwaitedAsARoutineYieldingThem) {
+    SetFrameStep(0.1);
+    Engine::Time::SetTimeScale(0.5f);
+    struct Case {
+        const char* name;
+        Engine::YieldInstructionPtr instruction;
+        int frame;  // the frame whose Update pass resumes the wait
+    };
+    const Case cases[] = {
+        {"next frame", nullptr, 2},
+        {"game seconds", std::make_shared<Engine::WaitForSeconds>(1.0f), 21},
+        {"real seconds", std::make_shared<Engine::WaitForSecondsRealtime>(1.0f), 11},
+    };
+    std::vector<int> frames(std::size(cases), 0);
+    auto wait = [](Engine::YieldInstructionPtr instruction, int* frame) -> Task<void> {
+        co_await WaitForInstruction(instruction);
+        *frame = Engine::Time::FrameCount();
+    };
+    Step();  // frame 1
+    std::vector<Task<void>> tasks;
+    for (std::size_t i = 0; i < std::size(cases); ++i) tasks.push_back(wait(cases[i].instruction, &frames[i]));
+    Step(25);
+    for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(frames[i], cases[i].frame) << cases[i].name;
+}
+
+TEST_F(TaskTest, TheEndOfFrameAndOperationsAsWaitInstructions) {
+    std::vector<std::string> order;
+    auto atEnd = [&order]() -> Task<void> {
+        co_await WaitForInstruction(std::make_shared<Engine::WaitForEndOfFrame>());
+        order.push_back("end of frame " + std::to_string(Engine::Time::FrameCount()));
+    };
+    auto late = Engine::PlayerLoop::AddRunner(Engine::LoopTiming::PreLateUpdate, [&order] {
+        if (order.empty()) order.push_back("late update");
+    });
+    Task<void> end = atEnd();
+    Step();
+    Engine::PlayerLoop::RemoveRunner(late);
+    EXPECT_EQ(order, (std::vector<std::string>{"late update", "end of frame 1"}));
+
+    // An operation: resumed in the Update pass of the frame in which it is done; never at once, even when done.
+    auto request = Engine::Resources::StartRequest([] { return nullptr; });
+    bool resumed = false;
+    auto onDone = [&resumed](Engine::YieldInstructionPtr instruction) -> Task<void> {
+        co_await WaitForInstruction(instruction);
+        resumed = true;
+    };
+    Task<void> first = onDone(request);
+    EXPECT_FALSE(resumed);
+    Step();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_TRUE(resumed);
+    resumed = false;
+    Task<void> again = onDone(request);
+    EXPECT_FALSE(resumed);
+    Step();
+    EXPECT_TRUE(resumed);
+}
+
+TEST_F(TaskTest, AnUnknownInstructionOrACancelledTokenEndsTheWait) {
+    class Other final : public Engine::YieldInstruction {};
+    EXPECT_THROW(WaitForInstruction(std::make_shared<Other>()), Sys::NotSupportedException);
+    CancellationTokenSource source;
+    auto body = [](CancellationToken token) -> Task<void> {
+        co_await WaitForInstruction(std::make_shared<Engine::WaitForSeconds>(5.0f), token);
+    };
+    Task<void> t = body(source.Token());
+    Step();
+    source.Cancel();
+    Step();
+    ASSERT_TRUE(t.IsCompleted());
+    EXPECT_EQ(t.Status(), TaskStatus::Canceled);
 }

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Encoding.h"
@@ -185,4 +187,90 @@ TEST(DevServerProcessTest, ADamagedStoreStopsTheStartAndIsKept) {
     std::ifstream kept(store, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), damaged);
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A plain-protocol server of the settings file's secret, spoken to as a client would.
+class PlainServer {
+public:
+    explicit PlainServer(DevServer::DevServerSettings settings) : _settings(std::move(settings)) {
+        _settings.RequestEncryption = false;
+        _server = std::make_unique<DevServer::Server>(_settings);
+        _server->Start();
+        _client = std::make_unique<httplib::Client>("127.0.0.1", _server->Port());
+    }
+    ~PlainServer() { _server->Stop(); }
+    // The whole answer text of a protocol call.
+    std::string Call(const std::string& path, const std::string& body, const std::string& session = "") {
+        httplib::Headers headers = {{"X-APPS-REQUESTHASH", Hash(path, body, session, _settings.HashSecret.Value())}};
+        if (!session.empty()) headers.emplace("X-APPS-SESSIONID", session);
+        auto res = _client->Post(path, headers, body, "application/json");
+        return res ? res->body : std::string();
+    }
+    int Control(const std::string& body) {
+        auto res = _client->Post("/__devserver/next", body, "application/json");
+        return res ? res->status : -1;
+    }
+    DevServer::Server& Server() { return *_server; }
+
+private:
+    DevServer::DevServerSettings _settings;
+    std::unique_ptr<DevServer::Server> _server;
+    std::unique_ptr<httplib::Client> _client;
+};
+
+std::string SessionOf(const std::string& answer) {
+    const std::string key = "\"session_id\":\"";
+    const auto at = answer.find(key);
+    if (at == std::string::npos) return {};
+    return answer.substr(at + key.size(), answer.find('"', at + key.size()) - at - key.size());
+}
+
+}  // namespace
+
+TEST(DevServerBoundsTest, TheRecordOfReceivedCallsKeepsTheLatestOnly) {
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    EXPECT_EQ(settings.MaxReceivedCalls, 100);
+    settings.MaxReceivedCalls = 3;
+    PlainServer server(settings);
+    for (int i = 0; i < 5; ++i)
+        server.Call("/app/check_maintenance_state", "{\"n\":" + std::to_string(i) + "}");
+    const auto received = server.Server().Received();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].Json, "{\"n\":2}");
+    EXPECT_EQ(received[2].Json, "{\"n\":4}");
+}
+
+TEST(DevServerBoundsTest, AnIdleSessionExpiresAndIsThenRefused) {
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    EXPECT_EQ(settings.SessionIdleSeconds, 3600);
+    settings.SessionIdleSeconds = 1;
+    PlainServer server(settings);
+    std::vector<std::string> expired;
+    std::mutex mutex;
+    server.Server().OnSessionsExpired([&](const std::vector<std::string>& ids) {
+        std::lock_guard lock(mutex);
+        expired.insert(expired.end(), ids.begin(), ids.end());
+    });
+    const std::string session = SessionOf(server.Call("/app/make_session", ""));
+    ASSERT_FALSE(session.empty());
+    EXPECT_NE(server.Call("/app/check_maintenance_state", "", session).find("\"result_code\":0"), std::string::npos);
+    EXPECT_EQ(server.Server().SessionCount(), 1);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    EXPECT_NE(server.Call("/app/check_maintenance_state", "", session).find("\"result_code\":101"),
+              std::string::npos);
+    EXPECT_EQ(server.Server().SessionCount(), 0);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(expired, std::vector<std::string>{session});
+}
+
+TEST(DevServerBoundsTest, TheControlEndpointRefusesADelayOutOfBounds) {
+    PlainServer server(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath));
+    EXPECT_EQ(server.Control(R"({"delay_ms":30001})"), 400);
+    EXPECT_EQ(server.Control(R"({"delay_ms":-1})"), 400);
+    EXPECT_EQ(server.Control(R"({"delay_ms":2147483647})"), 400);
+    EXPECT_EQ(server.Control(R"({"delay_ms":1})"), 200);
+    EXPECT_EQ(server.Control(R"({"stall":true,"bad_crypt":true})"), 200);
 }

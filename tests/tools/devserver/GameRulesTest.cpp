@@ -413,6 +413,36 @@ TEST(GameStoreTest, TheStateSurvivesARestartFromTheFile) {
     EXPECT_EQ(again.Code("/account/take_over_data", R"({"auth_type":2,"id_token":"token-abc"})"), 0);
 }
 
+TEST(GameStoreTest, AChangeTheStoreCannotTakeIsRefusedAndTakenBack) {
+    TempFolder folder;
+    const auto storeFolder = folder.Path() / "store";
+    const auto away = folder.Path() / "away";
+    std::filesystem::create_directory(storeFolder);
+    const auto file = storeFolder / "state.json";
+    const std::string grant = R"({"item_id":11002,"count":50})";
+    Game game(file);
+    const std::int32_t id = game.SignUp();
+    const std::string stored = ReadText(file);
+    const auto usersBefore = game.State().UserCount();
+
+    // The store's folder is gone (root writes anywhere, so a missing folder stands for any refused write).
+    std::filesystem::rename(storeFolder, away);
+    EXPECT_EQ(game.Code("/debug/add_item", grant), 1110);
+    EXPECT_EQ(game.User(id)->User.FreeCrystal, DevServer::GameState::StartingFreeGems);
+    EXPECT_EQ(game.Post<M::SignUpResponse>("/account/sign_up", R"({"nickname":"b","platform_id":1})").first, 1110);
+    EXPECT_EQ(game.State().UserCount(), usersBefore);
+    EXPECT_EQ(ReadText(away / "state.json"), stored);
+
+    // Once the store can be written again, the same call goes through and is kept.
+    std::filesystem::rename(away, storeFolder);
+    EXPECT_EQ(game.Code("/debug/add_item", grant), 0);
+    EXPECT_EQ(game.User(id)->User.FreeCrystal, DevServer::GameState::StartingFreeGems + 50);
+    DevServer::GameState again(SampleTables());
+    again.UseStore(file);
+    EXPECT_EQ(again.FindUser(id)->User.FreeCrystal, DevServer::GameState::StartingFreeGems + 50);
+    EXPECT_EQ(again.UserCount(), usersBefore);
+}
+
 TEST(GameStoreTest, ADamagedStoreIsRefusedAndKept) {
     TempFolder folder;
     const auto file = folder.Path() / "state.json";

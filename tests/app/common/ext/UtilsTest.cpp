@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "app/common/ext/DeviceInfoUtil.h"
+#include "app/common/ext/RoutineAsyncExtensions.h"
 #include "platform/core/Random.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/ext/TransformExtension.h"
 #include "app/common/ext/Utils.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Sprite.h"
 #include "platform/tasks/Awaitables.h"
 #include "tests/support/EngineFixture.h"
 
@@ -105,6 +108,76 @@ TEST_F(EngineUtilsTest, ForgetLogsFailuresButNotCancellations) {
     EXPECT_EQ(Log().Count(Sys::LogType::Exception), 1);
     EXPECT_TRUE(Log().Contains(Sys::LogType::Exception, "lost"));
     EXPECT_FALSE(Log().Contains("UnhandledException"));
+}
+
+TEST_F(EngineUtilsTest, EngineWaitsAndRoutinesAreAwaitedFromATask) {
+    SetFrameStep(0.1);
+    Engine::Time::SetTimeScale(0.5f);
+    Engine::Resources::RegisterAsset("Pictures/heart", [] { return std::make_shared<Engine::Sprite>("heart", 4, 4); });
+    auto request = Engine::Resources::LoadAsync<Engine::Sprite>("Pictures/heart");
+    int secondsFrame = 0;
+    std::shared_ptr<Engine::Asset> asset;
+    bool onMain = false;
+    auto seconds = [](int* frame, bool* main) -> Tasks::Task<void> {
+        co_await RoutineAsyncExtensions::GetAwaiter(std::make_shared<Engine::WaitForSeconds>(0.5f));
+        *frame = Engine::Time::FrameCount();
+        *main = Engine::PlayerLoop::IsMainThread();
+    };
+    auto load = [](std::shared_ptr<Engine::ResourceRequest> r, std::shared_ptr<Engine::Asset>* out) -> Tasks::Task<void> {
+        co_await RoutineAsyncExtensions::GetAwaiter(r);
+        *out = r->GetAsset();
+    };
+    auto a = seconds(&secondsFrame, &onMain);
+    auto b = load(request, &asset);
+    Step();
+    ASSERT_TRUE(b.IsCompleted());
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(asset->Name(), "heart");
+    Step(12);
+    EXPECT_EQ(secondsFrame, 10);  // 0.05 s of game time per frame
+    EXPECT_TRUE(onMain);
+
+    // A routine: awaited until it ends, a stopped one included.
+    auto host = GameObject::Create("host");
+    std::function<Tasks::Task<void>(Tasks::CancellationToken)> forever = [](Tasks::CancellationToken token) -> Tasks::Task<void> {
+        for (;;) co_await Tasks::NextFrame(token);
+    };
+    Tasks::Routine routine = Tasks::StartRoutine(host->GetTransform(), forever);
+    auto awaited = RoutineAsyncExtensions::GetAwaiter(routine);
+    Step(3);
+    EXPECT_FALSE(awaited.IsCompleted());
+    routine.Stop();
+    Step();
+    ASSERT_TRUE(awaited.IsCompleted());
+    EXPECT_EQ(awaited.Status(), Tasks::TaskStatus::Succeeded);
+    EXPECT_TRUE(RoutineAsyncExtensions::GetAwaiter(Tasks::Routine()).IsCompleted());
+    Engine::Resources::Unregister("Pictures/heart");
+}
+
+TEST_F(EngineUtilsTest, ATaskAsARoutineEndsWithTheTaskOrItsHost) {
+    auto host = GameObject::Create("host");
+    Tasks::TaskCompletionSource<int> fine, failing, outlived;
+    Tasks::Routine ok = TaskExtension::ToRoutine(host->GetTransform(), fine.GetTask());
+    Tasks::Routine bad = TaskExtension::ToRoutine(host->GetTransform(), failing.GetTask());
+    Step(2);
+    EXPECT_TRUE(ok.IsRunning());
+    fine.TrySetResult(1);
+    failing.TrySetException(std::make_exception_ptr(Sys::IOException("lost")));
+    EXPECT_TRUE(ok.IsRunning());  // the routine looks once per frame
+    Step();
+    EXPECT_FALSE(ok.IsRunning());
+    EXPECT_EQ(ok.GetTask().Status(), Tasks::TaskStatus::Succeeded);
+    ASSERT_TRUE(bad.GetTask().IsCompleted());
+    EXPECT_THROW(bad.GetTask().GetResult(), Sys::IOException);
+
+    // The host goes first: the routine ends quietly and the task runs on.
+    Tasks::Routine orphan = TaskExtension::ToRoutine(host->GetTransform(), outlived.GetTask());
+    Engine::Object::Destroy(host.Get());
+    Step(2);
+    EXPECT_FALSE(orphan.IsRunning());
+    EXPECT_EQ(orphan.GetTask().Status(), Tasks::TaskStatus::Succeeded);
+    EXPECT_TRUE(outlived.TrySetResult(2));
+    EXPECT_EQ(Log().Count(Sys::LogType::Error), 0);
 }
 
 TEST_F(EngineUtilsTest, TransformHelpers) {

@@ -1,27 +1,33 @@
+// The loaders as the program wires them: the master manager's resource wrapper, fed with an archive built by
+// the table tool, is the loaders' table.
+
 #include "app/common/loaders/ResourceLoaderManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/common/loaders/AddressablesUtil.h"
 #include "platform/core/Exception.h"
 #include "platform/engine/Application.h"
-#include "tests/app/common/loaders/ResourceTableFixture.h"
+#include "tests/app/master/MasterTestSupport.h"
+#include "tests/app/wiring/MasterWiringScope.h"
 #include "tests/platform/assets/AssetHost.h"
-#include "tests/support/EngineFixture.h"
 
 using namespace AssetTest;
 namespace fs = std::filesystem;
 
-class ResourceLoaderTest : public TestSupport::EngineTest {
+class ResourceLoaderTest : public MasterTest::MasterFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        MasterFixture::SetUp();
         Assets::Addressables::ResetForTests();
         Pump(Assets::Addressables::InitializeAsync());
         Write("pictures/icon_11001.png", PngHeader(16, 12));
+        Write("pictures/icon_11003.png", PngHeader(4, 4));  // never read: row 100002 has no loadable type
+        Write("pictures/broken.png", "not a picture");
         Write("story/script.txt", "hello");
         Engine::Resources::RegisterTemplate("Prefabs/Thing", [](Engine::GameObject&) {});
         _remote = PngHeader(40, 20);
@@ -29,26 +35,27 @@ protected:
         Assets::Addressables::LoadContentCatalog(CatalogText({{"remote", "b/remote.bundle", _remote}},
                                                              {{"icon_remote", "sprite", "remote", {}, {}}}),
                                                  _host.BaseUrl());
-        ResourceTables::Set(LoaderTest::MakeTable({
-            {0, 2, "pictures/icon_11001"},  // what an unknown path must never reach
-            {100001, 2, "pictures/icon_11001"},
-            {100002, 1, "pictures/icon_11001"},
-            {100003, 2, ""},
-            {100004, 2, "../../outside"},
-            {100005, 0, "icon_remote"},
-            {100006, 2, "story/script"},
-            {100007, 2, "Prefabs/Thing"},
-            {100008, 0, "missing_remote"},
-            {100009, 2, "pictures/absent"},
-            {100010, 2, "/abs/pictures/icon_11001"},
-            {100011, 2, nullptr},
-        }));
+        _wiring.emplace(_masters);
+        ASSERT_TRUE(LoadRemote(MasterTest::Replace(MasterTest::SampleTables(), MasterTest::Table("resource_datas", R"({"list":[
+            {"id": 0, "type": 2, "path": "pictures/icon_11001"},
+            {"id": 100001, "type": 2, "path": "pictures/icon_11001"},
+            {"id": 100002, "type": 1, "path": "pictures/icon_11003"},
+            {"id": 100003, "type": 2, "path": ""},
+            {"id": 100004, "type": 2, "path": "../../outside"},
+            {"id": 100005, "type": 0, "path": "icon_remote"},
+            {"id": 100006, "type": 2, "path": "story/script"},
+            {"id": 100007, "type": 2, "path": "Prefabs/Thing"},
+            {"id": 100008, "type": 0, "path": "missing_remote"},
+            {"id": 100009, "type": 2, "path": "pictures/absent"},
+            {"id": 100010, "type": 2, "path": "/abs/pictures/icon_11001"},
+            {"id": 100011, "type": 2, "path": "pictures/broken"}]})"))));
+        Log().Clear();
     }
     void TearDown() override {
-        ResourceTables::Set(nullptr);
+        _wiring.reset();
         Engine::Resources::Unregister("Prefabs/Thing");
         Assets::Addressables::ResetForTests();
-        EngineTest::TearDown();
+        MasterFixture::TearDown();
     }
     static void Write(const std::string& key, const std::string& bytes) {
         fs::path file = fs::path(Engine::Application::StreamingAssetsPath()) / "Resources" / key;
@@ -56,6 +63,7 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
     }
 
+    std::optional<WiringTest::MasterWiringScope> _wiring;
     AssetHost _host;
     std::string _remote;
     ResourceLoaderBase<Engine::Sprite> _images;
@@ -68,8 +76,10 @@ TEST_F(ResourceLoaderTest, EmptyAndUnknownPathsGiveNull) {
     EXPECT_EQ(Pump(_images.LoadResourceByAddress("nope", true)), nullptr);
     EXPECT_EQ(Log().Count("■resource_datasマスタに登録がないファイル:nope"), 1);
     EXPECT_EQ(_images.CachedCount(), 0u);  // resource id 0 was not loaded in its place
+    // Rows 0 and 100001 share the path: the later row's id is the path's.
     auto found = Pump(_images.LoadResourceByAddress("pictures/icon_11001", true));
     ASSERT_TRUE(found);
+    EXPECT_EQ(Pump(_images.LoadResource(100001, false)), found);
     EXPECT_EQ(found->Width(), 16);
     EXPECT_EQ(found->Height(), 12);
     EXPECT_EQ(found->TextureKey(), "Resources/pictures/icon_11001.png");
@@ -95,8 +105,8 @@ TEST_F(ResourceLoaderTest, StorageTypesAndPaths) {
         bool cachedNull;  // the null is remembered
     };
     // Unsupported storage type and a built-in path without a file: null, remembered.
-    // Empty or absent path: null, not remembered.
-    const Case cases[] = {{100002, true}, {100009, true}, {100003, false}, {100011, false}, {424242, false}};
+    // Empty path or unknown id: null, not remembered.
+    const Case cases[] = {{100002, true}, {100009, true}, {100003, false}, {424242, false}};
     for (const auto& c : cases) {
         std::size_t before = _images.CachedCount();
         EXPECT_EQ(Pump(_images.LoadResource(c.id, true)), nullptr) << c.id;
@@ -109,6 +119,12 @@ TEST_F(ResourceLoaderTest, StorageTypesAndPaths) {
         EXPECT_EQ(Pump(_images.LoadResource(id, true)), nullptr) << id;
         EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "Not a resource key")) << id;
     }
+    // A built-in file that is no picture fails the engine's load: the error reaches the caller, nothing is stored.
+    std::size_t before = _images.CachedCount();
+    auto broken = _images.LoadResource(100011, true);
+    EXPECT_FALSE(broken.IsCompleted());  // the engine loads on the next frame
+    EXPECT_THROW(Pump(broken), Sys::InvalidDataException);
+    EXPECT_EQ(_images.CachedCount(), before);
     ResourceLoaderBase<Engine::Prefab> templates;
     auto prefab = Pump(templates.LoadResource(100007, true));
     ASSERT_TRUE(prefab);

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/GameInitializer.h"
 #include "app/common/scenes/SceneFadePresenter.h"
 #include "app/common/scenes/SceneManager.h"
+#include "app/common/services/AdjustConst.h"
+#include "app/common/services/AdjustManager.h"
 #include "app/common/services/FontManager.h"
 #include "app/common/services/SpriteManager.h"
-#include "app/common/services/StandIns.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
 #include "framework/Events.h"
@@ -19,6 +25,7 @@
 #include "platform/engine/Input.h"
 #include "platform/json/Formatter.h"
 #include "platform/engine/Screen.h"
+#include "platform/services/HeadlessAttribution.h"
 #include "tests/support/EngineFixture.h"
 
 using Orvane::SceneBase;
@@ -65,7 +72,9 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "<color=green>EntryPoint開始</color>"));
     EXPECT_EQ(seenBeforeScene.size(), 4u);
     EXPECT_FALSE(Engine::Input::MultiTouchEnabled());
-    EXPECT_EQ(AdjustManager::Instance()->InitializeCalls(), 1);
+    auto attribution = std::dynamic_pointer_cast<Services::HeadlessAttribution>(Services::Attribution::Backend());
+    ASSERT_TRUE(attribution);
+    EXPECT_EQ(attribution->Starts().size(), 1u) << "configured and started once, by the game initialiser";
     EXPECT_TRUE(SpriteManager::Instance());
     EXPECT_TRUE(SoundManager::Instance()->IsInitialize());
     EXPECT_EQ(RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.Value(), 1);  // the font service chose the first language
@@ -83,6 +92,43 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     EXPECT_EQ(sound->GetGameObject().GetScene().Name(), "DontDestroyOnLoad");
 }
 
+TEST_F(StartupTest, TheAttributionServiceStartsInProductionWithTheSettingsTokenAndTracksTheTutorialEnd) {
+    BootLogo();
+    auto attribution = std::dynamic_pointer_cast<Services::HeadlessAttribution>(Services::Attribution::Backend());
+    ASSERT_TRUE(attribution);
+    const auto starts = attribution->Starts();
+    ASSERT_EQ(starts.size(), 1u);
+    const Services::AttributionConfig& config = starts[0];
+    EXPECT_EQ(config.AppToken, BuildSettings::AttributionAppToken);
+    EXPECT_EQ(config.AppToken.size(), 12u);
+    EXPECT_EQ(config.Environment, Services::AttributionEnvironment::Production);
+    EXPECT_EQ(static_cast<int>(config.LogLevel), 3);
+    EXPECT_FALSE(config.SendInBackground);
+    EXPECT_FALSE(config.EventBuffering);
+    EXPECT_TRUE(config.LaunchDeferredDeeplink);
+    for (bool set : {bool(config.LogDelegate), bool(config.AttributionChangedDelegate), bool(config.EventSuccessDelegate),
+                     bool(config.EventFailureDelegate), bool(config.SessionSuccessDelegate),
+                     bool(config.SessionFailureDelegate), bool(config.DeferredDeeplinkDelegate)})
+        EXPECT_TRUE(set);
+    // The service's answers, from its own thread, reach the console through the main loop.
+    for (int i = 0; i < 200 && !Log().Contains("attribution session succeeded"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "Stand-in attribution started in production"));
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "attribution session succeeded"));
+
+    // The tutorial's end.
+    AdjustManager::Instance()->AdjustTrackSimpleEvent(std::string(AdjustConst::EventTokenTutorialEnd));
+    EXPECT_EQ(attribution->Events(), std::vector<std::string>{std::string(BuildSettings::AttributionTutorialEndToken)});
+    EXPECT_EQ(AdjustConst::EventTokenTutorialEnd.size(), 6u);
+    for (int i = 0; i < 200 && !Log().Contains("attribution event succeeded"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    EXPECT_TRUE(Log().Contains("attribution event succeeded: Event tracked (" + std::string(AdjustConst::EventTokenTutorialEnd) + ")"));
+}
+
 TEST_F(StartupTest, AChangeStopsTheSoundCoversTheScreenAndHandsTheNameToTheRoot) {
     BootLogo();
     auto manager = SceneManager::Instance();
@@ -98,6 +144,42 @@ TEST_F(StartupTest, AChangeStopsTheSoundCoversTheScreenAndHandsTheNameToTheRoot)
     Settle();
     EXPECT_EQ(SceneBase::CurrentSceneName(), "Home");
     EXPECT_EQ(manager->CurrentScene(), Scene::Home);
+}
+
+TEST_F(StartupTest, OneFadeCoverLastsTheRunAndCoversEveryChange) {
+    BootLogo();
+    auto fade = Orvane::Events::GetReference<SceneFadePresenter>();
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->GetGameObject().GetScene().Name(), AppSetup::FadeSceneName);
+    EXPECT_EQ(fade->View()->Alpha(), 0.0f);
+    auto manager = SceneManager::Instance();
+    // Logo to Title, then from the second scene to a third and on: the same cover each time.
+    for (Scene next : {Scene::Title, Scene::Home, Scene::Gacha}) {
+        const std::string name = SceneConst::Name(next);
+        const std::string left = SceneBase::CurrentSceneName();
+        manager->ChangeScene(next, true);
+        ASSERT_EQ(Orvane::Events::GetReference<SceneFadePresenter>(), fade) << name;
+        EXPECT_EQ(fade->View()->AlphaTarget(), 1.0f) << name;
+        float highest = 0;
+        bool covered = false;
+        int quiet = 0;
+        for (int i = 0; i < 120 && quiet < 3; ++i) {
+            Step();
+            highest = std::max(highest, fade->View()->Alpha());
+            covered = covered || fade->View()->_imgFill->Enabled();
+            quiet = !SceneBase::IsSceneChanging() && SceneBase::IsInitialized() ? quiet + 1 : 0;
+        }
+        ASSERT_EQ(quiet, 3) << name;
+        EXPECT_EQ(SceneBase::CurrentSceneName(), name);
+        EXPECT_FALSE(Engine::SceneManager::GetSceneByName(left).IsLoaded()) << left;
+        EXPECT_TRUE(covered) << name;
+        EXPECT_GT(highest, 0.0f) << name;
+        // The new scene, once ready, reveals itself.
+        EXPECT_EQ(fade->View()->AlphaTarget(), 0.0f) << name;
+        Step(15);
+        EXPECT_EQ(fade->View()->Alpha(), 0.0f) << name;
+        EXPECT_FALSE(fade->View()->_imgFill->Enabled()) << name;
+    }
 }
 
 TEST_F(StartupTest, ASecondRequestDuringAChangeStopsSoundAgainButIsDroppedByTheFramework) {

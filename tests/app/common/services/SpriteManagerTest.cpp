@@ -1,14 +1,18 @@
+// The sprite service over the program's master wiring: item icons from the item table, pictures through the
+// resource loaders and the master manager's resource wrapper, both fed with an archive built by the table tool.
+
 #include "app/common/services/SpriteManager.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/core/Exception.h"
 #include "platform/engine/Application.h"
-#include "tests/app/common/loaders/ResourceTableFixture.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/app/master/MasterTestSupport.h"
+#include "tests/app/wiring/MasterWiringScope.h"
 
 namespace fs = std::filesystem;
 
@@ -26,19 +30,20 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height) {
 }
 }  // namespace
 
-class SpriteManagerTest : public TestSupport::EngineTest {
+class SpriteManagerTest : public MasterTest::MasterFixture {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        for (auto [name, w] : {std::pair{"icon_11001", 11}, {"icon_11003", 13}, {"icon_system_ticket_gacha", 16}, {"item_5", 5}})
+        MasterFixture::SetUp();
+        for (auto [name, w] : {std::pair{"icon_11001", 11}, {"icon_11003", 13}, {"icon_system_ticket_gacha", 16},
+                               {"Item/icon_gem", 5}})
             Write(std::string(name) + ".png", PngHeader(static_cast<std::uint32_t>(w), 4));
-        ResourceTables::Set(LoaderTest::MakeTable(
-            {{1, 2, "icon_11001"}, {2, 2, "icon_11003"}, {3, 2, "icon_system_ticket_gacha"}, {4, 2, "item_5"}}));
-        ItemIconSource::IconFileOf = [](int itemId) -> Sys::NullableString {
-            if (itemId == 5) return "item_5";
-            if (itemId == 6) return "";
-            return nullptr;
-        };
+        _wiring.emplace(_masters);
+        // The sample items (11002's icon file is "Item/icon_gem", 20001's is empty) with built-in pictures.
+        ASSERT_TRUE(LoadRemote(MasterTest::Replace(MasterTest::SampleTables(), MasterTest::Table("resource_datas", R"({"list":[
+            {"id": 1, "type": 2, "path": "icon_11001"},
+            {"id": 2, "type": 2, "path": "icon_11003"},
+            {"id": 3, "type": 2, "path": "icon_system_ticket_gacha"},
+            {"id": 100003, "type": 2, "path": "Item/icon_gem"}]})"))));
         for (int i = 0; i < 6; ++i) _buttons.push_back(std::make_shared<Engine::Sprite>("btn" + std::to_string(i), 1, 1));
         for (int i = 0; i < 3; ++i) {
             _white.push_back(std::make_shared<Engine::Sprite>("w" + std::to_string(i), 1, 1));
@@ -50,12 +55,12 @@ protected:
             manager->_sprTabW = _white;
             manager->_sprTabP = _pink;
         });
+        Log().Clear();
     }
     void TearDown() override {
-        ResourceTables::Set(nullptr);
-        ItemIconSource::IconFileOf = nullptr;
+        _wiring.reset();
         Engine::Resources::Unregister("Prefabs/Manager/SpriteManager");
-        EngineTest::TearDown();
+        MasterFixture::TearDown();
     }
     static void Write(const std::string& key, const std::string& bytes) {
         fs::path file = fs::path(Engine::Application::StreamingAssetsPath()) / "Resources" / key;
@@ -68,6 +73,7 @@ protected:
         return task.GetResult();
     }
 
+    std::optional<WiringTest::MasterWiringScope> _wiring;
     std::vector<Engine::SpritePtr> _buttons, _white, _pink;
 };
 
@@ -88,16 +94,21 @@ TEST_F(SpriteManagerTest, CostIconsShareTheirPictures) {
 
 TEST_F(SpriteManagerTest, ItemIconsComeFromTheItemsIconFile) {
     auto manager = SpriteManager::Instance();
-    auto icon = Await(manager->GetItemIcon(5));
+    auto icon = Await(manager->GetItemIcon(11002));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->Width(), 5);
-    EXPECT_EQ(Await(manager->GetSprite("item_5")), icon);  // one cached picture
-    for (int id : {6, 7}) {
+    EXPECT_EQ(Await(manager->GetSprite("Item/icon_gem")), icon);  // one cached picture
+    // An empty icon file, and an item the table lacks (the item table logs its own miss first).
+    for (auto [id, errors] : {std::pair{20001, 1}, {99999, 2}}) {
         Log().Clear();
         EXPECT_EQ(Await(manager->GetItemIcon(id)), nullptr);
-        EXPECT_EQ(Log().Count(Sys::LogType::Error), 1);
+        EXPECT_EQ(Log().Count(Sys::LogType::Error), errors) << id;
         EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "アイコンファイル未解決:" + std::to_string(id)));
     }
+    // An icon file the resource table does not list.
+    Log().Clear();
+    EXPECT_EQ(Await(manager->GetItemIcon(11001)), nullptr);
+    EXPECT_EQ(Log().Count("■resource_datasマスタに登録がないファイル:Item/icon_gem_paid"), 1);
 }
 
 TEST_F(SpriteManagerTest, ButtonsAndTabsFromTheTemplate) {
