@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/clicker/EffectTemplates.h"
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/ads/AdsSetup.h"
 #include "app/common/scenes/AppSetup.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     GeneratedResolver::Register();
     AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
     AdsSetup::RegisterTemplates();
+    EffectTemplates::Register();
     SoundWiring::Install();
     MasterWiring::Install();
     NetworkWiring::Install();

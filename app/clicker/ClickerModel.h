@@ -1,8 +1,9 @@
 #pragma once
 // The model of the tapping game on the home scene: the heart stock and its counter of unsent hearts, the three
 // powers and the growth that feeds them, taps and the automatic income, the levels of the heroine, her skills
-// and items with their costs and button states, and the sync with the game server (level-ups queued and sent in
-// batches, heart reports, layout, skill and classmate sends; the server's home record wins).
+// and items with their costs and button states, the skills and classmates with their states, summed powers and
+// banners, and the sync with the game server (level-ups queued and sent in batches, heart reports, layout, skill
+// and classmate sends; the server's home record wins).
 //
 // The presenter keeps this order: InitializeApiConnect; the runtime store's notifications bound to the update
 // operations (UpdateUserHome, UpdateItemLv, ...) while IsInHomeScene; Initialize; then its own subscriptions.
@@ -10,18 +11,24 @@
 // too, the latest item of each key, for the presenter and the tabs that subscribe after the start-up.
 //
 // The sources follow the concerns: ClickerModel.cpp (start-up, frame step, powers, growth, taps, stock, income,
-// play record, quit), ClickerModelLvUp.cpp (levels, costs, buttons), ClickerModelSync.cpp (the server sync).
+// play record, quit), ClickerModelLvUp.cpp (levels, costs, buttons), ClickerModelSync.cpp (the server sync),
+// ClickerModelSkills.cpp (skills and classmates, their states, sums and banners).
 // Main thread only.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "MasterData/Tables.h"
 #include "app/api/HomeAPI.h"
+#include "app/clicker/FriendConst.h"
 #include "app/clicker/LvUpButtonInfo.h"
+#include "app/clicker/SkillConst.h"
 #include "framework/ModelBase.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/NullableString.h"
@@ -142,6 +149,70 @@ public:
     void UpdateItemLv();
     void UpdateItemDesc(std::int32_t itemId, std::int32_t lv);
 
+    // ---- Skills and classmates ----------------------------------------------------------------------------
+
+    // A skill's state and the whole seconds left in it (0 when open).
+    struct SkillStateInfo {
+        std::int32_t SkillId = 0;
+        SkillConst::SkillState State = SkillConst::SkillState::Open;
+        std::int32_t Sec = 0;
+    };
+    // A classmate's state for the heroine tab: the whole seconds left of its run or rest, its item level and
+    // whether it can be used now.
+    struct FriendStateInfo {
+        std::int32_t FriendId = 0;
+        FriendConst::FriendState State = FriendConst::FriendState::Open;
+        std::int32_t Sec = 0;
+        std::int32_t ItemLv = 0;
+        bool IsUse = false;
+    };
+    // A power-up banner of a skill, the fever or a classmate power-up type.
+    struct PowerUpState {
+        std::int32_t Id = 0;
+        bool IsActive = false;
+        std::int32_t Value = 0;
+        std::string Text;
+    };
+
+    // The number of skills cooling down.
+    Rx::ReadOnlyReactiveProperty<std::int32_t> CoolTimeSkillNum() const { return _coolTimeSkillNum; }
+    // Replay the latest item of each skill, classmate and banner. Running and cooling skills, and running and
+    // resting classmates, are published once a second with their count-down.
+    Rx::Observable<SkillStateInfo> OnSkillState() const { return _subSkillState; }
+    Rx::Observable<FriendStateInfo> OnFriendState() const { return _subFriendState; }
+    Rx::Observable<PowerUpState> OnPowerUp() const { return _subPowerUp; }
+
+    // Start-up step 1: every skill of the table but the fever (20001), cooling until the first check.
+    void InitSkill();
+    // Takes the store's skill records: 20001 sets the fever end; the others their level and end times. The
+    // states follow at the next check.
+    void UpdateSkillState();
+    // An absent time is the earliest date-time.
+    void SetSkillTime(std::int32_t skillId, std::optional<Sys::DateTime> bufEndAt,
+                      std::optional<Sys::DateTime> nextUsableAt);
+    void CheckSkill(std::int32_t skillId, bool isForceNotify);
+    void CheckSkillAll(bool isForceNotify);
+    // Only an open skill: sends the use (not awaited) and stays open until the server's answer has been taken.
+    bool UseSkill(std::int32_t skillId);
+    bool IsRunSkill(std::int32_t skillId) const;
+
+    // Start-up step 2: every classmate of the power-up table, open until the server's records say otherwise.
+    void InitFriend();
+    // Takes the store's classmate records (run end, rest end = run end + the item's cool time) and checks all.
+    void UpdateFriendState();
+    void UpdateUserItems() { UpdateFriendState(); }
+    // Returns (power-up type, whole seconds of its run; 0 unless running).
+    std::pair<std::int32_t, std::int32_t> CheckFriend(std::int32_t friendId, bool isForceNotify);
+    // All classmates, then the summed power of each type and its banner, in the order the types were first met.
+    void CheckFriendAll(bool isForceNotify);
+    // Owned, open and no use of it waiting for the server.
+    bool IsUseFriend(std::int32_t friendId) const;
+    bool UseFriend(std::int32_t friendId);
+    // The type's summed power is above 0.
+    bool IsFriendPowerUp(std::int32_t powerUpId) const;
+    // The level-5 bonus hearts asked for, as (side, direction pattern): recorded until the bonus hearts land.
+    const std::vector<std::pair<std::int32_t, std::int32_t>>& InitDivisionCalls() const { return _initDivisionCalls; }
+
     // ---- Server sync --------------------------------------------------------------------------------------
 
     // The start-up calls (the comeback hearts unless isLogin, then the home information) and, when both
@@ -202,10 +273,15 @@ private:
     Tasks::Task<bool> Send(Tasks::Task<bool> call);
     Sys::DateTime NextPollingTime() const;
 
-    // Stand-ins of the bonus hearts, the fever and battle, the skills and classmates, the ad balloon and the
-    // event and season-pass points, which later parts of the model fill in. Nothing of them runs yet.
-    void InitSkill() {}
-    void InitFriend() {}
+    // ClickerModelSkills.cpp
+    // The banner text of a skill or power-up type; empty, logged once per id, for one the banner table lacks.
+    std::string PowerUpDescription(std::int32_t id);
+
+    // Stand-ins of the bonus hearts, the fever and battle, the ad balloon and the event and season-pass points,
+    // which later parts of the model fill in. Nothing of them runs yet; InitDivision only records its calls.
+    void InitDivision(std::int32_t side, std::int32_t dirPattern) {
+        _initDivisionCalls.emplace_back(side, dirPattern);
+    }
     void InitEventPoint() {}
     void InitPassportRate() {}
     void NextBonus() {}
@@ -215,14 +291,11 @@ private:
     void UpdateBonus() {}
     void UpdateFluffyAds() {}
     void CheckFeverTime() {}
-    void CheckSkillAll(bool /*isForceNotify*/) {}
-    void CheckFriendAll(bool /*isForceNotify*/) {}
     void SaveActiveBonus() {}
     void AddEventClickCount(std::int32_t /*diff*/) {}
     void AddPassportPointTap() {}
     void AddFeverGage(std::int32_t /*diff*/) {}
     void AddBattleGage(double /*diff*/) {}
-    bool IsRunSkill(std::int32_t /*skillId*/) const { return false; }
     bool IsFeverTime() const { return false; }
 
     // Stock, powers and income.
@@ -247,7 +320,6 @@ private:
     Rx::Subject<Rx::Unit> _subTap;
     Rx::Subject<Rx::Unit> _subAutoAdd;
     Rx::ReactiveProperty<std::int32_t> _feverGage{0};
-    std::map<std::int32_t, std::int32_t> _friendPowerUpSum;  // power-up type -> summed power of the running ones
     std::int32_t _eventTapPoint = 0;
     std::int32_t _eventHurroPoint = 0;
     // The running event's records, kept by LordRecord while an event runs.
@@ -262,6 +334,29 @@ private:
     Rx::KeyedReplaySubject<std::shared_ptr<LvUpButtonInfo>, std::int32_t> _subLvUpBtn{
         [](const std::shared_ptr<LvUpButtonInfo>& button) { return button->BtnId; }};
     Rx::KeyedReplaySubject<ItemDesc, std::int32_t> _subDesc{[](const ItemDesc& desc) { return desc.ItemId; }};
+
+    // Skills and classmates.
+    std::vector<std::int32_t> _skillIds;
+    std::map<std::int32_t, SkillConst::SkillState> _skillState;
+    std::map<std::int32_t, Sys::DateTime> _skillUseEnd;
+    std::map<std::int32_t, Sys::DateTime> _skillCoolEnd;
+    Rx::ReactiveProperty<std::int32_t> _coolTimeSkillNum{0};
+    Rx::KeyedReplaySubject<SkillStateInfo, std::int32_t> _subSkillState{
+        [](const SkillStateInfo& info) { return info.SkillId; }};
+    Sys::DateTime _feverUseEnd = Sys::DateTime::MinValue();  // the end of the fever run (skill 20001)
+    std::vector<std::int32_t> _friendIds;
+    std::map<std::int32_t, FriendConst::FriendState> _friendState;
+    std::map<std::int32_t, Sys::DateTime> _friendUseEnd;
+    std::map<std::int32_t, Sys::DateTime> _friendCoolTime;  // only for classmates the server has a record of
+    std::map<std::int32_t, std::int32_t> _friendPowerUpSum;  // power-up type -> summed power of the running ones
+    std::vector<std::int32_t> _friendPowerUpOrder;           // the types in the order they were first met
+    Rx::KeyedReplaySubject<FriendStateInfo, std::int32_t> _subFriendState{
+        [](const FriendStateInfo& info) { return info.FriendId; }};
+    Rx::KeyedReplaySubject<PowerUpState, std::int32_t> _subPowerUp{[](const PowerUpState& info) { return info.Id; }};
+    std::set<std::int32_t> _missingPowerUpTexts;  // banner ids already logged as missing
+    // The bonus hearts' part (stand-ins): the wave count-down and the level-5 launches asked for.
+    float _bonusAddCnt = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> _initDivisionCalls;
 
     // Server sync. The wrapper is shared with the calls under way, which may outlive the model.
     std::shared_ptr<HomeAPI> _homeAPI = std::make_shared<HomeAPI>();

@@ -19,6 +19,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Find.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/UiControls.h"
@@ -438,6 +439,52 @@ struct WindowBackend::Impl {
         }
     }
 
+    // Every live particle of a system: its sprite (or a plain square when it has none and shows no text), then
+    // the text of the system's text source centred on it.
+    void DrawParticles(Camera& cam, ParticleSystem& system) {
+        const auto particles = system.LiveParticles();
+        if (particles.empty()) return;
+        std::string label;
+        Color ink = Color::White();
+        int fontSize = 14;
+        if (const Ref<UI::Text>& source = system.TextSource()) {
+            label = source->GetText();
+            ink = source->GetColor();
+            fontSize = source->FontSize();
+        }
+        SDL_Texture* texture = TextureFor(system.GetSprite());
+        const bool square = system.GetSprite() || label.empty();
+        const auto chain = label.empty() ? std::vector<TTF_Font*>{} : FontChain({}, fontSize, false, false);
+        const auto pieces = Shape(label, chain);
+        int width = 0;
+        for (const auto& p : pieces) width += p.width;
+        for (const Particle& p : particles) {
+            const float half = p.size / 2;
+            const Vector2 a = cam.WorldToScreenPoint({p.position.x - half, p.position.y - half, 0}).XY();
+            const Vector2 b = cam.WorldToScreenPoint({p.position.x + half, p.position.y + half, 0}).XY();
+            const Rect screen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+            if (square && p.color.a > 0) {
+                if (texture) {
+                    FillPolygon({{screen.x, screen.y}, {screen.XMax(), screen.y}, {screen.XMax(), screen.YMax()},
+                                 {screen.x, screen.YMax()}},
+                                {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, p.color, texture);
+                } else {
+                    DrawLabelledBox(screen, p.color, {});
+                }
+            }
+            if (pieces.empty()) continue;
+            Color c = ink;
+            c.a *= p.color.a;
+            const Vector2 centre = cam.WorldToScreenPoint(p.position).XY();
+            float x = centre.x - static_cast<float>(width) / 2;
+            const float top = static_cast<float>(Height()) - centre.y - static_cast<float>(TTF_FontHeight(chain.front())) / 2;
+            for (const auto& piece : pieces) {
+                DrawString(piece.text, piece.font, c, x, top);
+                x += static_cast<float>(piece.width);
+            }
+        }
+    }
+
     void DrawWorld() {
         for (Camera* cam : Camera::AllCameras()) {
             struct Item {
@@ -445,13 +492,17 @@ struct WindowBackend::Impl {
                 float z;
                 SpriteRenderer* sprite;
                 MeshQuad* quad;
+                ParticleSystem* particles;
             };
             std::vector<Item> items;
             for (auto& s : FindObjectsOfType<SpriteRenderer>())
-                if (s->IsActiveAndEnabled() && cam->Sees(s->GetGameObject())) items.push_back({s->SortingOrder(), s->GetTransform().Position().z, s.Get(), nullptr});
+                if (s->IsActiveAndEnabled() && cam->Sees(s->GetGameObject())) items.push_back({s->SortingOrder(), s->GetTransform().Position().z, s.Get(), nullptr, nullptr});
             for (auto& q : FindObjectsOfType<MeshQuad>())
                 if (q->IsActiveAndEnabled() && q->RendererEnabled() && cam->Sees(q->GetGameObject()))
-                    items.push_back({q->SortingOrder(), q->GetTransform().Position().z, nullptr, q.Get()});
+                    items.push_back({q->SortingOrder(), q->GetTransform().Position().z, nullptr, q.Get(), nullptr});
+            for (auto& ps : FindObjectsOfType<ParticleSystem>())
+                if (ps->IsActiveAndEnabled() && cam->Sees(ps->GetGameObject()))
+                    items.push_back({ps->SortingOrder(), ps->GetTransform().Position().z, nullptr, nullptr, ps.Get()});
             std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
                 if (a.order != b.order) return a.order < b.order;
                 return a.z > b.z;  // farther first
@@ -459,6 +510,10 @@ struct WindowBackend::Impl {
             for (const Item& item : items) {
                 if (item.quad) {
                     DrawQuad(*cam, *item.quad);
+                    continue;
+                }
+                if (item.particles) {
+                    DrawParticles(*cam, *item.particles);
                     continue;
                 }
                 SpriteRenderer& s = *item.sprite;

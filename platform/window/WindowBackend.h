@@ -2,7 +2,8 @@
 // The desktop backend: an SDL2 window that draws the frame and delivers input.
 //
 // Drawing, bottom first: the main camera's background; through every camera (lowest depth first) the world
-// sprites and quads by sorting order; then the canvas layers in draw order (see Canvas.h). An image shows its
+// sprites, quads and live particles (each as its system's sprite, with its text source's text) by sorting
+// order; then the canvas layers in draw order (see Canvas.h). An image shows its
 // sprite's pixels, or the picture file its texture key names (under the image folder), or else a box in its
 // colour labelled with the sprite's name. Text is drawn with the font file of the label (when it names a file
 // that exists) or the main font. Masks clip their children to their rectangle. Rotation of UI rectangles and

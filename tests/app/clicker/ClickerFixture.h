@@ -107,8 +107,19 @@ protected:
         Store().OnUpdateUserHome().Subscribe([model] {
             if (model->IsInHomeScene()) model->UpdateUserHome();
         }).AddTo(model);
+        Store().OnUpdateUserSkills().Subscribe([model] {
+            if (model->IsInHomeScene()) model->UpdateSkillState();
+        }).AddTo(model);
+        Store().OnUpdateUserItems().Subscribe([model] {
+            if (model->IsInHomeScene()) model->UpdateFriendState();
+        }).AddTo(model);
+        Store().OnUpdateUserClassmates().Subscribe([model] {
+            if (model->IsInHomeScene()) model->UpdateFriendState();
+        }).AddTo(model);
         Store().OnUpdateUserLevelItems().Subscribe([model] {
-            if (model->IsInHomeScene()) model->UpdateItemLv();
+            if (!model->IsInHomeScene()) return;
+            model->UpdateItemLv();
+            model->UpdateFriendState();
         }).AddTo(model);
         Store().OnUpdateUserMusics().Subscribe([model] {
             if (model->IsInHomeScene()) model->UpdateHasSongs();

@@ -54,6 +54,7 @@ TEST_F(ClickerModelLvUpTest, LevelUpsPayTheCurrentCostAndRefuseWhatTheyCannotDo)
         std::int32_t level = 1;      // the base level on the server
         double hearts = 0;           // the stock on the server
         std::vector<M::UserLevelItem> items = {};
+        std::function<void(DevServer::GameUser&)> seed = nullptr;  // more of the server's state
         std::function<void()> prepare = nullptr;  // after the start-up
         std::int32_t key = LvUpConst::BaseLvId;
         int presses = 1;
@@ -72,7 +73,12 @@ TEST_F(ClickerModelLvUpTest, LevelUpsPayTheCurrentCostAndRefuseWhatTheyCannotDo)
          .shown = {3, 9999, 15, false}, .stock = 0},
         {.what = "the highest level", .hearts = 1e9, .items = {LevelItem(30001, 20)}, .key = 30001,
          .lastResult = false, .shown = {20, 20, -1, false}, .stock = 1e9},
-        {.what = "level 0 (not unlocked)", .hearts = 1e9, .key = 21001, .lastResult = false,
+        {.what = "level 0 (not unlocked)", .hearts = 1e9,
+         .seed = [](DevServer::GameUser& user) {
+             for (auto& skill : user.Skills)
+                 if (skill.SkillId == 21001) skill.Level = 0;
+         },
+         .key = 21001, .lastResult = false,
          .shown = {0, 99, -1, false}, .stock = 1e9},
         {.what = "an unknown cost table costs nothing", .hearts = 50,
          .prepare = [this] { Model().SetSkillLv(21003, 1); }, .key = 21003,
@@ -103,6 +109,7 @@ TEST_F(ClickerModelLvUpTest, LevelUpsPayTheCurrentCostAndRefuseWhatTheyCannotDo)
             user.Home.Level = c.level;
             user.Home.HeartCount = c.hearts;
             user.LevelItems = c.items;
+            if (c.seed) c.seed(user);
         });
         ASSERT_TRUE(StartModel());
         Model().DebugAutoToZero();  // the stock moves only by the case's own steps

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/UiBuild.h"
@@ -124,6 +125,78 @@ TEST_F(WindowBackendTest, DrawsTheWidgetTreeLikeTheGoldenImage) {
         }
     }
     EXPECT_LE(differing, w * h / 200) << "worst channel difference " << worst << "; the frame is at " << actualPath;
+}
+
+// Pixels of a captured frame (RGBA rows from the top) in the screen's coordinates (origin lower left).
+struct Frame {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    Color At(int x, int y) const {
+        const size_t i = (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, px[i + 3] / 255.0f};
+    }
+    // Pixels in the box around (x, y) that differ from the background colour.
+    int Marked(int x, int y, int radius, Color background) const {
+        int n = 0;
+        for (int yy = y - radius; yy <= y + radius; ++yy)
+            for (int xx = x - radius; xx <= x + radius; ++xx) {
+                const Color c = At(xx, yy);
+                if (std::fabs(c.r - background.r) + std::fabs(c.g - background.g) + std::fabs(c.b - background.b) > 0.1f) ++n;
+            }
+        return n;
+    }
+};
+
+TEST_F(WindowBackendTest, LiveParticlesAreDrawnThroughTheCamerasThatSeeTheirLayerAndFadeAway) {
+    SetFrameStep(0.1);
+    auto cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->SetOrthographicSize(0.8f);  // 100 pixels per unit; the world origin at the frame's centre (120, 80)
+    const Color background{0, 0, 0, 1};
+    cam->SetBackgroundColor(background);
+    auto go = GameObject::Create("Sparks");
+    go->SetLayer(8);
+    auto ps = go->AddComponent<ParticleSystem>();
+    ps->SetStartLifetime(1.0f);
+    ps->SetStartSpeed(0);
+    ps->SetStartSize(0.2f);
+    ps->SetStartColor({1, 0, 0, 1});
+    auto capture = [&] {
+        Frame f;
+        f.px = backend->Capture(f.w, f.h);
+        return f;
+    };
+    ps->Emit(1);
+    Step();
+    Frame f = capture();
+    EXPECT_GT(f.At(120, 80).r, 0.8f);
+    EXPECT_LT(f.At(120, 80).g, 0.1f);
+    EXPECT_EQ(f.Marked(60, 80, 5, background), 0);
+
+    cam->SetCullingMask(~(1 << 8));  // a camera that does not see layer 8 draws none of it
+    EXPECT_EQ(capture().Marked(120, 80, 12, background), 0);
+    cam->SetCullingMask(-1);
+    go->SetActive(false);  // neither does a hidden system
+    EXPECT_EQ(capture().Marked(120, 80, 12, background), 0);
+    go->SetActive(true);
+    Step(4);  // half-way through its life the particle is fading
+    const float faded = capture().At(120, 80).r;
+    EXPECT_GT(faded, 0.2f);
+    EXPECT_LT(faded, 0.75f);
+    Step(6);
+    EXPECT_EQ(capture().Marked(120, 80, 12, background), 0);
+
+    // A number particle shows the current text of its source at each live particle, without a square.
+    if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    auto canvas = UI::MakeCanvas("Hidden");
+    auto label = UI::MakeText(canvas, "PowerText", UI::Place::Center(10, 10), "+128", 24, Color::White());
+    label->GetGameObject().SetActive(false);
+    ps->SetTextSource(label);
+    ps->SetStartColor({0, 0, 1, 1});
+    ps->Emit(1);
+    Step();
+    f = capture();
+    EXPECT_GT(f.Marked(120, 80, 20, background), 20);
+    EXPECT_LT(f.At(120, 80).b - f.At(120, 80).r, 0.5f);  // the text's white, no blue square
 }
 
 TEST_F(WindowBackendTest, MouseAndTouchBecomePointersWithTheOriginAtTheLowerLeft) {
