@@ -13,6 +13,7 @@
 #include "platform/tasks/Task.h"
 #include "platform/engine/PlayerLoop.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/PngBytes.h"
 
 namespace AssetTest {
 
@@ -77,23 +78,7 @@ private:
     std::map<std::string, int> _hits;
 };
 
-// A PNG signature and IHDR chunk of the given size, then IEND (enough for the size reader).
-inline std::string PngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string s("\x89PNG\r\n\x1a\n", 8);
-    auto be = [&s](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xff));
-    };
-    be(13);
-    s += "IHDR";
-    be(width);
-    be(height);
-    s += std::string("\x08\x06\x00\x00\x00", 5);
-    be(0);
-    be(0);
-    s += "IEND";
-    be(0);
-    return s;
-}
+using TestSupport::PngHeader;
 
 struct BundleSpec {
     std::string name, file, content;

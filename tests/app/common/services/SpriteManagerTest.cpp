@@ -13,21 +13,12 @@
 #include "platform/engine/Application.h"
 #include "tests/app/master/MasterTestSupport.h"
 #include "tests/app/wiring/MasterWiringScope.h"
+#include "tests/support/PngBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string PngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string s("\x89PNG\r\n\x1a\n", 8);
-    auto be = [&s](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xff));
-    };
-    be(13);
-    s += "IHDR";
-    be(width);
-    be(height);
-    return s + std::string("\x08\x06\x00\x00\x00\0\0\0\0", 9);
-}
+using TestSupport::PngHeader;
 }  // namespace
 
 class SpriteManagerTest : public MasterTest::MasterFixture {
