@@ -230,9 +230,10 @@ Tasks::Task<void> FetchLocation(std::vector<std::shared_ptr<const BundleInfo>> m
     for (const auto& bundle : missing) {
         std::error_code ec;
         fs::create_directories(fs::path(bundle->CachePath()).parent_path(), ec);
+        // Below 1 until the operation is done: 1 means finished, whatever the outcome.
         std::function<void(std::int64_t)> received = [percent, &done, total](std::int64_t bytes) {
             if (total > 0)
-                *percent = std::min(1.0f, static_cast<float>(static_cast<double>(done + bytes) / static_cast<double>(total)));
+                *percent = std::min(0.99f, static_cast<float>(static_cast<double>(done + bytes) / static_cast<double>(total)));
         };
         co_await DownloadOnce(bundle, received);
         done += bundle->Size;

@@ -25,7 +25,7 @@ enum class OperationStatus { None, Succeeded, Failed };
 // fault: a failed transfer or a file that does not match the catalog ends as Failed with the error's text.
 class DownloadOperation {
 public:
-    // 0 to 1 over the bytes to fetch; 1 once the operation is done, whatever its outcome.
+    // 0 up to 0.99 over the bytes fetched; 1 exactly when the operation is done, whatever its outcome.
     float PercentComplete() const { return *_percent; }
     OperationStatus Status() const { return _status; }
     bool IsDone() const { return _done; }

@@ -21,6 +21,7 @@
 #include "platform/crypto/Encoding.h"
 #include "platform/crypto/Hash.h"
 #include "platform/crypto/Random.h"
+#include "framework/FrameworkSettings.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/mastertool/MasterTool.h"
 
@@ -359,4 +360,17 @@ TEST(DevServerProcessTest, TheExecutableServesTheBuildsSampleContentAtTheAddress
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body, FileText(std::filesystem::path(DEVSERVER_SAMPLE_CONTENT) / "ExternalSounds/catalog_externals_sounds.csv"));
+}
+
+// The client's default profile (a run's scripts/run.sh) talks to this server: same secret, key and encryption.
+TEST(DevServerSettingsTest, TheClientsDefaultProfileSpeaksTheServersSecretAndKey) {
+    const auto server = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    const std::string text = FileText("content/settings/FrameworkSettings.json");
+    ASSERT_FALSE(text.empty());
+    const auto client = Orvane::FrameworkSettings::Parse(text);
+    ASSERT_TRUE(client && client->CurrentProfile);
+    EXPECT_EQ(client->CurrentProfile->HashSecret, server.HashSecret.Value());
+    EXPECT_EQ(client->CurrentProfile->CryptoCommonKey, server.CryptoCommonKey.Value());
+    EXPECT_EQ(client->CurrentProfile->RequestEncryption, server.RequestEncryption);
+    EXPECT_EQ(client->CurrentProfile->BaseUri.rfind("http://127.0.0.1:", 0), 0u) << client->CurrentProfile->BaseUri;
 }
