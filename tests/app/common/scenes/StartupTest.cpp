@@ -17,6 +17,7 @@
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/title/TitleSetup.h"
+#include "app/title/logo/LogoPresenter.h"
 #include "framework/Events.h"
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
@@ -102,6 +103,7 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     Settle();
     EXPECT_EQ(SceneBase::CurrentSceneName(), "Logo");
     EXPECT_TRUE(Orvane::Events::GetReference<SceneFadePresenter>());
+    EXPECT_TRUE(Orvane::Events::GetReference<LogoPresenter>()) << "the title area's logo screen";
     // The services survive the first change.
     auto sound = SoundManager::Instance();
     SceneManager::Instance()->ChangeScene(Scene::Title, true);

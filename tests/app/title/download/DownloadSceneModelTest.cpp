@@ -250,6 +250,33 @@ TEST_F(DownloadSceneModelTest, TheRateRules) {
     EXPECT_EQ(_model->GetProgressRate(), 1.0f) << "both parts succeeded";
 }
 
+// A planned record's own download, which the model itself does not use.
+TEST_F(DownloadSceneModelTest, ARecordsOwnDownloadFollowsItsStatus) {
+    std::filesystem::remove(_content / "AssetBundle/Android/bundles/texts.bundle");
+    PrepareServer();
+    Await(_model->Setup(Labels()));
+    ASSERT_EQ(Planned(), (std::vector<std::string>{"pictures", "shared", "texts"}));
+    const auto pictures = _model->DownloadDataList()[0];
+    auto first = pictures->StartDownload();
+    EXPECT_EQ(pictures->StatusType, StatusType::Donwload);
+    auto joined = pictures->StartDownload();  // a running download is waited for
+    EXPECT_TRUE(Await(first));
+    EXPECT_TRUE(Await(joined));
+    EXPECT_EQ(pictures->StatusType, StatusType::Success);
+    EXPECT_EQ(pictures->ProgressRate, 1.0f);
+    EXPECT_TRUE(pictures->Location->Data->IsCached());
+    auto again = pictures->StartDownload();
+    EXPECT_TRUE(again.IsCompleted() && again.GetResult()) << "done before: true at once";
+
+    const auto texts = _model->DownloadDataList()[2];
+    EXPECT_FALSE(Await(texts->StartDownload()));
+    EXPECT_EQ(texts->StatusType, StatusType::Failed);
+    std::filesystem::copy(std::filesystem::path(TITLE_TEST_ASSET_HOST) / "AssetBundle/Android/bundles/texts.bundle",
+                          _content / "AssetBundle/Android/bundles/texts.bundle");
+    EXPECT_TRUE(Await(texts->StartDownload())) << "a failed record downloads again";
+    EXPECT_EQ(texts->StatusType, StatusType::Success);
+}
+
 TEST(DownloadSizeStringTest, TheSizeTextOfAByteCount) {
     struct Case {
         std::int64_t bytes;
