@@ -18,63 +18,63 @@ namespace fs = std::filesystem;
 
 namespace ContentTool {
 
-struct ToneSpec {
+struct ToneSource {
     double Hz = 0;
     std::int32_t Ms = 0;
 };
-JSON_FORMATTER(ToneSpec, ("Hz", Hz), ("Ms", Ms))
+JSON_FORMATTER(ToneSource, ("Hz", Hz), ("Ms", Ms))
 
-struct CueSpec {
+struct CueSource {
     std::string Name;
     bool Streamed = false;
-    std::vector<ToneSpec> Tones;
+    std::vector<ToneSource> Tones;
 };
-JSON_FORMATTER(CueSpec, ("Name", Name), ("Streamed", Streamed), ("Tones", Tones))
+JSON_FORMATTER(CueSource, ("Name", Name), ("Streamed", Streamed), ("Tones", Tones))
 
-struct CueSheetSpec {
+struct CueSheetSource {
     std::string Name;
-    std::vector<CueSpec> Cues;
+    std::vector<CueSource> Cues;
 };
-JSON_FORMATTER(CueSheetSpec, ("Name", Name), ("Cues", Cues))
+JSON_FORMATTER(CueSheetSource, ("Name", Name), ("Cues", Cues))
 
-struct SoundSpec {
+struct SoundSource {
     std::int32_t SampleRate = 22050;
-    std::vector<CueSheetSpec> CueSheets;
+    std::vector<CueSheetSource> CueSheets;
 };
-JSON_FORMATTER(SoundSpec, ("SampleRate", SampleRate), ("CueSheets", CueSheets))
+JSON_FORMATTER(SoundSource, ("SampleRate", SampleRate), ("CueSheets", CueSheets))
 
-struct BundleSpec {
+struct BundleSource {
     std::string Name;
     std::string Source;
 };
-JSON_FORMATTER(BundleSpec, ("Name", Name), ("Source", Source))
+JSON_FORMATTER(BundleSource, ("Name", Name), ("Source", Source))
 
-struct AssetSpec {
+struct AssetSource {
     std::string Address;
     std::string Type;
     std::string Bundle;
     std::vector<std::string> Dependencies;
     std::vector<std::string> Labels;
 };
-JSON_FORMATTER(AssetSpec, ("Address", Address), ("Type", Type), ("Bundle", Bundle), ("Dependencies", Dependencies),
+JSON_FORMATTER(AssetSource, ("Address", Address), ("Type", Type), ("Bundle", Bundle), ("Dependencies", Dependencies),
                ("Labels", Labels))
 
-struct CatalogSpec {
-    std::vector<BundleSpec> Bundles;
-    std::vector<AssetSpec> Assets;
+struct CatalogSource {
+    std::vector<BundleSource> Bundles;
+    std::vector<AssetSource> Assets;
 };
-JSON_FORMATTER(CatalogSpec, ("Bundles", Bundles), ("Assets", Assets))
+JSON_FORMATTER(CatalogSource, ("Bundles", Bundles), ("Assets", Assets))
 
 namespace {
 
-struct SpecTable final : Json::TableResolver {
-    SpecTable() {
-        Add<ToneSpecFormatter>().Add<CueSpecFormatter>().Add<CueSheetSpecFormatter>().Add<SoundSpecFormatter>();
-        Add<BundleSpecFormatter>().Add<AssetSpecFormatter>().Add<CatalogSpecFormatter>();
+struct SourceTable final : Json::TableResolver {
+    SourceTable() {
+        Add<ToneSourceFormatter>().Add<CueSourceFormatter>().Add<CueSheetSourceFormatter>().Add<SoundSourceFormatter>();
+        Add<BundleSourceFormatter>().Add<AssetSourceFormatter>().Add<CatalogSourceFormatter>();
     }
 };
 const Json::IJsonFormatterResolver& Resolver() {
-    static const SpecTable table;
+    static const SourceTable table;
     static const Json::CompositeResolver chain({&table, &Json::BuiltinResolver::Instance()});
     return chain;
 }
@@ -106,10 +106,10 @@ std::string QuoteList(const std::vector<std::string>& items) {
 }
 
 // Signed 16-bit little-endian mono samples of the tones one after the other, each faded in and out over 5 ms.
-std::vector<std::uint8_t> Tones(const std::vector<ToneSpec>& tones, int sampleRate, std::int64_t& lengthMs) {
+std::vector<std::uint8_t> Tones(const std::vector<ToneSource>& tones, int sampleRate, std::int64_t& lengthMs) {
     std::vector<std::uint8_t> data;
     lengthMs = 0;
-    for (const ToneSpec& tone : tones) {
+    for (const ToneSource& tone : tones) {
         if (tone.Ms <= 0 || tone.Ms > 10000 || !(tone.Hz >= 0 && tone.Hz <= 20000))
             throw Sys::InvalidDataException("A tone needs 1 to 10000 ms and 0 to 20000 Hz.");
         const auto samples = static_cast<std::int64_t>(sampleRate) * tone.Ms / 1000;
@@ -132,17 +132,17 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
-void BuildCueSheets(const fs::path& spec, const fs::path& outFolder, const std::string& key) {
-    const auto sounds = Json::Deserialize<SoundSpec>(ReadText(spec), Resolver());
+void BuildCueSheets(const fs::path& description, const fs::path& outFolder, const std::string& key) {
+    const auto sounds = Json::Deserialize<SoundSource>(ReadText(description), Resolver());
     if (sounds.SampleRate < 8000 || sounds.SampleRate > 48000)
         throw Sys::InvalidDataException("The sample rate must be 8000 to 48000 Hz.");
     fs::create_directories(outFolder);
-    for (const CueSheetSpec& sheet : sounds.CueSheets) {
+    for (const CueSheetSource& sheet : sounds.CueSheets) {
         if (!Assets::IsSafeFileName(sheet.Name + ".acb"))
             throw Sys::InvalidDataException("Not a cue-sheet name: " + sheet.Name);
         std::vector<Audio::BankCue> cues;
         bool streamed = false;
-        for (const CueSpec& cue : sheet.Cues) {
+        for (const CueSource& cue : sheet.Cues) {
             Audio::BankCue bankCue;
             bankCue.name = cue.Name;
             bankCue.streamed = cue.Streamed;
@@ -177,11 +177,11 @@ void BuildSoundCatalog(const fs::path& folder) {
 
 void BuildAssetCatalog(const fs::path& authoring, const fs::path& outFolder, const std::string& catalogName,
                        const std::string& assetBundleVersion) {
-    const auto spec = Json::Deserialize<CatalogSpec>(ReadText(authoring), Resolver());
+    const auto source = Json::Deserialize<CatalogSource>(ReadText(authoring), Resolver());
     if (!Assets::IsSafeFileName(catalogName + ".json")) throw Sys::InvalidDataException("Not a catalog name: " + catalogName);
     std::set<std::string> bundleNames;
     std::string bundles;
-    for (const BundleSpec& bundle : spec.Bundles) {
+    for (const BundleSource& bundle : source.Bundles) {
         if (!Assets::IsSafeFileName(bundle.Name) || !bundleNames.insert(bundle.Name).second)
             throw Sys::InvalidDataException("Not a bundle name, or listed twice: " + bundle.Name);
         if (!Assets::IsSafeRelativePath(bundle.Source)) throw Sys::InvalidDataException("Not a relative source: " + bundle.Source);
@@ -198,7 +198,7 @@ void BuildAssetCatalog(const fs::path& authoring, const fs::path& outFolder, con
                    std::to_string(bytes.size()) + ", \"hash\": " + Quote(Crypto::Sha256Hex(bytes)) + "}";
     }
     std::string assets;
-    for (const AssetSpec& asset : spec.Assets) {
+    for (const AssetSource& asset : source.Assets) {
         if (!assets.empty()) assets += ",\n";
         assets += "    {\"address\": " + Quote(asset.Address) + ", \"type\": " + Quote(asset.Type) + ", \"bundle\": " +
                   Quote(asset.Bundle) + ", \"dependencies\": " + QuoteList(asset.Dependencies) + ", \"labels\": " +

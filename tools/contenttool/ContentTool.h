@@ -9,10 +9,10 @@
 
 namespace ContentTool {
 
-// Builds every cue sheet of the spec (JSON: SampleRate, CueSheets [{Name, Cues [{Name, Streamed, Tones [{Hz, Ms}]}]}])
+// Builds every cue sheet of the description (JSON: SampleRate, CueSheets [{Name, Cues [{Name, Streamed, Tones [{Hz, Ms}]}]}])
 // into outFolder as <Name>.acb and, when a cue is streamed, <Name>.awb. A non-empty key enciphers the audio.
-// Throws Sys::InvalidDataException for a spec that breaks these rules.
-void BuildCueSheets(const std::filesystem::path& spec, const std::filesystem::path& outFolder, const std::string& key);
+// Throws Sys::InvalidDataException for a description that breaks these rules.
+void BuildCueSheets(const std::filesystem::path& description, const std::filesystem::path& outFolder, const std::string& key);
 
 // Writes the sound catalog of a folder (every .acb and .awb file in it, by name): "catalog_externals_sounds.csv"
 // with a header line and "name,size,tag" lines (tag: the first 16 hex digits of the file's SHA-256), and

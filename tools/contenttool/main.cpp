@@ -1,6 +1,6 @@
 // contenttool: builds the sample content the client runs with from readable sources.
 //
-//   contenttool cuesheets SPEC.json OUT_DIR [--key-file KEY]  cue sheets of tones (enciphered with the key file's
+//   contenttool cuesheets SOUNDS.json OUT_DIR [--key-file KEY]  cue sheets of tones (enciphered with the key file's
 //                                                            first line)
 //   contenttool sound-catalog DIR                            the sound catalog and its hash file of a folder
 //   contenttool assets AUTHORING.json OUT_DIR --catalog-key K the asset catalog of this app version for the
@@ -20,7 +20,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage:\n"
-                 "  contenttool cuesheets SPEC.json OUT_DIR [--key-file KEY_FILE]\n"
+                 "  contenttool cuesheets SOUNDS.json OUT_DIR [--key-file KEY_FILE]\n"
                  "  contenttool sound-catalog DIR\n"
                  "  contenttool assets AUTHORING.json OUT_DIR --catalog-key KEY\n";
     return 2;
