@@ -1,5 +1,7 @@
 // The client program: registers the app's templates, scenes and start-up hooks, boots the logo scene and runs
-// the frame loop.
+// the frame loop. It reads the shipped data of its build (the build's streaming folder: local texts, cue sheets)
+// and the settings folder of the source tree (content/settings: the server profiles, the audio key); the
+// persistent data stay in the user's data folder.
 //   client [--headless] [--frames N] [--scenes Title,Home,...]
 // --frames N runs N frames and exits 0; without it the loop runs until the process is asked to quit.
 // --scenes changes to each listed scene in turn, each once the scene before it is ready.
@@ -22,6 +24,8 @@
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/SceneConst.h"
 #include "app/common/scenes/SceneManager.h"
+#include "app/common/state/VersionConst.h"
+#include "app/title/TitleSetup.h"
 #include "app/wiring/AccountWiring.h"
 #include "app/wiring/MasterWiring.h"
 #include "app/wiring/NetworkWiring.h"
@@ -35,6 +39,8 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Attribution.h"
 #include "platform/services/HeadlessAttribution.h"
+#include "platform/services/HeadlessPush.h"
+#include "platform/services/Push.h"
 #include "platform/services/PlaceholderAdNetwork.h"
 #include "platform/window/WindowBackend.h"
 
@@ -118,13 +124,18 @@ int main(int argc, char** argv) {
     // stand-in writes what it is asked to the console.
     if (backend) Services::AdNetwork::SetBackend(std::make_shared<Services::PlaceholderAdNetwork>());
     Services::Attribution::SetBackend(std::make_shared<Services::HeadlessAttribution>(true));
+    // The push service's stand-in answers its dependency check with 0 (available).
+    Services::Push::SetBackend(std::make_shared<Services::HeadlessPush>());
     if (!backend) backend = std::make_shared<LoopBackend>(!(headless && frames > 0));
     Engine::PlayerLoop::SetBackend(backend);
     Engine::PlayerLoop::SetClock(std::make_shared<Engine::WallClock>());
 
-    const std::filesystem::path content = std::filesystem::path(Engine::Application::StreamingAssetsPath()).parent_path();
+    // The engine's version names the asset catalog and the client-version header: the app's own.
+    Engine::Application::SetVersion(VersionConst::VersionAndroid);
+    Engine::Application::SetStreamingAssetsPath(CLIENT_SHIPPED_DATA_DIR);
+    const std::filesystem::path settings = CLIENT_SETTINGS_DIR;
     GeneratedResolver::Register();
-    AppSetup::Install((content / "settings" / "FrameworkSettings.json").string());
+    AppSetup::Install((settings / "FrameworkSettings.json").string(), {TitleSetup::Register});
     AdsSetup::RegisterTemplates();
     EffectTemplates::Register();
     SoundWiring::Install();

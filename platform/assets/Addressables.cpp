@@ -1,5 +1,6 @@
 #include "platform/assets/Addressables.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -206,6 +207,87 @@ Tasks::Task<void> Addressables::DownloadDependenciesAsync(std::vector<std::strin
         done += bundle->Size;
     }
     if (progress) progress(1.0f);
+}
+
+namespace {
+
+// The bundles one location needs: its own for a bundle location, its dependencies' for an asset location.
+std::vector<std::shared_ptr<const BundleInfo>> BundlesOfLocation(const ResourceLocation& location) {
+    std::vector<std::shared_ptr<const BundleInfo>> result;
+    std::set<const BundleInfo*> seen;
+    auto add = [&](const std::shared_ptr<const BundleInfo>& data) {
+        if (data && seen.insert(data.get()).second) result.push_back(data);
+    };
+    if (location.Kind == AssetKind::Bundle) add(location.Data);
+    for (const auto& dependency : location.Dependencies)
+        if (dependency) add(dependency->Data);
+    return result;
+}
+
+Tasks::Task<void> FetchLocation(std::vector<std::shared_ptr<const BundleInfo>> missing, std::int64_t total,
+                                std::shared_ptr<float> percent) {
+    std::int64_t done = 0;
+    for (const auto& bundle : missing) {
+        std::error_code ec;
+        fs::create_directories(fs::path(bundle->CachePath()).parent_path(), ec);
+        // Below 1 until the operation is done: 1 means finished, whatever the outcome.
+        std::function<void(std::int64_t)> received = [percent, &done, total](std::int64_t bytes) {
+            if (total > 0)
+                *percent = std::min(0.99f, static_cast<float>(static_cast<double>(done + bytes) / static_cast<double>(total)));
+        };
+        co_await DownloadOnce(bundle, received);
+        done += bundle->Size;
+    }
+}
+
+}  // namespace
+
+struct DownloadOperationAccess {
+    static void Finish(DownloadOperation& operation, OperationStatus status, std::string error) {
+        operation._status = status;
+        operation._error = std::move(error);
+        *operation._percent = 1.0f;
+        operation._done = true;
+    }
+    static std::shared_ptr<float> Percent(const DownloadOperation& operation) { return operation._percent; }
+};
+
+namespace {
+
+// The operation's body. The transfers run as a task of their own whose fault is read here (no co_await inside a
+// try block: g++ 12).
+Tasks::Task<void> RunLocationDownload(std::shared_ptr<DownloadOperation> operation, LocationPtr location) {
+    if (!location) {
+        DownloadOperationAccess::Finish(*operation, OperationStatus::Failed, "No location to download.");
+        co_return;
+    }
+    std::vector<std::shared_ptr<const BundleInfo>> missing;
+    std::int64_t total = 0;
+    for (auto& bundle : BundlesOfLocation(*location)) {
+        if (bundle->IsCached()) continue;
+        total += bundle->Size;
+        missing.push_back(std::move(bundle));
+    }
+    auto work = FetchLocation(std::move(missing), total, DownloadOperationAccess::Percent(*operation));
+    std::function<bool()> ended = [work] { return work.IsCompleted(); };
+    if (!work.IsCompleted()) co_await Tasks::WaitUntil(ended);
+    std::string error;
+    try {
+        work.GetResult();
+    } catch (const std::exception& e) {
+        error = e.what();
+        if (error.empty()) error = "The download failed.";
+    }
+    const OperationStatus status = error.empty() ? OperationStatus::Succeeded : OperationStatus::Failed;
+    DownloadOperationAccess::Finish(*operation, status, std::move(error));
+}
+
+}  // namespace
+
+std::shared_ptr<DownloadOperation> Addressables::DownloadLocationAsync(LocationPtr location) {
+    auto operation = std::make_shared<DownloadOperation>();
+    operation->_completion = RunLocationDownload(operation, std::move(location));
+    return operation;
 }
 
 Tasks::Task<std::shared_ptr<Engine::Asset>> Addressables::LoadAssetObjectAsync(std::string address) {

@@ -19,6 +19,30 @@
 
 namespace Assets {
 
+enum class OperationStatus { None, Succeeded, Failed };
+
+// The download of one location's bundles (Addressables::DownloadLocationAsync). Its outcome is a status, never a
+// fault: a failed transfer or a file that does not match the catalog ends as Failed with the error's text.
+class DownloadOperation {
+public:
+    // 0 up to 0.99 over the bytes fetched; 1 exactly when the operation is done, whatever its outcome.
+    float PercentComplete() const { return *_percent; }
+    OperationStatus Status() const { return _status; }
+    bool IsDone() const { return _done; }
+    const std::string& Error() const { return _error; }
+    // Completes (never faults) when the operation is done.
+    const Tasks::Task<void>& Completion() const { return _completion; }
+
+private:
+    friend class Addressables;
+    friend struct DownloadOperationAccess;
+    std::shared_ptr<float> _percent = std::make_shared<float>(0.0f);
+    OperationStatus _status = OperationStatus::None;
+    bool _done = false;
+    std::string _error;
+    Tasks::Task<void> _completion;
+};
+
 class Addressables {
 public:
     // <persistent data>/AssetCache, its catalog folder (no trailing separator) and its bundle folder.
@@ -51,6 +75,10 @@ public:
     // transfer, Sys::InvalidDataException for a file that does not match the catalog.
     static Tasks::Task<void> DownloadDependenciesAsync(std::vector<std::string> keys,
                                                        std::function<void(float)> progress = {});
+    // Downloads what one location needs: a bundle location its own bundle, an asset location the bundles it
+    // depends on (each missing bundle once; a bundle already in the cache costs nothing). Transfers of a bundle
+    // that another download is fetching are shared. Null location: Failed at once.
+    static std::shared_ptr<DownloadOperation> DownloadLocationAsync(LocationPtr location);
 
     // The asset at an address: its bundles are downloaded when missing, then the asset is made from its bundle's
     // bytes (sprite: a PNG picture; text: the text; template: the path of a registered template). Faults like

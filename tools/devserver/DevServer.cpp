@@ -113,6 +113,33 @@ const Json::IJsonFormatterResolver& CryptResolver() {
 
 std::string Quote(const std::string& text) { return Json::Serialize(std::string(text), Json::BuiltinResolver::Instance()); }
 
+// A path of the asset host: plain segments separated by "/".
+bool IsPlainRelativePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    for (char c : path)
+        if (c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Served files are small sample content; anything larger is refused rather than read whole.
+constexpr std::uintmax_t MaxServedFileBytes = 256u << 20;
+
+const char* ContentType(const std::string& path) {
+    auto ends = [&path](std::string_view suffix) {
+        return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    if (ends(".json") || ends(".hash")) return "application/json";
+    if (ends(".txt") || ends(".csv")) return "text/plain; charset=utf-8";
+    return "application/octet-stream";
+}
+
 }  // namespace
 
 struct Server::Impl {
@@ -124,6 +151,7 @@ struct Server::Impl {
 
     DevServerSettings settings;
     std::string folder;
+    int port = 0;
     httplib::Server http;
     std::thread thread;
     mutable std::mutex mutex;
@@ -227,6 +255,43 @@ struct Server::Impl {
             return;
         }
         res.set_content(body, type);
+    }
+
+    std::string AssetHost() const { return "http://127.0.0.1:" + std::to_string(port) + "/assets"; }
+
+    // GET /assets/<path>: a file of the content folder.
+    void ServeContent(const httplib::Request& req, httplib::Response& res) {
+        constexpr std::string_view prefix = "/assets/";
+        const std::string_view path = std::string_view(req.path).substr(std::min(prefix.size(), req.path.size()));
+        if (req.path.rfind(prefix, 0) != 0 || !IsPlainRelativePath(path)) {
+            res.status = 400;
+            res.set_content("not a plain relative path", "text/plain");
+            return;
+        }
+        if (settings.ContentFolder.IsNullOrEmpty()) {
+            res.status = 404;
+            return;
+        }
+        std::filesystem::path root(settings.ContentFolder.Value());
+        if (root.is_relative()) root = std::filesystem::path(folder) / root;
+        const std::filesystem::path file = root / std::string(path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            res.status = 404;
+            return;
+        }
+        const auto size = std::filesystem::file_size(file, ec);
+        if (ec || size > MaxServedFileBytes) {
+            res.status = 500;
+            return;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+            res.status = 500;
+            return;
+        }
+        res.set_content(std::move(bytes), ContentType(file.string()));
     }
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
@@ -358,10 +423,14 @@ Server::Server(DevServerSettings settings, std::string settingsFolder) : _impl(s
     _impl->http.set_payload_max_length(static_cast<std::size_t>(_impl->settings.MaxRequestBytes));
     Impl* impl = _impl.get();
     _impl->http.Post(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
+    _impl->http.Get(R"(/assets/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->ServeContent(req, res); });
 
     AddEndpoint("/app/get_server_info", [impl](const Request&) {
-        const auto& info = impl->settings.ServerInfo;
-        return Answer::Ok(info ? Json::Serialize(info, Resolver()) : std::string("{}"));
+        if (!impl->settings.ServerInfo) return Answer::Ok("{}");
+        auto info = std::make_shared<::Server::Models::GetServerInfoResponse>(*impl->settings.ServerInfo);
+        if (info->AssetBundleHostname.IsNullOrEmpty()) info->AssetBundleHostname = impl->AssetHost();
+        if (info->ResourcesHostname.IsNullOrEmpty()) info->ResourcesHostname = impl->AssetHost();
+        return Answer::Ok(Json::Serialize(info, Resolver()));
     });
     AddEndpoint("/app/make_session", [impl](const Request&) {
         ::Server::Models::MakeSessionResponse session;
@@ -403,6 +472,7 @@ void Server::Start(int port) {
     if (port == 0) _port = _impl->http.bind_to_any_port("127.0.0.1");
     else _port = _impl->http.bind_to_port("127.0.0.1", port) ? port : -1;
     if (_port <= 0) throw Sys::IOException("The devserver could not bind a port on 127.0.0.1.");
+    _impl->port = _port;
     _impl->thread = std::thread([impl = _impl.get()] { impl->http.listen_after_bind(); });
     // stop() is lost until the server runs, so wait for it.
     for (int i = 0; i < 5000 && !_impl->http.is_running(); ++i)
@@ -413,6 +483,7 @@ void Server::Listen(int port, const std::function<void(int)>& onBound) {
     if (port == 0) _port = _impl->http.bind_to_any_port("127.0.0.1");
     else _port = _impl->http.bind_to_port("127.0.0.1", port) ? port : -1;
     if (_port <= 0) throw Sys::IOException("The devserver could not bind a port on 127.0.0.1.");
+    _impl->port = _port;
     if (onBound) onBound(_port);
     _impl->http.listen_after_bind();
 }
@@ -428,6 +499,8 @@ void Server::Stop() {
 }
 
 std::string Server::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+
+std::string Server::AssetHostUrl() const { return BaseUrl() + "/assets"; }
 
 void Server::InjectNext(const Fault& fault) {
     std::lock_guard lock(_impl->mutex);

@@ -9,6 +9,12 @@
 // "/app/get_master_data" (the archive named by the settings, as a binary answer). More are added with
 // AddEndpoint.
 //
+// The asset host: GET "/assets/<path>" answers the file at that path of the settings' ContentFolder. Only plain
+// relative paths are served (segments separated by "/", none empty, "." or "..", no backslash, colon or
+// control character): any other path is refused with 400, a missing file is 404. Unless the settings name
+// other hosts, the server information names this address ("http://127.0.0.1:<port>/assets") as the asset and
+// resources host.
+//
 // Faults for tests, each for the next protocol call (in order, one per call): a result code, a delay, a dropped
 // connection, a cut-off body, a stalled body, a malformed body, an HTTP status, a payload under a wrong key, a
 // "crypt" that is no Base64. They are queued in-process (InjectNext) or by POSTing JSON to the control endpoint
@@ -113,6 +119,8 @@ public:
     void Stop();
     int Port() const { return _port; }
     std::string BaseUrl() const;
+    // BaseUrl() + "/assets".
+    std::string AssetHostUrl() const;
 
     void InjectNext(const Fault& fault);
     void ClearFaults();

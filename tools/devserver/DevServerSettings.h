@@ -22,7 +22,12 @@ struct DevServerSettings {
     // The JSON file that keeps the game state across restarts (a relative path is taken from the settings file's
     // folder); null keeps it in memory only.
     Sys::NullableString StoreFile;
-    // The answer of "/app/get_server_info"; its master_crypto_key is the pass phrase of the served archive.
+    // The folder served over GET under "/assets/" (the asset host: catalogs, bundles, sound files); a relative path
+    // is taken from the settings file's folder; null serves nothing (the executable then serves the build's
+    // sample content, the build's assethost folder).
+    Sys::NullableString ContentFolder;
+    // The answer of "/app/get_server_info"; its master_crypto_key is the pass phrase of the served archive. A null
+    // or empty asset_bundle_hostname or resources_hostname is answered as the server's own "/assets" address.
     std::shared_ptr<::Server::Models::GetServerInfoResponse> ServerInfo;
     // Largest request body accepted, in bytes.
     std::int64_t MaxRequestBytes = 8 * 1024 * 1024;
@@ -44,6 +49,7 @@ JSON_FORMATTER(DevServerSettings,
     ("RequestEncryption", RequestEncryption),
     ("MasterDataArchive", MasterDataArchive),
     ("StoreFile", StoreFile),
+    ("ContentFolder", ContentFolder),
     ("ServerInfo", ServerInfo),
     ("MaxRequestBytes", MaxRequestBytes),
     ("MaxReceivedCalls", MaxReceivedCalls),

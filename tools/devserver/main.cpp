@@ -10,6 +10,9 @@
 //
 // With a StoreFile in the settings, the game state is loaded from it at the start and written back after every
 // change; a damaged store stops the start.
+//
+// The asset host ("/assets/...") serves the settings' ContentFolder, else the build's sample content (the
+// assethost folder of the build: the asset catalog, its bundles and the downloadable sound files).
 
 #include <pthread.h>
 
@@ -105,6 +108,11 @@ int main(int argc, char** argv) {
         pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
         DevServer::GameState game(std::move(archive.Tables));  // outlives the server that calls it
         if (!settings.StoreFile.IsNullOrEmpty()) game.UseStore(FromSettingsFolder(settings.StoreFile.Value(), base));
+#ifdef DEVSERVER_SAMPLE_CONTENT
+        if (settings.ContentFolder.IsNullOrEmpty() && std::filesystem::is_directory(DEVSERVER_SAMPLE_CONTENT))
+            settings.ContentFolder = std::string(DEVSERVER_SAMPLE_CONTENT);
+#endif
+        if (settings.ContentFolder.IsNullOrEmpty()) std::cerr << "devserver: no content folder; the asset host serves nothing\n";
         const bool served = !settings.MasterDataArchive.IsNullOrEmpty();
         DevServer::Server server(std::move(settings), base);
         game.Register(server);

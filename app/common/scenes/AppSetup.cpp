@@ -46,14 +46,17 @@ void AppSetup::RegisterScenes() {
         root->AddComponent<Orvane::SceneBase>()->_dontDestroy = true;
         BuildFade(*root);
     });
-    for (SceneConst::Scene scene : SceneConst::All()) {
-        Engine::SceneManager::RegisterScene(SceneConst::Name(scene), [scene](Engine::Scene&) {
-            auto root = Engine::GameObject::Create(SceneConst::Name(scene));
-            auto sceneBase = root->AddComponent<Orvane::SceneBase>();
-            if (scene == SceneConst::Scene::Logo) sceneBase->PreloadScenes = {Orvane::SceneObject(FadeSceneName)};
-            root->AddComponent<EmptyScenePresenter>()->_scene = scene;
-        });
-    }
+    for (SceneConst::Scene scene : SceneConst::All())
+        RegisterScene(scene, [scene](Engine::GameObject& root) { root.AddComponent<EmptyScenePresenter>()->_scene = scene; });
+}
+
+void AppSetup::RegisterScene(SceneConst::Scene scene, SceneContent content) {
+    Engine::SceneManager::RegisterScene(SceneConst::Name(scene), [scene, content = std::move(content)](Engine::Scene&) {
+        auto root = Engine::GameObject::Create(SceneConst::Name(scene));
+        auto sceneBase = root->AddComponent<Orvane::SceneBase>();
+        if (scene == SceneConst::Scene::Logo) sceneBase->PreloadScenes = {Orvane::SceneObject(FadeSceneName)};
+        if (content) content(*root);
+    });
 }
 
 void AppSetup::InstallResolverLookup() {
@@ -73,12 +76,14 @@ void AppSetup::InstallStartupHooks() {
     Engine::PlayerLoop::AddAfterSceneLoadHook([] { Orvane::OrvaneFramework::Init(); });
 }
 
-void AppSetup::Install(const std::string& settingsFile) {
+void AppSetup::Install(const std::string& settingsFile, std::initializer_list<AreaRegistration> areas) {
     Orvane::FrameworkSettings::RegisterLoader(settingsFile);
     // The audio decrypter key lives beside the framework settings.
     SoundSettings::RegisterLoader((std::filesystem::path(settingsFile).parent_path() / "sound.key").string());
     RegisterTemplates();
     RegisterScenes();
+    for (AreaRegistration area : areas)
+        if (area) area();
     InstallResolverLookup();
     InstallStartupHooks();
 }

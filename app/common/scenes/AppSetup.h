@@ -3,19 +3,31 @@
 // loader, the JSON resolver lookup and the two start-up hooks (the entry hook before the first scene, the
 // framework's after it).
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+
+#include "app/common/scenes/SceneConst.h"
+#include "platform/engine/GameObject.h"
 
 class AppSetup {
 public:
     static void RegisterTemplates();
     // The scene that holds the fade cover (root marked _dontDestroy), loaded by the logo scene.
     static constexpr const char* FadeSceneName = "SceneFade";
-    // Every scene of SceneConst is for now an empty screen: a root with its SceneBase and scene presenter; the
-    // logo scene lists the fade scene among its sub-scenes.
+    // What a screen area places under a scene's root (presenters, models, views, dialogs).
+    using SceneContent = std::function<void(Engine::GameObject& root)>;
+    // Registers the scene under its name: a root object named after it with its SceneBase (the logo scene lists
+    // the fade scene among its sub-scenes), then the content under the root.
+    static void RegisterScene(SceneConst::Scene scene, SceneContent content);
+    // Every scene of SceneConst as an empty screen (its root and an EmptyScenePresenter), and the fade scene.
     static void RegisterScenes();
     static void InstallStartupHooks();
     // Lets the framework's start-up find a JSON resolver class through the codec's class registry.
     static void InstallResolverLookup();
-    // All of the above, with the settings file read from settingsFile.
-    static void Install(const std::string& settingsFile);
+    // A screen area's registration (one per area, e.g. TitleSetup::Register): it replaces the empty screens of
+    // its scenes through RegisterScene and registers its templates.
+    using AreaRegistration = void (*)();
+    // All of the above, with the settings file read from settingsFile; then each area registers its screens.
+    static void Install(const std::string& settingsFile, std::initializer_list<AreaRegistration> areas = {});
 };

@@ -1,24 +1,23 @@
 #pragma once
-// The application information, fixed at creation: the build's platform, version text and build number.
+// The app's identity record sent to the game server: the platform number, the app version and the build number.
+// This build is the Android one: a new record holds Android, VersionConst::VersionAndroid and
+// VersionConst::BuildNumberAndroid.
 
 #include <cstdint>
 #include <string>
-
-#include "platform/engine/Application.h"
 
 enum class Platform : std::int32_t { iOS = 1, Android = 2 };
 
 class AppInfo {
 public:
-    // The running application's own values: iOS for an iPhone or macOS build, Android for every other build.
     AppInfo();
-    AppInfo(::Platform platform, std::string appVersion, std::int32_t buildNo);
-
-    static ::Platform PlatformOf(Engine::RuntimePlatform platform);
 
     ::Platform Platform() const { return _platform; }
+    void SetPlatform(::Platform platform) { _platform = platform; }
     const std::string& AppVersion() const { return _appVersion; }
+    void SetAppVersion(std::string appVersion) { _appVersion = std::move(appVersion); }
     std::int32_t BuildNo() const { return _buildNo; }
+    void SetBuildNo(std::int32_t buildNo) { _buildNo = buildNo; }
 
 private:
     ::Platform _platform;

@@ -70,10 +70,10 @@ TEST_F(BasicAPITest, ServerInfoIsStoredWhenTheHostNeedsNoSwitch) {
     EXPECT_TRUE(Orvane::Network::Api::SessionId.IsNull());
     EXPECT_EQ(Store().ServerInfo.MasterCryptoKey, "devserverMasterKey00000000000000");
     EXPECT_EQ(Orvane::Network::Api::BaseUri, _server->BaseUrl());
-    // The asset delivery learns its catalog key and host from the answer.
+    // The asset delivery learns its catalog key and host (the server's own asset host) from the answer.
     EXPECT_EQ(Orvane::AddressableAssets::AddressablesUtility::BuildNumber, "catalog");
-    EXPECT_EQ(Orvane::AddressableAssets::AddressablesUtility::RuntimeUrl, "http://127.0.0.1/assets");
-    EXPECT_TRUE(Log().Contains("AddressablesUtilityは以下を参照します <color=green>http://127.0.0.1/assets</color>"));
+    EXPECT_EQ(Orvane::AddressableAssets::AddressablesUtility::RuntimeUrl, _server->AssetHostUrl());
+    EXPECT_TRUE(Log().Contains("AddressablesUtilityは以下を参照します <color=green>" + _server->AssetHostUrl() + "</color>"));
     const auto received = _server->Received();
     ASSERT_EQ(received.size(), 1u);
     EXPECT_NE(received[0].Json.find("\"platform_id\":2"), std::string::npos);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 #include "platform/assets/AssetTypes.h"
 #include "platform/core/Exception.h"
 #include "platform/engine/Sprite.h"
+#include "platform/tasks/Awaitables.h"
 #include "tests/platform/assets/AssetHost.h"
 #include "tests/support/EngineFixture.h"
 
@@ -192,4 +197,92 @@ TEST_F(AddressablesTest, PngSizesAreReadFromTheHeaderOnly) {
     EXPECT_FALSE(Assets::ReadPngSize(std::vector<std::uint8_t>(huge.begin(), huge.end())));
     bytes[1] = 'X';
     EXPECT_FALSE(Assets::ReadPngSize(bytes));
+}
+
+// One location at a time: what the download screen plans are bundle locations, which a download by key cannot
+// fetch (a bundle location has no dependencies of its own).
+TEST_F(AddressablesTest, ALocationDownloadFetchesABundleLocationItselfAndAnAssetLocationItsDependencies) {
+    std::vector<Assets::LocationPtr> icon;
+    ASSERT_TRUE(Addressables::Locate("icon_11001", icon));
+    ASSERT_EQ(icon.size(), 1u);
+    ASSERT_EQ(icon[0]->Dependencies.size(), 2u);
+    const Assets::LocationPtr shared = icon[0]->Dependencies[1];
+    EXPECT_EQ(shared->PrimaryKey, "shared");
+    EXPECT_TRUE(shared->Dependencies.empty());
+    Pump(Addressables::DownloadDependenciesAsync({"shared"}));
+    EXPECT_EQ(_host.Hits("/b/shared.bundle"), 0) << "by key, a bundle location downloads nothing";
+
+    auto operation = Addressables::DownloadLocationAsync(shared);
+    EXPECT_FALSE(operation->IsDone());
+    EXPECT_EQ(operation->Status(), Assets::OperationStatus::None);
+    std::vector<float> seen;
+    for (int i = 0; i < 4000 && !operation->IsDone(); ++i) {
+        seen.push_back(operation->PercentComplete());
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_TRUE(operation->IsDone());
+    EXPECT_TRUE(operation->Completion().IsCompleted());
+    EXPECT_FALSE(operation->Completion().IsFaulted());
+    EXPECT_EQ(operation->Status(), Assets::OperationStatus::Succeeded);
+    EXPECT_EQ(operation->PercentComplete(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(_host.Hits("/b/shared.bundle"), 1);
+    EXPECT_EQ(_host.Hits("/b/icons.bundle"), 0) << "only the bundle of the location";
+    EXPECT_TRUE(shared->Data->IsCached());
+
+    // Cached: done at once, nothing fetched.
+    auto again = Addressables::DownloadLocationAsync(shared);
+    EXPECT_TRUE(again->IsDone());
+    EXPECT_EQ(again->Status(), Assets::OperationStatus::Succeeded);
+    EXPECT_EQ(_host.Hits("/b/shared.bundle"), 1);
+
+    // An asset location: the bundles it depends on that are missing.
+    auto asset = Addressables::DownloadLocationAsync(icon[0]);
+    Pump(asset->Completion());
+    EXPECT_EQ(asset->Status(), Assets::OperationStatus::Succeeded);
+    EXPECT_EQ(_host.Hits("/b/icons.bundle"), 1);
+    EXPECT_EQ(_host.Hits("/b/shared.bundle"), 1);
+    EXPECT_EQ(Addressables::GetDownloadSize({"icon_11001"}), 0);
+}
+
+TEST_F(AddressablesTest, TwoLocationDownloadsOfOneBundleShareOneTransfer) {
+    std::vector<Assets::LocationPtr> icon, story;
+    ASSERT_TRUE(Addressables::Locate("icon_11001", icon));
+    ASSERT_TRUE(Addressables::Locate("story_01", story));
+    auto first = Addressables::DownloadLocationAsync(icon[0]->Dependencies[1]);
+    auto second = Addressables::DownloadLocationAsync(story[0]->Dependencies[1]);
+    Pump(Tasks::WhenAll(std::vector<Tasks::Task<void>>{first->Completion(), second->Completion()}));
+    EXPECT_EQ(first->Status(), Assets::OperationStatus::Succeeded);
+    EXPECT_EQ(second->Status(), Assets::OperationStatus::Succeeded);
+    EXPECT_EQ(_host.Hits("/b/shared.bundle"), 1);
+}
+
+TEST_F(AddressablesTest, AFailedLocationDownloadIsAnOutcomeNotAnEscape) {
+    std::vector<Assets::LocationPtr> icon;
+    ASSERT_TRUE(Addressables::Locate("icon_11001", icon));
+    const Assets::LocationPtr bundle = icon[0]->Dependencies[0];
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* inError;
+    };
+    const Case cases[] = {
+        {"missing on the host", [&] { _host.Remove("/b/icons.bundle"); }, "404"},
+        {"cut off", [&] { _host.Put("/b/icons.bundle", _icon); _host.CutOff("/b/icons.bundle"); }, "ConnectionError"},
+        {"other bytes", [&] { _host.Put("/b/icons.bundle", PngHeader(65, 32)); }, "does not match"},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        auto operation = Addressables::DownloadLocationAsync(bundle);
+        Pump(operation->Completion());
+        EXPECT_FALSE(operation->Completion().IsFaulted()) << c.what;
+        EXPECT_EQ(operation->Status(), Assets::OperationStatus::Failed) << c.what;
+        EXPECT_EQ(operation->PercentComplete(), 1.0f) << c.what;
+        EXPECT_NE(operation->Error().find(c.inError), std::string::npos) << c.what << ": " << operation->Error();
+        EXPECT_FALSE(bundle->Data->IsCached()) << c.what;
+    }
+    auto none = Addressables::DownloadLocationAsync(nullptr);
+    EXPECT_TRUE(none->IsDone());
+    EXPECT_EQ(none->Status(), Assets::OperationStatus::Failed);
 }

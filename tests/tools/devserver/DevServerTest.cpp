@@ -21,6 +21,7 @@
 #include "platform/crypto/Encoding.h"
 #include "platform/crypto/Hash.h"
 #include "platform/crypto/Random.h"
+#include "framework/FrameworkSettings.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/mastertool/MasterTool.h"
 
@@ -273,4 +274,103 @@ TEST(DevServerBoundsTest, TheControlEndpointRefusesADelayOutOfBounds) {
     EXPECT_EQ(server.Control(R"({"delay_ms":2147483647})"), 400);
     EXPECT_EQ(server.Control(R"({"delay_ms":1})"), 200);
     EXPECT_EQ(server.Control(R"({"stall":true,"bad_crypt":true})"), 200);
+}
+
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// The asset host: the content folder over GET under /assets, plain relative paths only.
+TEST(DevServerContentTest, TheAssetHostServesTheContentFolderAndRefusesPathsThatLeaveIt) {
+    const std::filesystem::path content = DEVSERVER_SAMPLE_CONTENT;
+    const std::string catalog = "AssetBundle/Android/catalog_1.0.1_catalog.json";
+    ASSERT_TRUE(std::filesystem::exists(content / catalog)) << "the sample content is not built";
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    settings.ContentFolder = content.string();
+    PlainServer server(settings);
+    httplib::Client client("127.0.0.1", server.Server().Port());
+
+    for (const std::string& path : {catalog, std::string("AssetBundle/Android/catalog_1.0.1_catalog.hash"),
+                                   std::string("AssetBundle/Android/bundles/shared.bundle"),
+                                   std::string("AssetBundle/Android/bundles/pictures.bundle"),
+                                   std::string("ExternalSounds/catalog_externals_sounds_update.txt"),
+                                   std::string("ExternalSounds/CS_Voice_Common.awb")}) {
+        auto res = client.Get("/assets/" + path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_EQ(res->body, FileText(content / path)) << path;
+    }
+    auto res = client.Get("/assets/" + catalog);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    res = client.Get("/assets/AssetBundle/Android/catalog_9.9.9_catalog.json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    res = client.Get("/assets/AssetBundle");  // a folder is no file
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+
+    // A file beside the content folder, which no path may reach.
+    const auto outside = content.parent_path() / "content-road-outside.txt";
+    std::ofstream(outside, std::ios::binary) << "outside";
+    for (const std::string& path :
+         {std::string("/assets/../content-road-outside.txt"), std::string("/assets/AssetBundle/../../content-road-outside.txt"),
+          std::string("/assets/%2e%2e/content-road-outside.txt"), std::string("/assets/AssetBundle/./Android/x"),
+          std::string("/assets//etc/passwd"), std::string("/assets/"), std::string("/assets/a%5cb"),
+          std::string("/assets/c:/x")}) {
+        res = client.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 400) << path;
+        EXPECT_EQ(res->body.find("outside"), std::string::npos) << path;
+    }
+    std::filesystem::remove(outside);
+    // Protocol calls still need their POST.
+    EXPECT_NE(server.Call("/app/check_maintenance_state", "").find("\"result_code\":0"), std::string::npos);
+}
+
+TEST(DevServerContentTest, TheServerInformationNamesTheServersOwnAssetHostUnlessTheSettingsNameOne) {
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    ASSERT_TRUE(settings.ServerInfo);
+    EXPECT_TRUE(settings.ServerInfo->AssetBundleHostname.IsNull());
+    EXPECT_TRUE(settings.ServerInfo->ResourcesHostname.IsNull());
+    {
+        PlainServer server(settings);
+        const std::string answer = server.Call("/app/get_server_info", R"({"platform_id":2,"version":"1.0.1"})");
+        const std::string host = server.Server().AssetHostUrl();
+        EXPECT_EQ(host, "http://127.0.0.1:" + std::to_string(server.Server().Port()) + "/assets");
+        EXPECT_NE(answer.find("\"asset_bundle_hostname\":\"" + host + "\""), std::string::npos) << answer;
+        EXPECT_NE(answer.find("\"resources_hostname\":\"" + host + "\""), std::string::npos) << answer;
+        EXPECT_NE(answer.find("\"catalog_key\":\"catalog\""), std::string::npos) << answer;
+    }
+    settings.ServerInfo->AssetBundleHostname = "https://cdn.example.test/assets";
+    PlainServer named(settings);
+    const std::string answer = named.Call("/app/get_server_info", "{}");
+    EXPECT_NE(answer.find("\"asset_bundle_hostname\":\"https://cdn.example.test/assets\""), std::string::npos) << answer;
+}
+
+TEST(DevServerProcessTest, TheExecutableServesTheBuildsSampleContentAtTheAddressItNames) {
+    ChildServer child({DEVSERVER_EXECUTABLE, "--settings", DevServer::DevServerSettings::DefaultPath, "--port", "0"});
+    ASSERT_GT(child.Port(), 0);
+    httplib::Client client("127.0.0.1", child.Port());
+    auto res = client.Get("/assets/ExternalSounds/catalog_externals_sounds.csv");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, FileText(std::filesystem::path(DEVSERVER_SAMPLE_CONTENT) / "ExternalSounds/catalog_externals_sounds.csv"));
+}
+
+// The client's default profile (a run's scripts/run.sh) talks to this server: same secret, key and encryption.
+TEST(DevServerSettingsTest, TheClientsDefaultProfileSpeaksTheServersSecretAndKey) {
+    const auto server = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    const std::string text = FileText("content/settings/FrameworkSettings.json");
+    ASSERT_FALSE(text.empty());
+    const auto client = Orvane::FrameworkSettings::Parse(text);
+    ASSERT_TRUE(client && client->CurrentProfile);
+    EXPECT_EQ(client->CurrentProfile->HashSecret, server.HashSecret.Value());
+    EXPECT_EQ(client->CurrentProfile->CryptoCommonKey, server.CryptoCommonKey.Value());
+    EXPECT_EQ(client->CurrentProfile->RequestEncryption, server.RequestEncryption);
+    EXPECT_EQ(client->CurrentProfile->BaseUri.rfind("http://127.0.0.1:", 0), 0u) << client->CurrentProfile->BaseUri;
 }

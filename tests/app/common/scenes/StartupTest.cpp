@@ -16,6 +16,8 @@
 #include "app/common/services/SpriteManager.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/title/TitleSetup.h"
+#include "app/title/logo/LogoPresenter.h"
 #include "framework/Events.h"
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
@@ -27,24 +29,42 @@
 #include "platform/engine/Screen.h"
 #include "platform/services/HeadlessAttribution.h"
 #include "tests/support/EngineFixture.h"
+#include "tools/devserver/DevServer.h"
 
 using Orvane::SceneBase;
 using Scene = SceneConst::Scene;
 
-// The real start-up of the program on the headless engine.
+// The real start-up of the program on the headless engine, with the title area's screens and the build's
+// shipped data; the API client talks to a local game server of the test's own.
 class StartupTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         _bootInSetUp = false;
         EngineTest::SetUp();
         Engine::Input::SetMultiTouchEnabled(true);
-        AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
+        Engine::Application::SetStreamingAssetsPath(std::string(CLIENT_BINARY_DIR) + "/streaming");
+        _server = std::make_unique<DevServer::Server>(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath),
+                                                      Temp().Str());
+        _server->Start();
+        Install();
+    }
+    void Install() {
+        AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json", {TitleSetup::Register});
+        // After the framework's start-up has applied the profile.
+        Engine::PlayerLoop::AddAfterSceneLoadHook([this] {
+            _profileBaseUri = Orvane::Network::Api::BaseUri;
+            Orvane::Network::Api::BaseUri = _server->BaseUrl();
+        });
     }
     void TearDown() override {
         Orvane::Network::DateManager::Instance().Reset();
         Orvane::Network::ServerDateTime::Reset();
         EngineTest::TearDown();
+        _server.reset();
+        RuntimeData::Instance().ServerInfo = ServerInfoData{};
     }
+    std::unique_ptr<DevServer::Server> _server;
+    std::string _profileBaseUri;  // what the framework's start-up applied
     void Settle() {
         int quiet = 0;
         for (int i = 0; i < 120 && quiet < 3; ++i) {
@@ -79,10 +99,11 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     EXPECT_TRUE(SoundManager::Instance()->IsInitialize());
     EXPECT_EQ(RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.Value(), 1);  // the font service chose the first language
     EXPECT_EQ(GameInitializer::Instance()->Name(), "SingletonObject");
-    EXPECT_EQ(Orvane::Network::Api::BaseUri, "http://127.0.0.1:8080");
+    EXPECT_EQ(_profileBaseUri, "http://127.0.0.1:8080");
     Settle();
     EXPECT_EQ(SceneBase::CurrentSceneName(), "Logo");
     EXPECT_TRUE(Orvane::Events::GetReference<SceneFadePresenter>());
+    EXPECT_TRUE(Orvane::Events::GetReference<LogoPresenter>()) << "the title area's logo screen";
     // The services survive the first change.
     auto sound = SoundManager::Instance();
     SceneManager::Instance()->ChangeScene(Scene::Title, true);
@@ -239,7 +260,7 @@ TEST_F(StartupTest, TheGeneratedResolverBecomesTheDefaultAheadOfTheBuiltInOneWhe
     Engine::PlayerLoop::Shutdown();
 
     GeneratedResolver::Register();
-    AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
+    Install();
     Boot("Logo");
     EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "Use GeneratedResolver"));
     EXPECT_NE(&Json::DefaultResolver(), &Json::BuiltinResolver::Instance());

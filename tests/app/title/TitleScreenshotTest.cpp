@@ -1,0 +1,58 @@
+// Pictures of the title area's screens under the window backend's dummy video driver, saved as artefacts of the
+// build (artifacts/title/) for a person to look at; nothing compares them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/title/download/DownloadScenePresenter.h"
+#include "app/title/logo/LogoPresenter.h"
+#include "platform/window/WindowBackend.h"
+#include "tests/app/title/TitleFixture.h"
+
+namespace {
+
+class TitleScreenshotTest : public TitleTest::TitleFixture {
+protected:
+    void SetUp() override {
+        TitleFixture::SetUp();
+        SetFrameStep(0.25);
+        Engine::WindowOptions options;
+        options.headless = true;
+        _window = std::make_shared<Engine::WindowBackend>(options);
+        Engine::PlayerLoop::SetBackend(_window);
+        std::filesystem::create_directories(TITLE_TEST_ARTIFACTS);
+    }
+    void TearDown() override {
+        Engine::PlayerLoop::SetBackend(nullptr);
+        _window.reset();
+        TitleFixture::TearDown();
+    }
+    void Save(const std::string& name) {
+        const auto path = std::filesystem::path(TITLE_TEST_ARTIFACTS) / name;
+        _window->SaveScreenshot(path.string());
+        EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
+    }
+    std::shared_ptr<Engine::WindowBackend> _window;
+};
+
+TEST_F(TitleScreenshotTest, TheCautionPanelAndTheOverlayMidRun) {
+    BootProgram();
+    ASSERT_TRUE(RunUntil([] {
+        auto logo = Orvane::Events::GetReference<LogoPresenter>();
+        return logo && logo->CurrentStep() == static_cast<int>(LogoPresenter::Step::Caution);
+    }));
+    Step(2);  // the caution shown at full strength
+    Save("logo_caution.png");
+
+    // The title's download on a fresh data folder: a frame while it runs, with some files done.
+    SetFrameStep(1.0 / 60.0);
+    ASSERT_TRUE(RunUntil([] {
+        auto overlay = Orvane::Events::GetReference<DownloadScenePresenter>();
+        return overlay && overlay->_downloadSceneModel->IsDownload() && overlay->_downloadSceneModel->NumberDownloaded() > 0;
+    }));
+    Save("download_overlay.png");
+}
+
+}  // namespace
