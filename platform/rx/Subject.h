@@ -108,6 +108,31 @@ struct SubjectCore {
     }
 };
 
+template <class T>
+struct ReplayCore : SubjectCore<T> {
+    explicit ReplayCore(std::size_t size) : bufferSize(size) {}
+    std::size_t bufferSize;
+    std::deque<T> history;
+    std::uint64_t pushed = 0;  // values pushed since creation; history holds the last history.size() of them
+};
+
+template <class T, class Key>
+struct KeyedReplayCore : SubjectCore<T> {
+    using KeySelector = std::function<Key(const T&)>;
+    explicit KeyedReplayCore(KeySelector selector) : keyOf(std::move(selector)) {}
+    KeySelector keyOf;
+    std::map<std::uint64_t, T> latest;    // push number -> value: the latest value of each key, oldest first
+    std::map<Key, std::uint64_t> pushOf;  // key -> push number of its latest value
+    std::uint64_t pushed = 0;
+
+    void Remember(const T& value) {
+        auto [entry, added] = pushOf.try_emplace(keyOf(value), 0);
+        if (!added) latest.erase(entry->second);
+        entry->second = ++pushed;
+        latest.emplace(pushed, value);
+    }
+};
+
 template <class Core, class T>
 Subscription Register(const std::shared_ptr<Core>& core, const Observer<T>& observer) {
     if (observer.IsStopped()) return Subscription();
@@ -118,18 +143,10 @@ Subscription Register(const std::shared_ptr<Core>& core, const Observer<T>& obse
     });
 }
 
-}  // namespace detail
-
-// Values pushed now go to the subscribers of now; nothing is replayed. After OnError or OnCompleted, pushes are
-// ignored and a new subscriber receives the final signal at once.
-template <class T>
-class Subject : public Observable<T> {
+// What every subject offers beside its own OnNext: the final signals and the subscriber queries, over its core.
+template <class T, class Core>
+class SubjectBase : public Observable<T> {
 public:
-    Subject() : Subject(std::make_shared<Core>()) {}
-
-    void OnNext(const T& value) {
-        if (!_core->stopped) _core->observers.Emit(value);
-    }
     void OnError(std::exception_ptr error) { _core->OnError(std::move(error)); }
     template <class E>
         requires std::derived_from<E, std::exception>
@@ -142,25 +159,44 @@ public:
     int ObserverCount() const { return _core->observers.Count(); }
     bool IsStopped() const { return _core->stopped; }
 
+protected:
+    SubjectBase(std::shared_ptr<Core> core, typename Observable<T>::SubscribeFn subscribe)
+        : Observable<T>(std::move(subscribe)), _core(std::move(core)) {}
+
+    std::shared_ptr<Core> _core;
+};
+
+}  // namespace detail
+
+// Values pushed now go to the subscribers of now; nothing is replayed. After OnError or OnCompleted, pushes are
+// ignored and a new subscriber receives the final signal at once.
+template <class T>
+class Subject : public detail::SubjectBase<T, detail::SubjectCore<T>> {
+public:
+    Subject() : Subject(std::make_shared<Core>()) {}
+
+    void OnNext(const T& value) {
+        if (!_core->stopped) _core->observers.Emit(value);
+    }
+
 private:
     using Core = detail::SubjectCore<T>;
+    using Base = detail::SubjectBase<T, Core>;
+    using Base::_core;
     explicit Subject(std::shared_ptr<Core> core)
-        : Observable<T>([weak = std::weak_ptr<Core>(core)](const Observer<T>& observer) {
+        : Base(core, [weak = std::weak_ptr<Core>(core)](const Observer<T>& observer) {
               auto c = weak.lock();
               if (!c) return Subscription();
               if (c->SendFinal(observer)) return Subscription();
               return detail::Register(c, observer);
-          }),
-          _core(std::move(core)) {}
-
-    std::shared_ptr<Core> _core;
+          }) {}
 };
 
 // A subject that remembers: a new subscriber first receives the remembered values in order (synchronously, while
 // it subscribes; values pushed meanwhile included), then the live ones, and the final signal if there was one.
 // By default it remembers everything; with a buffer size, the last bufferSize values.
 template <class T>
-class ReplaySubject : public Observable<T> {
+class ReplaySubject : public detail::SubjectBase<T, detail::ReplayCore<T>> {
 public:
     static constexpr std::size_t Unbounded = std::numeric_limits<std::size_t>::max();
 
@@ -177,27 +213,13 @@ public:
         }
         _core->observers.Emit(value);
     }
-    void OnError(std::exception_ptr error) { _core->OnError(std::move(error)); }
-    template <class E>
-        requires std::derived_from<E, std::exception>
-    void OnError(const E& error) {
-        OnError(std::make_exception_ptr(error));
-    }
-    void OnCompleted() { _core->OnCompleted(); }
-
-    bool HasObservers() const { return _core->observers.Count() > 0; }
-    int ObserverCount() const { return _core->observers.Count(); }
-    bool IsStopped() const { return _core->stopped; }
     // Values a new subscriber would receive first.
     std::size_t BufferedCount() const { return _core->history.size(); }
 
 private:
-    struct Core : detail::SubjectCore<T> {
-        explicit Core(std::size_t size) : bufferSize(size) {}
-        std::size_t bufferSize;
-        std::deque<T> history;
-        std::uint64_t pushed = 0;  // values pushed since creation; history holds the last history.size() of them
-    };
+    using Core = detail::ReplayCore<T>;
+    using Base = detail::SubjectBase<T, Core>;
+    using Base::_core;
 
     static Subscription SubscribeTo(const std::shared_ptr<Core>& c, const Observer<T>& observer) {
         // Values pushed during the replay (by the subscriber itself) are caught up here before it goes live.
@@ -215,14 +237,11 @@ private:
     }
 
     explicit ReplaySubject(std::shared_ptr<Core> core)
-        : Observable<T>([weak = std::weak_ptr<Core>(core)](const Observer<T>& observer) {
+        : Base(core, [weak = std::weak_ptr<Core>(core)](const Observer<T>& observer) {
               auto c = weak.lock();
               if (!c) return Subscription();
               return SubscribeTo(c, observer);
-          }),
-          _core(std::move(core)) {}
-
-    std::shared_ptr<Core> _core;
+          }) {}
 };
 
 // A replaying subject that remembers only the latest value of each key (a button's id, a slot's number), for
@@ -230,9 +249,9 @@ private:
 // they were pushed, the last value pushed for every key (synchronously, while it subscribes; values pushed
 // meanwhile included), then the live ones, and the final signal if there was one. `keyOf` names a value's key.
 template <class T, class Key>
-class KeyedReplaySubject : public Observable<T> {
+class KeyedReplaySubject : public detail::SubjectBase<T, detail::KeyedReplayCore<T, Key>> {
 public:
-    using KeySelector = std::function<Key(const T&)>;
+    using KeySelector = typename detail::KeyedReplayCore<T, Key>::KeySelector;
 
     explicit KeyedReplaySubject(KeySelector keyOf) : KeyedReplaySubject(std::make_shared<Core>(std::move(keyOf))) {}
 
@@ -241,35 +260,13 @@ public:
         _core->Remember(value);
         _core->observers.Emit(value);
     }
-    void OnError(std::exception_ptr error) { _core->OnError(std::move(error)); }
-    template <class E>
-        requires std::derived_from<E, std::exception>
-    void OnError(const E& error) {
-        OnError(std::make_exception_ptr(error));
-    }
-    void OnCompleted() { _core->OnCompleted(); }
-
-    bool HasObservers() const { return _core->observers.Count() > 0; }
-    int ObserverCount() const { return _core->observers.Count(); }
-    bool IsStopped() const { return _core->stopped; }
     // Values a new subscriber would receive first: one per key.
     std::size_t BufferedCount() const { return _core->latest.size(); }
 
 private:
-    struct Core : detail::SubjectCore<T> {
-        explicit Core(KeySelector selector) : keyOf(std::move(selector)) {}
-        KeySelector keyOf;
-        std::map<std::uint64_t, T> latest;    // push number -> value: the latest value of each key, oldest first
-        std::map<Key, std::uint64_t> pushOf;  // key -> push number of its latest value
-        std::uint64_t pushed = 0;
-
-        void Remember(const T& value) {
-            auto [entry, added] = pushOf.try_emplace(keyOf(value), 0);
-            if (!added) latest.erase(entry->second);
-            entry->second = ++pushed;
-            latest.emplace(pushed, value);
-        }
-    };
+    using Core = detail::KeyedReplayCore<T, Key>;
+    using Base = detail::SubjectBase<T, Core>;
+    using Base::_core;
 
     static Subscription SubscribeTo(const std::shared_ptr<Core>& c, const Observer<T>& observer) {
         // Values pushed during the replay (by the subscriber itself) are caught up here before it goes live.
@@ -286,14 +283,11 @@ private:
     }
 
     explicit KeyedReplaySubject(std::shared_ptr<Core> core)
-        : Observable<T>([weak = std::weak_ptr<Core>(core)](const Observer<T>& observer) {
+        : Base(core, [weak = std::weak_ptr<Core>(core)](const Observer<T>& observer) {
               auto c = weak.lock();
               if (!c) return Subscription();
               return SubscribeTo(c, observer);
-          }),
-          _core(std::move(core)) {}
-
-    std::shared_ptr<Core> _core;
+          }) {}
 };
 
 }  // namespace Rx
