@@ -18,6 +18,10 @@ namespace Net {
 struct Transfers {
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> active;
+    // Easy handles of finished requests, reset and kept for the next ones (their options are cleared; the
+    // connections live in the multi handle's cache either way).
+    std::vector<CURL*> idle;
+    static constexpr std::size_t MaxIdle = 8;
     bool installed = false;
 
     static Transfers& Get() {
@@ -37,6 +41,22 @@ struct Transfers {
     void Add(const std::shared_ptr<WebRequest>& r) {
         active.emplace(static_cast<CURL*>(r->_curl), r);
         curl_multi_add_handle(multi, static_cast<CURL*>(r->_curl));
+    }
+
+    CURL* Acquire() {
+        if (idle.empty()) return curl_easy_init();
+        CURL* handle = idle.back();
+        idle.pop_back();
+        curl_easy_reset(handle);
+        return handle;
+    }
+
+    void Release(CURL* handle) {
+        if (idle.size() < MaxIdle) {
+            idle.push_back(handle);
+            return;
+        }
+        curl_easy_cleanup(handle);
     }
 
     void Remove(WebRequest& r) {
@@ -65,6 +85,8 @@ struct Transfers {
     void AbortAll() {
         auto all = active;
         for (auto& [handle, r] : all) r->Abort();
+        for (CURL* handle : idle) curl_easy_cleanup(handle);
+        idle.clear();
         curl_multi_cleanup(multi);
         multi = curl_multi_init();
     }
@@ -147,8 +169,9 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<std::u
 
 WebRequest::~WebRequest() {
     if (_curl) {
-        Transfers::Get().Remove(*this);
-        curl_easy_cleanup(static_cast<CURL*>(_curl));
+        Transfers& t = Transfers::Get();
+        t.Remove(*this);
+        t.Release(static_cast<CURL*>(_curl));
     }
     if (_headerList) curl_slist_free_all(static_cast<curl_slist*>(_headerList));
     if (_fileHandle) std::fclose(static_cast<FILE*>(_fileHandle));
@@ -275,7 +298,11 @@ void WebRequest::Send() {
             return;
         }
     }
-    CURL* c = curl_easy_init();
+    CURL* c = t.Acquire();
+    if (!c) {
+        Fail(Result::ConnectionError, "The transfer could not be set up.");
+        return;
+    }
     _curl = c;
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
