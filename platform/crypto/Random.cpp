@@ -57,6 +57,7 @@ thread_local Reserve reserve;
 }  // namespace
 
 void FillRandom(std::span<std::uint8_t> buffer) {
+    if (buffer.empty()) return;
     if (buffer.size() > MaxFromReserve || !WatchForks()) {
         Generate(buffer);
         return;
