@@ -293,40 +293,63 @@ void BM_BareCurlPostOfTheSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCurlPostOfTheSameBytes)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The goal as a ratio, the two measured in alternation (a machine whose load changes slows both alike): the
-// medians of each side and client_share = whole / bare - 1 (goal: at most 0.10).
-void BM_GoalClientShareOfACall(benchmark::State& state) {
-    TheLoopback();
-    QueueModel model;
-    BareCurl bare;
+// Medians of two ways of making the same call, measured in alternation (a machine whose load changes slows both
+// alike): the first's and the second's median in microseconds, and the first's share over the second.
+template <class First, class Second>
+void Alternate(benchmark::State& state, First first, Second second, const char* firstName, const char* secondName,
+               const char* shareName) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> whole, raw;
+    std::vector<double> a, b;
     const int firstFrame = Engine::Time::FrameCount();
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        const bool a = WholeCall(model);
+        const bool okA = first();
         const auto t1 = Clock::now();
-        const bool b = bare.Post();
+        const bool okB = second();
         const auto t2 = Clock::now();
-        if (!a || !b) {
+        if (!okA || !okB) {
             state.SkipWithError("a call failed");
             break;
         }
-        whole.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        raw.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        a.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        b.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    if (whole.empty()) return;
+    if (a.empty()) return;
     auto median = [](std::vector<double> v) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
         return v[v.size() / 2];
     };
-    const double w = median(whole), r = median(raw);
-    state.counters["whole_call_us"] = w;
-    state.counters["bare_curl_us"] = r;
-    state.counters["client_share"] = w / r - 1;
+    const double ma = median(a), mb = median(b);
+    state.counters[firstName] = ma;
+    state.counters[secondName] = mb;
+    state.counters[shareName] = ma / mb - 1;
     state.counters["frames_per_call"] =
-        static_cast<double>(Engine::Time::FrameCount() - firstFrame) / static_cast<double>(whole.size());
+        static_cast<double>(Engine::Time::FrameCount() - firstFrame) / static_cast<double>(a.size());
 }
+
+// The goal as a ratio: a whole call through the queue against the bare POST of the same bytes, in alternation,
+// client_share = whole / bare - 1 (goal: at most 0.10).
+void BM_GoalClientShareOfACall(benchmark::State& state) {
+    TheLoopback();
+    QueueModel model;
+    BareCurl bare;
+    Alternate(state, [&model] { return WholeCall(model); }, [&bare] { return bare.Post(); }, "whole_call_us",
+              "bare_curl_us", "client_share");
+}
+
+// Where the share goes: the transport alone (one WebRequest of the same bytes, advanced by the frames) against
+// the same bare POST, in alternation; transport_share = transport / bare - 1.
+void BM_TransportShareOfACall(benchmark::State& state) {
+    TheLoopback();
+    BareCurl bare;
+    const std::string json = Json::Serialize(InfoRequest());
+    const auto prepared =
+        Api::Prepare("/app/get_server_info", std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    Alternate(state, [&] { return WebRequestPost(bare, prepared); }, [&bare] { return bare.Post(); },
+              "transport_us", "bare_curl_us", "transport_share");
+}
+BENCHMARK(BM_TransportShareOfACall)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
 // The frame loop alone, as the call spins it while it waits (an empty scene, the transfers idle).
 void BM_EmptyFrame(benchmark::State& state) {
     TheLoopback();

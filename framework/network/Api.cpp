@@ -141,7 +141,7 @@ void Api::LogRequestFailure(std::string_view url, const std::exception_ptr& erro
     Sys::Debug::LogError("Request Parse Error " + std::string(url) + "\n" + text);
 }
 
-Tasks::Task<void> Api::Await(std::shared_ptr<Net::WebRequest> request) { co_await Net::SendAsync(std::move(request)); }
+Tasks::Task<void> Api::Await(std::shared_ptr<Net::WebRequest> request) { return Net::SendAsync(std::move(request)); }
 
 Tasks::Task<ApiResponse<Sys::Stream>> Api::PostBinaryRequest(std::string url, std::string savePath) {
     co_return co_await PostBinaryRequest(std::move(url), Bytes{}, std::move(savePath));

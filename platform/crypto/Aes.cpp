@@ -16,6 +16,16 @@ struct CipherCtxFree {
 };
 // Update() passes input to OpenSSL in pieces whose size fits its int lengths.
 constexpr std::size_t MaxPiece = 1u << 20;
+
+// The cipher is looked up once: naming it per transform makes OpenSSL search its providers every time.
+const EVP_CIPHER* Aes128Cbc() {
+    static const EVP_CIPHER* const cipher = [] {
+        const EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+        if (!fetched) ERR_clear_error();
+        return fetched ? fetched : EVP_aes_128_cbc();
+    }();
+    return cipher;
+}
 }  // namespace
 
 struct AesCbcTransform::Context {
@@ -30,7 +40,7 @@ AesCbcTransform::AesCbcTransform(CipherDirection direction, std::span<const std:
     _ctx->ctx.reset(EVP_CIPHER_CTX_new());
     if (!_ctx->ctx) throw std::bad_alloc();
     int enc = direction == CipherDirection::Encrypt ? 1 : 0;
-    if (EVP_CipherInit_ex2(_ctx->ctx.get(), EVP_aes_128_cbc(), key.data(), iv.data(), enc, nullptr) != 1) {
+    if (EVP_CipherInit_ex2(_ctx->ctx.get(), Aes128Cbc(), key.data(), iv.data(), enc, nullptr) != 1) {
         ERR_clear_error();
         throw Sys::SystemException("The AES cipher could not be initialised.");
     }

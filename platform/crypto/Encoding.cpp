@@ -9,52 +9,24 @@ namespace {
 
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Every byte's Base64 value (0 to 63); Invalid for anything else ('=' and white space included).
+constexpr std::uint8_t Invalid = 0xFF;
+struct DecodeTable {
+    std::uint8_t value[256];
+    constexpr DecodeTable() : value{} {
+        for (auto& v : value) v = Invalid;
+        for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(Alphabet[i])] = static_cast<std::uint8_t>(i);
+    }
+};
+constexpr DecodeTable Decode;
+
 int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
+    const std::uint8_t v = Decode.value[static_cast<unsigned char>(c)];
+    return v == Invalid ? -1 : v;
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-}  // namespace
-
-std::string Base64Encode(std::span<const std::uint8_t> data) {
-    std::string out;
-    out.reserve((data.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= data.size(); i += 3) {
-        std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        out.push_back(Alphabet[(v >> 18) & 63]);
-        out.push_back(Alphabet[(v >> 12) & 63]);
-        out.push_back(Alphabet[(v >> 6) & 63]);
-        out.push_back(Alphabet[v & 63]);
-    }
-    std::size_t rest = data.size() - i;
-    if (rest == 1) {
-        std::uint32_t v = data[i] << 16;
-        out.push_back(Alphabet[(v >> 18) & 63]);
-        out.push_back(Alphabet[(v >> 12) & 63]);
-        out += "==";
-    } else if (rest == 2) {
-        std::uint32_t v = (data[i] << 16) | (data[i + 1] << 8);
-        out.push_back(Alphabet[(v >> 18) & 63]);
-        out.push_back(Alphabet[(v >> 12) & 63]);
-        out.push_back(Alphabet[(v >> 6) & 63]);
-        out.push_back('=');
-    }
-    return out;
-}
-
-std::vector<std::uint8_t> Base64Decode(std::string_view text) {
+// The careful form: white space skipped, then the length, the padding and every character checked.
+void DecodeSlowly(std::string_view text, std::vector<std::uint8_t>& out) {
     std::string clean;
     clean.reserve(text.size());
     for (char c : text) {
@@ -65,8 +37,6 @@ std::vector<std::uint8_t> Base64Decode(std::string_view text) {
         throw Sys::FormatException("The input is not a valid Base-64 string: its length is not a multiple of 4.");
     std::size_t padding = 0;
     while (padding < 2 && padding < clean.size() && clean[clean.size() - 1 - padding] == '=') ++padding;
-    std::vector<std::uint8_t> out;
-    out.reserve(clean.size() / 4 * 3);
     std::uint32_t acc = 0;
     std::size_t bits = 0;
     for (std::size_t i = 0; i < clean.size() - padding; ++i) {
@@ -79,6 +49,59 @@ std::vector<std::uint8_t> Base64Decode(std::string_view text) {
             out.push_back(static_cast<std::uint8_t>((acc >> bits) & 0xFF));
         }
     }
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::string Base64Encode(std::span<const std::uint8_t> data) {
+    std::string out((data.size() + 2) / 3 * 4, '\0');
+    char* o = out.data();
+    const std::uint8_t* p = data.data();
+    const std::size_t whole = data.size() / 3 * 3;
+    for (std::size_t i = 0; i < whole; i += 3, o += 4) {
+        const std::uint32_t v = (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
+        o[0] = Alphabet[v >> 18];
+        o[1] = Alphabet[(v >> 12) & 63];
+        o[2] = Alphabet[(v >> 6) & 63];
+        o[3] = Alphabet[v & 63];
+    }
+    const std::size_t rest = data.size() - whole;
+    if (rest > 0) {
+        const std::uint32_t v = (std::uint32_t{p[whole]} << 16) | (rest == 2 ? std::uint32_t{p[whole + 1]} << 8 : 0u);
+        o[0] = Alphabet[v >> 18];
+        o[1] = Alphabet[(v >> 12) & 63];
+        o[2] = rest == 2 ? Alphabet[(v >> 6) & 63] : '=';
+        o[3] = '=';
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> Base64Decode(std::string_view text) {
+    // Whole groups of four plain alphabet characters are decoded straight; the first group holding anything
+    // else (padding, white space, a foreign character) hands the rest to the careful form, which gives the same
+    // bytes and the same errors as if it had read the whole text.
+    std::vector<std::uint8_t> out(text.size() / 4 * 3);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    std::uint8_t* o = out.data();
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4, o += 3) {
+        const std::uint32_t a = Decode.value[in[i]], b = Decode.value[in[i + 1]], c = Decode.value[in[i + 2]],
+                            d = Decode.value[in[i + 3]];
+        if ((a | b | c | d) & 0xC0) break;
+        const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+        o[0] = static_cast<std::uint8_t>(v >> 16);
+        o[1] = static_cast<std::uint8_t>(v >> 8);
+        o[2] = static_cast<std::uint8_t>(v);
+    }
+    out.resize(static_cast<std::size_t>(o - out.data()));
+    if (i < text.size()) DecodeSlowly(text.substr(i), out);
     return out;
 }
 

@@ -17,6 +17,15 @@ struct MdCtxFree {
     ERR_clear_error();
     throw Sys::SystemException("SHA-256 failed.");
 }
+// The digest is looked up once: naming it per hash makes OpenSSL search its providers every time.
+const EVP_MD* Sha256Md() {
+    static const EVP_MD* const digest = [] {
+        const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+        if (!fetched) ERR_clear_error();
+        return fetched ? fetched : EVP_sha256();
+    }();
+    return digest;
+}
 }  // namespace
 
 struct Sha256::Context {
@@ -26,7 +35,7 @@ struct Sha256::Context {
 Sha256::Sha256() : _ctx(std::make_unique<Context>()) {
     _ctx->ctx.reset(EVP_MD_CTX_new());
     if (!_ctx->ctx) throw std::bad_alloc();
-    if (EVP_DigestInit_ex2(_ctx->ctx.get(), EVP_sha256(), nullptr) != 1) Fail();
+    if (EVP_DigestInit_ex2(_ctx->ctx.get(), Sha256Md(), nullptr) != 1) Fail();
 }
 
 Sha256::~Sha256() = default;

@@ -18,6 +18,10 @@ namespace Net {
 struct Transfers {
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> active;
+    // Easy handles of finished requests, reset and kept for the next ones (their options are cleared; the
+    // connections live in the multi handle's cache either way).
+    std::vector<CURL*> idle;
+    static constexpr std::size_t MaxIdle = 8;
     bool installed = false;
 
     static Transfers& Get() {
@@ -37,6 +41,22 @@ struct Transfers {
     void Add(const std::shared_ptr<WebRequest>& r) {
         active.emplace(static_cast<CURL*>(r->_curl), r);
         curl_multi_add_handle(multi, static_cast<CURL*>(r->_curl));
+    }
+
+    CURL* Acquire() {
+        if (idle.empty()) return curl_easy_init();
+        CURL* handle = idle.back();
+        idle.pop_back();
+        curl_easy_reset(handle);
+        return handle;
+    }
+
+    void Release(CURL* handle) {
+        if (idle.size() < MaxIdle) {
+            idle.push_back(handle);
+            return;
+        }
+        curl_easy_cleanup(handle);
     }
 
     void Remove(WebRequest& r) {
@@ -65,6 +85,8 @@ struct Transfers {
     void AbortAll() {
         auto all = active;
         for (auto& [handle, r] : all) r->Abort();
+        for (CURL* handle : idle) curl_easy_cleanup(handle);
+        idle.clear();
         curl_multi_cleanup(multi);
         multi = curl_multi_init();
     }
@@ -117,6 +139,13 @@ Origin OriginOf(const std::string& url) {
     return origin;
 }
 
+// A header value without the blanks before it and the line end and spaces after it.
+std::string TrimmedValue(std::string_view value) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.remove_suffix(1);
+    return std::string(value);
+}
+
 }  // namespace
 
 RedirectHop ClassifyRedirect(const std::string& from, const std::string& to) {
@@ -147,8 +176,9 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<std::u
 
 WebRequest::~WebRequest() {
     if (_curl) {
-        Transfers::Get().Remove(*this);
-        curl_easy_cleanup(static_cast<CURL*>(_curl));
+        Transfers& t = Transfers::Get();
+        t.Remove(*this);
+        t.Release(static_cast<CURL*>(_curl));
     }
     if (_headerList) curl_slist_free_all(static_cast<curl_slist*>(_headerList));
     if (_fileHandle) std::fclose(static_cast<FILE*>(_fileHandle));
@@ -186,10 +216,18 @@ float WebRequest::DownloadProgress() const {
 }
 
 std::string WebRequest::GetResponseHeader(const std::string& name) const {
-    std::string lower = name;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    auto it = _responseHeaders.find(lower);
-    return it == _responseHeaders.end() ? std::string() : it->second;
+    // The last line of that name (any case) wins; its value without the blanks around it.
+    std::string value;
+    std::string_view rest(_responseHeaders);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos || !SameName(line.substr(0, colon), name)) continue;
+        value = TrimmedValue(line.substr(colon + 1));
+    }
+    return value;
 }
 
 size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
@@ -229,18 +267,14 @@ size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
 size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
     auto* r = static_cast<WebRequest*>(self);
     const size_t n = size * count;
-    std::string line(data, n);
-    auto colon = line.find(':');
-    if (colon != std::string::npos) {
-        std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::string value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.erase(value.begin());
-        while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) value.pop_back();
-        r->_responseHeaders[name] = value;
-        if (name == "content-length" && !r->IsRedirectStatus()) {
+    const std::string_view line(data, n);
+    const auto colon = line.find(':');
+    if (colon != std::string_view::npos) {
+        r->_responseHeaders.append(line);
+        if (r->_responseHeaders.back() != '\n') r->_responseHeaders.push_back('\n');
+        if (SameName(line.substr(0, colon), "content-length") && !r->IsRedirectStatus()) {
             try {
-                r->_expected = std::stoull(value);
+                r->_expected = std::stoull(TrimmedValue(line.substr(colon + 1)));
             } catch (...) {
                 r->_expected = 0;
             }
@@ -252,11 +286,15 @@ size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
             }
             if (r->_onLength && r->_expected > 0) r->_onLength(r->_expected);
         }
-    } else if (line.rfind("HTTP/", 0) == 0) {
+    } else if (line.starts_with("HTTP/")) {
         r->_responseHeaders.clear();  // a new response (after a 100-continue)
         r->_expected = 0;
         const auto space = line.find(' ');
-        r->_status = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+        r->_status = 0;
+        if (space != std::string_view::npos) {
+            const std::string status(line.substr(space + 1));
+            r->_status = std::strtol(status.c_str(), nullptr, 10);
+        }
     }
     return n;
 }
@@ -275,7 +313,11 @@ void WebRequest::Send() {
             return;
         }
     }
-    CURL* c = curl_easy_init();
+    CURL* c = t.Acquire();
+    if (!c) {
+        Fail(Result::ConnectionError, "The transfer could not be set up.");
+        return;
+    }
     _curl = c;
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);

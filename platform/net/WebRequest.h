@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -111,7 +110,8 @@ private:
     std::string _requestUrl;  // as created (Url() keeps it); _url is the current hop
     std::vector<std::uint8_t> _body;
     std::vector<std::pair<std::string, std::string>> _headers;  // in the order set
-    std::map<std::string, std::string> _responseHeaders;        // lower-case names
+    // The header lines of the latest response as received (read by GetResponseHeader).
+    std::string _responseHeaders;
     int _timeoutSeconds = 0;
     int _connectTimeoutSeconds = DefaultConnectTimeoutSeconds;
     long _lowSpeedBytes = 1;

@@ -26,6 +26,27 @@ TEST(EncodingTest, Base64RejectsMalformedText) {
         EXPECT_THROW(Base64Decode(bad), Sys::FormatException) << bad;
 }
 
+// The decoder takes whole groups of plain characters at speed and hands the rest to its careful form: what it
+// accepts and refuses must not depend on where in a long text the padding, a line break or a fault stands.
+TEST(EncodingTest, Base64OfLongTextsRoundTripsAndIsJudgedWhereverTheFaultStands) {
+    std::vector<std::uint8_t> all(256);
+    for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    for (std::size_t length = 0; length <= all.size(); ++length) {
+        const std::vector<std::uint8_t> plain(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(length));
+        const std::string text = Base64Encode(plain);
+        ASSERT_EQ(text.size(), (length + 2) / 3 * 4);
+        ASSERT_EQ(Base64Decode(text), plain) << length;
+    }
+    const std::string prefix = Base64Encode(Bytes("a prefix of whole groups, decoded at speed!!!"));  // 45 bytes: no padding
+    ASSERT_EQ(prefix.find('='), std::string::npos);
+    const std::vector<std::uint8_t> expected = Bytes("a prefix of whole groups, decoded at speed!!!foobar");
+    EXPECT_EQ(Base64Decode(prefix + "Zm9v\r\nYmFy"), expected);
+    EXPECT_EQ(Base64Decode(prefix + "Zm9vY mFy\t"), expected);
+    EXPECT_EQ(Base64Decode(prefix + "Zg=="), Bytes("a prefix of whole groups, decoded at speed!!!f"));
+    for (const char* bad : {"Zg=", "Zm9v!A==", "Z===", "====", "=Zm9", "Zg==Zg==", "Zm9vY", "Zm9v-_==", "Zm9v\xC3\xA9" "A="})
+        EXPECT_THROW(Base64Decode(prefix + bad), Sys::FormatException) << bad;
+}
+
 TEST(EncodingTest, DataStringEscapingKeepsOnlyUnreservedCharacters) {
     EXPECT_EQ(EscapeDataString("aZ09+/="), "aZ09%2B%2F%3D");
     EXPECT_EQ(EscapeDataString("-_.~ %"), "-_.~%20%25");

@@ -164,9 +164,18 @@ TEST(ObjectFormatterTest, MapsBytesAndDoubleLists) {
     EXPECT_EQ(back.Crypt, h.Crypt);
     EXPECT_EQ(back.Values, h.Values);
     EXPECT_FALSE(Read<Holder>(R"({"crypt":null})").Crypt.has_value());
+    // Every length of tail, after whole groups.
+    for (std::size_t length = 0; length < 40; ++length) {
+        Holder bytes;
+        bytes.Crypt = std::vector<std::uint8_t>(length);
+        for (std::size_t i = 0; i < length; ++i) (*bytes.Crypt)[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        EXPECT_EQ(Read<Holder>(Write(bytes)).Crypt, bytes.Crypt) << length;
+    }
     EXPECT_EQ(Read<Holder>(R"({"names":{"1":"a","1":"b"}})").Names.at(1), "b");
     for (const char* bad : {R"({"names":{"x":"a"}})", R"({"names":{"01":"a"}})", R"({"names":{"4294967296":"a"}})",
-                            R"({"crypt":"AAE"})", R"({"crypt":"A=AA"})", R"({"crypt":"AA AA"})"}) {
+                            R"({"crypt":"AAE"})", R"({"crypt":"A=AA"})", R"({"crypt":"AA AA"})",
+                            R"({"crypt":"AA==AAAA"})", R"({"crypt":"AAAA-_AA"})", R"({"crypt":"AAAAAAA!"})",
+                            R"({"crypt":"AAAA===="})", R"({"crypt":"AAAAA==="})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(Read<Holder>(bad), Json::JsonParseException);
     }

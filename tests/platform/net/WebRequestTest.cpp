@@ -67,6 +67,12 @@ protected:
                 return true;
             });
         });
+        s.Get("/headers", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Twice", "first");
+            res.set_header("X-Twice", "second");
+            res.set_header("X-Spaced", "  padded value  ");
+            res.set_content("h", "text/plain");
+        });
         // Redirects: within this server, and to a second one on another port.
         s.Get("/to-local", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello", 302); });
         s.Get("/to-other", [this](const httplib::Request&, httplib::Response& res) {
@@ -120,6 +126,55 @@ TEST_F(WebRequestTest, GetKeepsTheBodyAndSendsHeaders) {
     EXPECT_EQ(r->ResponseCode(), 200);
     EXPECT_EQ(r->Text(), "hello heroine");
     EXPECT_EQ(r->GetResponseHeader("Content-Type"), "text/plain");
+}
+
+TEST_F(WebRequestTest, ResponseHeadersAreFoundByNameInAnyCaseAndTheLastOfANameWins) {
+    auto r = WebRequest::Get(_server.BaseUrl() + "/headers");
+    Run(r);
+    ASSERT_EQ(r->GetResult(), Result::Success);
+    EXPECT_EQ(r->GetResponseHeader("x-twice"), "second");
+    EXPECT_EQ(r->GetResponseHeader("X-SPACED"), "padded value");
+    EXPECT_EQ(r->GetResponseHeader("content-length"), "1");
+    EXPECT_EQ(r->GetResponseHeader("X-Absent"), "");
+    EXPECT_EQ(r->GetResponseHeader("X-Twic"), "");
+}
+
+// Transfers reuse their libcurl handles: nothing of one request (method, body, headers, limits, time-outs) may
+// reach the next.
+TEST_F(WebRequestTest, ARequestCarriesNothingOverFromTheOneBeforeIt) {
+    std::string body = "{\"a\":1}";
+    auto limited = WebRequest::Post(_server.BaseUrl() + "/echo", std::vector<std::uint8_t>(body.begin(), body.end()));
+    limited->SetRequestHeader("X-Name", "heroine");
+    limited->SetMaxBodyBytes(1);
+    limited->SetTimeoutSeconds(1);
+    limited->SetLowSpeedLimit(1 << 30, 1);
+    limited->SetFollowRedirects(false);
+    Run(limited);
+    EXPECT_EQ(limited->GetResult(), Result::DataProcessingError);
+    limited.reset();
+    // 1.5 s without a byte: past the time-out and the speed limit set before, within this one's defaults.
+    auto slow = WebRequest::Get(_server.BaseUrl() + "/slow");
+    Run(slow);
+    EXPECT_EQ(slow->GetResult(), Result::Success) << slow->Error();
+    EXPECT_EQ(slow->Text(), "late");
+    slow.reset();
+    for (int round = 0; round < 3; ++round) {
+        auto get = WebRequest::Get(_server.BaseUrl() + "/hello");
+        Run(get);
+        EXPECT_EQ(get->GetResult(), Result::Success) << get->Error();
+        EXPECT_EQ(get->Text(), "hello ");  // a GET, without the header set before
+        auto local = WebRequest::Get(_server.BaseUrl() + "/to-local");
+        Run(local);
+        EXPECT_EQ(local->GetResult(), Result::Success) << local->Error();
+        EXPECT_EQ(local->EffectiveUrl(), _server.BaseUrl() + "/hello");
+        auto post = WebRequest::Post(_server.BaseUrl() + "/echo", {'b'}, "text/plain");
+        Run(post);
+        EXPECT_EQ(post->Text(), "b|text/plain");
+    }
+    auto large = WebRequest::Get(_server.BaseUrl() + "/big");
+    Run(large);
+    EXPECT_EQ(large->GetResult(), Result::Success) << large->Error();
+    EXPECT_EQ(large->Data().size(), 1u << 20);
 }
 
 TEST_F(WebRequestTest, PostSendsTheBodyWithItsContentType) {
