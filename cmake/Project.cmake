@@ -14,6 +14,19 @@ endif()
 add_library(client_warnings INTERFACE)
 target_compile_options(client_warnings INTERFACE -Wall -Wextra -Werror)
 
+# Fuzzing: every library gets libFuzzer's coverage instrumentation and the sanitizers; the fuzz targets link
+# libFuzzer's driver (fuzz/CMakeLists.txt).
+if(CLIENT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "CLIENT_FUZZ needs clang: configure with -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Without UBSan's function-type check: clang 14 cannot assemble its prologue data in coroutines that also carry
+  # the coverage instrumentation ("Cannot represent a difference across sections").
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(CLIENT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

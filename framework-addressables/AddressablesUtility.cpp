@@ -143,7 +143,22 @@ Tasks::Task<void> AddressablesUtility::Reinitialize() {
     Network::Api::AssetBundleVersionHash = info ? info->Hash : Sys::NullableString();
     Sys::Debug::Log("<color=green>Addressables: BuildVersion " + Network::Api::ClientVersion + ", Hash " +
                     Network::Api::AssetBundleVersionHash.Value() + "</color>");
-    co_await load;
+    // No co_await inside a try block (g++ 12): the load is awaited first and its fault read afterwards.
+    std::function<bool()> done = [load] { return load.IsCompleted(); };
+    if (!load.IsCompleted()) co_await Tasks::WaitUntil(done);
+    try {
+        load.GetResult();
+    } catch (const Sys::InvalidDataException& e) {
+        // A refused catalog would be refused again at every start: it goes, so that the next start fetches it anew.
+        Sys::Debug::LogError("The local catalog " + name + " was refused (" + e.Message() +
+                             "); it is deleted and will be downloaded again");
+        for (const auto* extension : {HashExtension, JsonExtension}) {
+            std::error_code ec;
+            fs::remove(LocalCatalogPath() + name + extension, ec);
+            if (ec) Sys::Debug::LogError("Could not delete " + LocalCatalogPath() + name + extension + ": " + ec.message());
+        }
+        throw;
+    }
 }
 
 std::int64_t AddressablesUtility::CalculateDownloadSize(const std::string& key) {

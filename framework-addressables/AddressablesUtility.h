@@ -49,7 +49,9 @@ public:
 
     // Fetches the catalog when it is missing, loads it and hands the versions to the API client. A failed fetch
     // only logs; the load then faults the task (missing hash file: Sys::FileNotFoundException; missing or damaged
-    // catalog). A catalog name that is not a plain file name faults with Sys::InvalidDataException.
+    // catalog). A catalog name that is not a plain file name faults with Sys::InvalidDataException. A local
+    // catalog that is refused (Sys::InvalidDataException) is deleted with its hash file before the task faults,
+    // so that the next start downloads it again.
     static Tasks::Task<void> Reinitialize();
     static bool IsCatalogExists();
     static Tasks::Task<bool> DownloadCatalog();

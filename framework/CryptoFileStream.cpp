@@ -125,6 +125,23 @@ std::unique_ptr<Crypto::AesCbcTransform> CryptoFileStream::CreateDefaultAesDecry
     return std::make_unique<Crypto::AesCbcTransform>(Crypto::CipherDirection::Decrypt, key, iv);
 }
 
+std::vector<std::uint8_t> CryptoFileStream::DecryptAll(std::span<const std::uint8_t> container,
+                                                       const Sys::NullableString& passPhrase) {
+    if (container.size() < HeaderSize) throw Sys::CryptographicException("The encrypted data is shorter than its header.");
+    const auto salt = container.subspan(0, SaltLength);
+    const auto cipher = container.subspan(HeaderSize);
+    const auto key = DeriveKey(passPhrase, salt);
+    constexpr std::size_t Block = Crypto::AesBlockSize;
+    if (cipher.size() <= Block) {
+        // The dummy block is all there is (or less): only the padding check can fail.
+        Crypto::DecryptAes128Cbc(key, container.subspan(SaltLength, IvLength), cipher);
+        return {};
+    }
+    // In CBC each block is decrypted against the ciphertext block before it: starting after the dummy block with
+    // that block as the IV yields the payload without decrypting (or moving) the dummy block.
+    return Crypto::DecryptAes128Cbc(key, cipher.subspan(0, Block), cipher.subspan(Block));
+}
+
 bool CryptoFileStream::CanRead() const { return !IsDisposed() && _cryptoStream->CanRead(); }
 bool CryptoFileStream::CanSeek() const { return false; }
 bool CryptoFileStream::CanWrite() const { return !IsDisposed() && _cryptoStream->CanWrite(); }

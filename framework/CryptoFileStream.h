@@ -17,8 +17,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/settings/BuildSettings.h"
 #include "platform/core/FileStream.h"
@@ -81,6 +83,12 @@ public:
     // Read as a task. The read runs at once on the calling thread (the streams here have no asynchronous I/O);
     // the task completes with the count read, or faults with the read's error.
     Tasks::Task<std::size_t> ReadAsync(std::span<std::uint8_t> buffer, std::size_t offset, std::size_t count);
+
+    // The whole payload of a container held in memory, decrypted in one pass into one buffer: the same bytes and
+    // the same errors as reading a reader over those bytes to its end (the header and the dummy block dropped;
+    // Sys::CryptographicException for a short header, a partial block or bad padding).
+    static std::vector<std::uint8_t> DecryptAll(std::span<const std::uint8_t> container,
+                                                const Sys::NullableString& passPhrase);
 
     // Fills the header with a fresh salt and IV and returns the encrypting transform.
     static std::unique_ptr<Crypto::AesCbcTransform> CreateDefaultAesEncryptor(Header& header,

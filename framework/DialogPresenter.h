@@ -20,7 +20,7 @@ namespace Orvane {
 class DialogViewPool {
 public:
     explicit DialogViewPool(Engine::Ref<DialogViewBase> view) : _view(std::move(view)) {}
-    ~DialogViewPool() { Dispose(); }
+    virtual ~DialogViewPool() { Dispose(); }
     DialogViewPool(const DialogViewPool&) = delete;
     DialogViewPool& operator=(const DialogViewPool&) = delete;
 

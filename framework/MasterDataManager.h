@@ -18,6 +18,9 @@
 //
 // Every table buffer is verified against its table's schema before it is stored, so the views bound to it in
 // Get<T> read in bounds.
+//
+// Speed: the archive is read whole into a buffer sized from the file, decrypted in one pass, hashed, and each
+// table entry inflated in one call into an array of its stated size (platform/zip).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,33 +39,24 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
 #include "platform/core/Format.h"
+#include "framework/network/ApiResponse.h"
 #include "platform/core/Stream.h"
 #include "platform/tasks/Task.h"
 
 namespace Orvane {
 
-// Stand-in for the API client's response type until the client exists; the download hook completes with it.
-namespace MasterDataApi {
-struct ApiResponse {
-    virtual ~ApiResponse() = default;
-    std::optional<std::string> Error;  // set on a network, server, parse or decryption failure
-};
-template <class T>
-struct ApiResponseOf : ApiResponse {
-    T Data{};
-};
-}  // namespace MasterDataApi
-
 class MasterDataManager {
 public:
-    using ApiResponse = MasterDataApi::ApiResponse;
-    // The download's response: Data is a readable stream over the whole archive, at its first byte.
-    using DownloadResponse = MasterDataApi::ApiResponseOf<std::shared_ptr<Sys::Stream>>;
+    using ApiResponse = Network::ApiResponseBase;
+    // The download's response: Data is a readable stream over the whole archive, at its first byte; Error is the
+    // API client's error record of a failed download (its kind, code and the server's message).
+    using DownloadResponse = Network::ApiResponse<Sys::Stream>;
     // The download hook: called with the path at which the archive is to be saved (always FilePath()). A null
     // response, a response with Error set and a failed task are all a failed download. The path comes by value:
     // a coroutine hook keeps it across its suspensions.
     using GetMasterDataDelegate = std::function<Tasks::Task<std::shared_ptr<DownloadResponse>>(std::string)>;
 
+    // A failed download: Response is the response as the hook answered it, error record included.
     class DownloadException : public Sys::Exception {
     public:
         explicit DownloadException(std::shared_ptr<const ApiResponse> response)
@@ -70,6 +64,12 @@ public:
         const char* TypeName() const noexcept override { return "DownloadException"; }
         std::shared_ptr<const ApiResponse> Response;
     };
+
+    // The budget of an archive (a setting): the most bytes its tables may state in total, checked against the
+    // stated sizes before anything is inflated, and the most bytes the decrypted zip may hold. An archive over
+    // it is a damaged archive (Zip::InvalidArchiveException). The table tool refuses the same figure
+    // (MasterTool::MaxZipTotal).
+    static inline std::uint64_t MaxArchiveSize = 256u << 20;
 
     static constexpr std::string_view FileNameKey = "MasterData";
 

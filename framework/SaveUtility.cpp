@@ -46,22 +46,29 @@ void SyncFile(const std::string& path) {
     if (rc != 0) throw Sys::IOException("Could not flush '" + path + "': " + std::strerror(error));
 }
 
+// Makes a rename inside the folder durable, so that a power cut just after a save cannot bring the previous file
+// back.
+void SyncFolderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throw Sys::IOException("Could not open the folder '" + folder + "': " + std::strerror(errno));
+    int rc = ::fsync(fd);
+    int error = errno;
+    ::close(fd);
+    if (rc != 0) throw Sys::IOException("Could not flush the folder '" + folder + "': " + std::strerror(error));
+}
+
 // A fresh name beside the target, so that two writers never share one temporary file.
 std::string TemporaryPathFor(const std::string& path) {
     return path + "_tmp" + Crypto::ToHexLower(Crypto::RandomBytes(4));
 }
 
-// Writes the container to a temporary file beside `path`, then renames it over `path`. On failure the temporary
-// file is removed and `path` is untouched.
-void WriteContainerAtomically(const std::string& path, const Sys::NullableString& passPhrase,
-                              const std::function<void(Sys::Stream&)>& writePayload) {
-    std::string temp = TemporaryPathFor(path);
+// Flushes the temporary file, renames it over `path` and flushes the folder. Until the rename, a failure removes
+// the temporary file and leaves `path` untouched; a failure of the last flush is raised with the new content in
+// place.
+void PublishTemporary(const std::string& temp, const std::string& path) {
     try {
-        {
-            CryptoFileStream stream(temp, Sys::FileMode::CreateNew, Sys::FileAccess::Write, passPhrase);
-            writePayload(stream);
-            stream.Dispose();  // writes the last block; errors surface here, not in a destructor
-        }
         SyncFile(temp);
         std::error_code ec;
         fs::rename(temp, path, ec);
@@ -71,6 +78,23 @@ void WriteContainerAtomically(const std::string& path, const Sys::NullableString
         fs::remove(temp, ignored);
         throw;
     }
+    SyncFolderOf(path);
+}
+
+// Writes the container to a temporary file beside `path`, then publishes it over `path`.
+void WriteContainerAtomically(const std::string& path, const Sys::NullableString& passPhrase,
+                              const std::function<void(Sys::Stream&)>& writePayload) {
+    std::string temp = TemporaryPathFor(path);
+    try {
+        CryptoFileStream stream(temp, Sys::FileMode::CreateNew, Sys::FileAccess::Write, passPhrase);
+        writePayload(stream);
+        stream.Dispose();  // writes the last block; errors surface here, not in a destructor
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw;
+    }
+    PublishTemporary(temp, path);
 }
 
 // The first step of every save: the folder part of the path, created when missing. False when there is none.
@@ -143,6 +167,25 @@ void SaveUtility::DeleteAll(const std::optional<std::vector<std::string>>& exclu
         fs::remove(path, ec);
         if (ec) ThrowFs("Could not delete '" + path.string() + "'", ec);
     }
+}
+
+std::string SaveUtility::GetBackupPath(std::string_view key) {
+    return GetEncryptSavePath(key) + std::string(BackUpSuffix);
+}
+
+void SaveUtility::RestoreBackup(std::string_view key) {
+    const std::string path = GetEncryptSavePath(key);
+    const std::string backup = path + std::string(BackUpSuffix);
+    std::error_code ec;
+    if (!fs::is_regular_file(backup, ec)) throw Sys::FileNotFoundException("Could not find file '" + backup + "'.");
+    const std::string temp = TemporaryPathFor(path);
+    fs::copy_file(backup, temp, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        ThrowFs("Could not copy the backup '" + backup + "'", ec);
+    }
+    PublishTemporary(temp, path);
 }
 
 void SaveUtility::SaveObjectWithPath(const std::string& path, const Sys::NullableString& passPhrase,

@@ -5,7 +5,8 @@
 // Object saves serialise through SaveCodec<T> (JSON text as the payload) and keep the previous file as
 // path + "_bkup". Every save writes a temporary file beside the target and renames it over the target once it
 // is complete, so a failed save never leaves a partly written file and the previous content stays in place.
-// Byte saves make no backup. Loads never consult the backup.
+// Byte saves make no backup. Loads never consult the backup; a caller may read it (LoadWithPath of
+// GetBackupPath) and put it back (RestoreBackup). After the rename the folder is flushed too.
 //
 // The asynchronous forms compute the path (and take the pass phrase) at once, run the whole read or write on a
 // worker thread and complete on the main loop; a failure faults the task with the same error kind. Nothing is
@@ -62,6 +63,12 @@ public:
     // Deletes every file of the save folder but the main files of excludeKeys (backups of those keys go too).
     // Without keys, every file goes.
     static void DeleteAll(const std::optional<std::vector<std::string>>& excludeKeys = std::nullopt);
+
+    // The key's backup file: its file + BackUpSuffix.
+    static std::string GetBackupPath(std::string_view key);
+    // Puts the backup's bytes in place of the key's file (through a temporary file and a rename, without making
+    // a backup of the file it replaces). A missing backup raises Sys::FileNotFoundException.
+    static void RestoreBackup(std::string_view key);
 
     template <class T>
     static void Save(std::string_view key, const T& data) {

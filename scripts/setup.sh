@@ -6,10 +6,10 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libssl-dev libflatbuffers-dev flatbuffers-compiler libzip-dev zip
+  libssl-dev libflatbuffers-dev flatbuffers-compiler libzip-dev libdeflate-dev zip
   libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-droid-fallback fonts-dejavu-core xvfb xauth
-  libsimdjson-dev clang python3 python3-cryptography
+  libsimdjson-dev nlohmann-json3-dev clang libclang-rt-14-dev python3 python3-cryptography
 )
 
 missing=()

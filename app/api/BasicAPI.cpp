@@ -133,20 +133,20 @@ Tasks::Task<bool> BasicAPI::CheckMaintenanceState() {
 }
 
 Tasks::Task<std::shared_ptr<ApiResponse<Sys::Stream>>> BasicAPI::GetMasterData(std::string savePath) {
-    Stub<std::string, Sys::Stream> stub = [](const std::string& path) { return Server::App::AppGetMasterDataPost(path); };
-    auto response = co_await Post<std::string, Sys::Stream>(std::move(stub), std::move(savePath), "AppGetMasterDataPost");
-    if (response.Error) co_return nullptr;
-    Sys::Debug::Log(StringExtension::Green("マスターデータ取得完了"));
-    co_return std::make_shared<ApiResponse<Sys::Stream>>(std::move(response));
+    auto response = co_await Download(this, std::move(savePath));
+    if (!response || response->Error) co_return nullptr;
+    co_return response;
 }
 
+// The answer as the call queue gave it, failed or not: a failed one reaches the loader's DownloadException with
+// its error record (kind, code and the server's message).
 Tasks::Task<std::shared_ptr<Orvane::MasterDataManager::DownloadResponse>> BasicAPI::Download(BasicAPI* api,
                                                                                               std::string savePath) {
-    auto response = co_await api->GetMasterData(std::move(savePath));
-    if (!response || !response->Data) co_return nullptr;
-    auto download = std::make_shared<Orvane::MasterDataManager::DownloadResponse>();
-    download->Data = response->Data;
-    co_return download;
+    Stub<std::string, Sys::Stream> stub = [](const std::string& path) { return Server::App::AppGetMasterDataPost(path); };
+    auto response =
+        co_await api->Post<std::string, Sys::Stream>(std::move(stub), std::move(savePath), "AppGetMasterDataPost");
+    if (!response.Error) Sys::Debug::Log(StringExtension::Green("マスターデータ取得完了"));
+    co_return std::make_shared<ApiResponse<Sys::Stream>>(std::move(response));
 }
 
 Orvane::MasterDataManager::GetMasterDataDelegate BasicAPI::MasterDataDownloadHook(BasicAPI& api) {

@@ -25,7 +25,8 @@ public:
     // The master-data download hook: the response, or none when the download failed.
     Tasks::Task<std::shared_ptr<Orvane::Network::ApiResponse<Sys::Stream>>> GetMasterData(std::string savePath);
 
-    // GetMasterData in the master-data loader's hook shape; `api` must outlive the hook's calls.
+    // The master-data download in the loader's hook shape: the response as answered, a failed one included (so
+    // the loader's DownloadException carries its error record); `api` must outlive the hook's calls.
     static Orvane::MasterDataManager::GetMasterDataDelegate MasterDataDownloadHook(BasicAPI& api);
 
     // The new base for an answer's host name, or none when the current base needs no move (empty host, or the

@@ -1,14 +1,100 @@
-// Baselines of the frame loop: one frame with 1,000 objects that each carry a per-frame component, and the cost
-// of resuming a task that waits a frame.
+// Baselines of the frame loop: one frame with 1,000 objects that each carry a per-frame component, the cost of
+// resuming a task that waits a frame, and UI screens as the game shows them: a canvas with N labelled buttons
+// and the event system, idle or with one button pressed or released every frame.
+//
+// Where the kernel lets a process count its own instructions (perf events), every frame benchmark also reports
+// "instr/frame": user-space instructions per frame, a figure that does not depend on the machine's clock.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifdef __linux__
+#include <linux/perf_event.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/UiBuild.h"
+#include "platform/engine/UiControls.h"
 #include "platform/tasks/Awaitables.h"
 
+// g++ 12 at -O3 (Release builds) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace {
+
+// Counts the user-space instructions this thread retires; Valid() is false where perf events are not allowed.
+class InstructionCounter {
+public:
+    InstructionCounter() {
+#ifdef __linux__
+        perf_event_attr attr;
+        std::memset(&attr, 0, sizeof attr);
+        attr.size = sizeof attr;
+        attr.type = PERF_TYPE_HARDWARE;
+        attr.config = PERF_COUNT_HW_INSTRUCTIONS;
+        attr.disabled = 1;
+        attr.exclude_kernel = 1;
+        attr.exclude_hv = 1;
+        _fd = static_cast<int>(syscall(SYS_perf_event_open, &attr, 0, -1, -1, 0));
+#endif
+    }
+    ~InstructionCounter() {
+#ifdef __linux__
+        if (_fd >= 0) close(_fd);
+#endif
+    }
+    InstructionCounter(const InstructionCounter&) = delete;
+    InstructionCounter& operator=(const InstructionCounter&) = delete;
+
+    bool Valid() const { return _fd >= 0; }
+    void Start() {
+#ifdef __linux__
+        if (_fd < 0) return;
+        ioctl(_fd, PERF_EVENT_IOC_RESET, 0);
+        ioctl(_fd, PERF_EVENT_IOC_ENABLE, 0);
+#endif
+    }
+    std::uint64_t Stop() {
+        std::uint64_t count = 0;
+#ifdef __linux__
+        if (_fd < 0) return 0;
+        ioctl(_fd, PERF_EVENT_IOC_DISABLE, 0);
+        if (read(_fd, &count, sizeof count) != static_cast<ssize_t>(sizeof count)) count = 0;
+#endif
+        return count;
+    }
+
+private:
+    int _fd = -1;
+};
+
+// One measured frame; callgrind counts inside this function only (see CountFrames below).
+__attribute__((noinline)) void BenchFrame() { Engine::PlayerLoop::RunFrame(); }
+
+// Runs frames for the benchmark loop; `before` (input injection) runs ahead of each frame.
+template <class F>
+void RunFramesCounted(benchmark::State& state, F&& before) {
+    InstructionCounter counter;
+    counter.Start();
+    for (auto _ : state) {
+        before();
+        BenchFrame();
+    }
+    const std::uint64_t instructions = counter.Stop();
+    if (counter.Valid() && state.iterations() > 0)
+        state.counters["instr/frame"] = static_cast<double>(instructions) / static_cast<double>(state.iterations());
+}
 
 struct Spinner : Engine::Component {
     float angle = 0;
@@ -28,11 +114,65 @@ void BM_FrameWithThousandUpdatingObjects(benchmark::State& state) {
     BootEmpty();
     for (int i = 0; i < 1000; ++i) Engine::GameObject::Create("o" + std::to_string(i))->AddComponent<Spinner>();
     Engine::PlayerLoop::RunFrame();
-    for (auto _ : state) Engine::PlayerLoop::RunFrame();
+    RunFramesCounted(state, [] {});
     state.SetItemsProcessed(state.iterations() * 1000);
     Engine::PlayerLoop::Shutdown();
 }
 BENCHMARK(BM_FrameWithThousandUpdatingObjects);
+
+// A portrait screen: one canvas, N buttons with a label each in rows of five, the event system. N = 0 is the
+// empty canvas. Returns the centre of the first button (the one the pressed screen presses).
+Engine::Vector2 BuildButtonScreen(int buttons) {
+    using namespace Engine;
+    Screen::SetSize(1080, 1920);
+    BootEmpty();
+    auto canvas = UI::MakeCanvas("Screen");
+    for (int i = 0; i < buttons; ++i) {
+        const float x = -400.0f + 200.0f * static_cast<float>(i % 5);
+        const float y = 900.0f - 40.0f * static_cast<float>(i / 5);
+        UI::MakeButton(canvas, "Button " + std::to_string(i), UI::Place::Center(180, 36).At(x, y),
+                       "Item " + std::to_string(i), [] {});
+    }
+    // Settle: starts, the first layout, any fades of the build.
+    PlayerLoop::RunFrames(30);
+    return {540.0f - 400.0f, 960.0f + 900.0f};
+}
+
+// Presses the point in one frame and releases it in the next, for ever: every frame delivers a press or a
+// release (with its raycast, state transition, colour fade and click).
+struct PressAndRelease {
+    Engine::Vector2 point;
+    bool down = false;
+    void operator()() {
+        if (down) Engine::Input::InjectRelease(0, point);
+        else Engine::Input::InjectPress(0, point);
+        down = !down;
+    }
+};
+
+void BM_IdleScreen(benchmark::State& state) {
+    BuildButtonScreen(static_cast<int>(state.range(0)));
+    RunFramesCounted(state, [] {});
+    Engine::PlayerLoop::Shutdown();
+}
+BENCHMARK(BM_IdleScreen)->ArgName("buttons")->Arg(0)->Arg(10)->Arg(50)->Arg(200);
+
+void BM_PressedScreen(benchmark::State& state) {
+    PressAndRelease input{BuildButtonScreen(static_cast<int>(state.range(0)))};
+    RunFramesCounted(state, input);
+    Engine::PlayerLoop::Shutdown();
+}
+BENCHMARK(BM_PressedScreen)->ArgName("buttons")->Arg(10)->Arg(50)->Arg(200);
+
+// A finger held down on the first button: every frame raycasts the touch and keeps the button pressed.
+void BM_HeldScreen(benchmark::State& state) {
+    const Engine::Vector2 point = BuildButtonScreen(static_cast<int>(state.range(0)));
+    Engine::Input::InjectPress(0, point);
+    Engine::PlayerLoop::RunFrames(30);
+    RunFramesCounted(state, [] {});
+    Engine::PlayerLoop::Shutdown();
+}
+BENCHMARK(BM_HeldScreen)->ArgName("buttons")->Arg(10)->Arg(50)->Arg(200);
 
 Tasks::Task<void> Waiter(int& resumes) {
     for (;;) {
@@ -46,7 +186,7 @@ void BM_TaskResumePerFrame(benchmark::State& state) {
     int resumes = 0;
     const int tasks = static_cast<int>(state.range(0));
     for (int i = 0; i < tasks; ++i) Waiter(resumes).Forget();
-    for (auto _ : state) Engine::PlayerLoop::RunFrame();
+    RunFramesCounted(state, [] {});
     state.SetItemsProcessed(resumes);
     Engine::PlayerLoop::Shutdown();
 }
@@ -63,3 +203,40 @@ void BM_SynchronousAwait(benchmark::State& state) {
 BENCHMARK(BM_SynchronousAwait);
 
 }  // namespace
+
+// `engine_bench --count-frames=idle|pressed|held --buttons=N` builds that screen and runs 1,000 frames outside the
+// benchmark library, for instruction counts under callgrind (bench/engine/frame-instructions.sh); any other
+// arguments run the benchmarks.
+int main(int argc, char** argv) {
+    std::string scenario;
+    int buttons = 50;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--count-frames=", 0) == 0) scenario = arg.substr(15);
+        else if (arg.rfind("--buttons=", 0) == 0) buttons = std::stoi(arg.substr(10));
+    }
+    if (!scenario.empty()) {
+        if (scenario != "idle" && scenario != "pressed" && scenario != "held") {
+            std::fprintf(stderr, "unknown scenario %s (idle, pressed or held)\n", scenario.c_str());
+            return 2;
+        }
+        PressAndRelease input{BuildButtonScreen(buttons)};
+        if (scenario == "held") {
+            Engine::Input::InjectPress(0, input.point);
+            Engine::PlayerLoop::RunFrames(30);
+        }
+        constexpr int kFrames = 1000;
+        for (int i = 0; i < kFrames; ++i) {
+            if (scenario == "pressed") input();
+            BenchFrame();
+        }
+        Engine::PlayerLoop::Shutdown();
+        std::printf("frames %d\n", kFrames);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

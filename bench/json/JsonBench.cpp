@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +20,9 @@
 
 #if JSON_BENCH_WITH_SIMDJSON
 #include <simdjson.h>
+#endif
+#if JSON_BENCH_WITH_NLOHMANN
+#include <nlohmann/json.hpp>
 #endif
 
 namespace Bench {
@@ -131,6 +136,33 @@ void BM_ValidateOnly(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(json.size()));
 }
 BENCHMARK(BM_ValidateOnly)->Unit(benchmark::kMillisecond);
+
+#if JSON_BENCH_WITH_NLOHMANN
+
+// nlohmann's dump of the same document (parsed once, keys in their order): the encode figure to beat.
+void BM_NlohmannDump(benchmark::State& state) {
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(Answer());
+    std::size_t size = 0;
+    for (auto _ : state) {
+        std::string out = document.dump();
+        size = out.size();
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_NlohmannDump)->Unit(benchmark::kMillisecond);
+
+void BM_NlohmannParse(benchmark::State& state) {
+    const std::string& json = Answer();
+    for (auto _ : state) {
+        auto document = nlohmann::ordered_json::parse(json);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(json.size()));
+}
+BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+
+#endif
 
 #if JSON_BENCH_WITH_SIMDJSON
 
@@ -250,6 +282,60 @@ void BM_SimdjsonOnDemandIntoModels(benchmark::State& state) {
     state.SetLabel(simdjson::builtin_implementation()->name());
 }
 BENCHMARK(BM_SimdjsonOnDemandIntoModels)->Unit(benchmark::kMillisecond);
+
+#endif
+
+#if JSON_BENCH_WITH_NLOHMANN && JSON_BENCH_WITH_SIMDJSON
+
+// The goals as ratios, measured in alternation within one loop so that a machine whose load changes from second
+// to second slows both sides alike: encode against nlohmann's dump (goal >= 5), decode against simdjson's DOM
+// parse (goal >= 0.6). The counters are the best times over the run and their ratios.
+// Each side answers what it made (the models, the text, the document); it is destroyed after the clock stopped,
+// as simdjson's parser keeps its document for the next parse: what is timed is making it.
+template <class Ours, class Theirs>
+void Alternate(benchmark::State& state, Ours ours, Theirs theirs, const char* oursName, const char* theirsName) {
+    using Clock = std::chrono::steady_clock;
+    double bestOurs = 1e30, bestTheirs = 1e30;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        auto a = ours();
+        auto t1 = Clock::now();
+        auto b = theirs();
+        auto t2 = Clock::now();
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+        bestOurs = std::min(bestOurs, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        bestTheirs = std::min(bestTheirs, std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    state.counters[std::string(oursName) + "_ms"] = bestOurs;
+    state.counters[std::string(theirsName) + "_ms"] = bestTheirs;
+    state.counters["speed_ratio"] = bestTheirs / bestOurs;
+}
+
+void BM_GoalEncodeVsNlohmannDump(benchmark::State& state) {
+    const auto model = Json::Deserialize<GetHomeInfoResponse>(Answer(), Chain());
+    const nlohmann::ordered_json document = nlohmann::ordered_json::parse(Answer());
+    Alternate(
+        state, [&] { return Json::Serialize(model, Chain()); }, [&] { return document.dump(); }, "encode",
+        "nlohmann_dump");
+}
+BENCHMARK(BM_GoalEncodeVsNlohmannDump)->Unit(benchmark::kMillisecond)->Iterations(150);
+
+void BM_GoalDecodeVsSimdjsonParse(benchmark::State& state) {
+    const std::string& json = Answer();
+    const simdjson::padded_string padded(json);
+    simdjson::dom::parser parser;
+    Alternate(
+        state, [&] { return Json::Deserialize<GetHomeInfoResponse>(json, Chain()); },
+        [&] {
+            simdjson::dom::element doc;
+            if (parser.parse(padded).get(doc) != simdjson::SUCCESS) throw std::runtime_error("simdjson parse failed");
+            return doc;
+        },
+        "decode", "simdjson_parse");
+    state.SetLabel(std::string("simdjson kernel ") + simdjson::get_active_implementation()->name());
+}
+BENCHMARK(BM_GoalDecodeVsSimdjsonParse)->Unit(benchmark::kMillisecond)->Iterations(150);
 
 #endif
 

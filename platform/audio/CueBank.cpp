@@ -67,6 +67,7 @@ void KeyCheck(const std::uint8_t aesKey[16], std::uint8_t out[8]) {
 // XORs data with the AES-128-CTR key stream that starts `offset` bytes into the stream of iv.
 void CtrApply(const std::uint8_t aesKey[16], const std::uint8_t iv[16], std::uint64_t offset, std::uint8_t* data,
               std::size_t size) {
+    if (size == 0) return;
     std::uint8_t counter[16];
     std::memcpy(counter, iv, 16);
     std::uint64_t blocks = offset / 16;
@@ -202,6 +203,7 @@ std::vector<std::uint8_t> CueBank::ReadWaveData(const CueEntry& cue, std::string
     if (_enciphered && !AcceptsKey(key))
         throw Sys::CryptographicException("The decrypter key does not open this cue bank.");
     std::vector<std::uint8_t> data(static_cast<std::size_t>(cue.size));
+    if (data.empty()) return data;  // a cue without data: nothing to copy, read or decipher
     if (!cue.streamed) {
         std::memcpy(data.data(), _inline.data() + cue.offset, data.size());
     } else {

@@ -53,6 +53,8 @@ public:
     int Year() const noexcept;
     int Month() const noexcept;
     int Day() const noexcept;
+    // Year, Month and Day from one computation (for writers of all three).
+    void GetDate(int& year, int& month, int& day) const noexcept;
     int Hour() const noexcept { return static_cast<int>(_ticks / TimeSpan::TicksPerHour % 24); }
     int Minute() const noexcept { return static_cast<int>(_ticks / TimeSpan::TicksPerMinute % 60); }
     int Second() const noexcept { return static_cast<int>(_ticks / TimeSpan::TicksPerSecond % 60); }
@@ -116,7 +118,6 @@ public:
 private:
     constexpr DateTime(int64_t ticks, DateTimeKind kind, int) noexcept : _ticks(ticks), _kind(kind) {}
     DateTime AddRounded(double value, int64_t scaleMs) const;
-    void GetDate(int& year, int& month, int& day) const noexcept;
 
     int64_t _ticks = 0;
     DateTimeKind _kind = DateTimeKind::Unspecified;

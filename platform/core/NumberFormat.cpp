@@ -81,7 +81,9 @@ void RoundNumber(Number& n, int pos) {
             ++n.digits[static_cast<size_t>(i) - 1];
         } else {
             ++n.scale;
-            n.digits = "1";
+            // Every digit was a 9: the number becomes 1 followed by zeros. (Assigned as one character: g++ 12
+            // at -O3 warns falsely about an overlapping copy for a string literal here.)
+            n.digits.assign(1, '1');
             i = 1;
         }
     } else if (pos < 0) {

@@ -21,7 +21,11 @@ ControllerRegistry& Controllers() {
     return registry;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    std::string quoted(1, '"');  // appended, not prefixed: g++ 12 warns falsely at -O3 for "..." + string
+    quoted.append(s).push_back('"');
+    return quoted;
+}
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {

@@ -1,6 +1,7 @@
 #include "platform/engine/Camera.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/engine/Find.h"
 #include "platform/engine/GameObject.h"
@@ -34,10 +35,16 @@ bool Camera::Sees(const GameObject& go) const {
 }
 
 std::vector<Camera*> Camera::AllCameras() {
+    // Kept until the tree (or a camera's depth) next changes.
+    static std::uint64_t structure = 0;
+    static std::vector<Camera*> cameras;
+    if (structure == detail::Changes::structure) return cameras;
     std::vector<Camera*> out;
     for (auto& c : FindObjectsOfType<Camera>())
         if (c->IsActiveAndEnabled()) out.push_back(c.Get());
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->_depth < b->_depth; });
+    cameras = out;
+    structure = detail::Changes::structure;
     return out;
 }
 

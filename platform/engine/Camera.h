@@ -15,11 +15,20 @@ class GameObject;
 class Camera : public Component {
 public:
     bool Orthographic() const { return _orthographic; }
-    void SetOrthographic(bool v) { _orthographic = v; }
+    void SetOrthographic(bool v) {
+        _orthographic = v;
+        detail::GeometryChanged();
+    }
     float OrthographicSize() const { return _orthographicSize; }
-    void SetOrthographicSize(float s) { _orthographicSize = s > 0 ? s : 0.01f; }
+    void SetOrthographicSize(float s) {
+        _orthographicSize = s > 0 ? s : 0.01f;
+        detail::GeometryChanged();
+    }
     float Depth() const { return _depth; }
-    void SetDepth(float d) { _depth = d; }
+    void SetDepth(float d) {
+        _depth = d;
+        detail::StructureChanged();
+    }
     Color BackgroundColor() const { return _background; }
     void SetBackgroundColor(Color c) { _background = c; }
     // Layers (bit 1 << layer) the camera draws and hits colliders on; every layer by default.

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Find.h"
@@ -15,13 +17,92 @@ namespace Engine {
 
 namespace {
 Canvas* EnabledCanvasOn(const GameObject& go) {
-    for (auto& c : go.GetComponents<Canvas>())
-        if (c->Enabled()) return c.Get();
-    return nullptr;
+    return go.FindComponent<Canvas>([](const Canvas& c) { return c.Enabled(); });
 }
+
+// What the canvas update works on: every live canvas, the rectangles and layout groups marked since the last
+// update, and what the last update saw of the screen and of the geometry.
+struct LayoutState {
+    std::vector<Canvas*> canvases;
+    std::vector<Ref<RectTransform>> rects;
+    std::vector<Ref<UI::LayoutGroup>> groups;
+    int width = -1, height = -1;
+    std::uint64_t geometry = 0;
+    std::uint64_t layersStructure = 0;
+    std::vector<Canvas*> layers;
+};
+LayoutState& Layout() {
+    static LayoutState state;
+    return state;
+}
+
+int Depth(const GameObject& go) {
+    int d = 0;
+    for (const GameObject* p = go.Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+bool Live(const Component& c) { return c.IsAlive() && !detail::DestroyRequested(c); }
 }  // namespace
 
-RectTransform& Canvas::GetRectTransform() const { return dynamic_cast<RectTransform&>(GetTransform()); }
+namespace detail {
+
+void MarkLayout(GameObject& go) {
+    if (auto* rt = RectTransform::Of(&go.GetTransform()); rt && !rt->_syncQueued) {
+        rt->_syncQueued = true;
+        Layout().rects.emplace_back(rt);
+    }
+    if (GameObject* parent = go.Parent()) MarkLayoutGroupOf(*parent);
+}
+
+void QueueLayoutGroup(UI::LayoutGroup& group) { Layout().groups.emplace_back(&group); }
+
+void MarkLayoutGroupOf(GameObject& go) {
+    go.FindComponent<UI::LayoutGroup>([](UI::LayoutGroup& g) {
+        g.SetDirty();
+        return false;
+    });
+}
+
+}  // namespace detail
+
+Canvas::Canvas() { Layout().canvases.push_back(this); }
+
+Canvas::~Canvas() { std::erase(Layout().canvases, this); }
+
+const std::vector<Canvas*>& Canvas::AllCanvases() { return Layout().canvases; }
+
+void Canvas::SettingChanged() {
+    detail::StructureChanged();
+    detail::MarkLayout(GetGameObject());
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    _renderMode = mode;
+    SettingChanged();
+}
+void Canvas::SetWorldCamera(Ref<Camera> camera) {
+    _worldCamera = std::move(camera);
+    SettingChanged();
+}
+void Canvas::SetPlaneDistance(float d) {
+    _planeDistance = d;
+    SettingChanged();
+}
+void Canvas::SetScaleFactor(float f) {
+    _scaleFactor = f > 0 ? f : 1;
+    SettingChanged();
+}
+void Canvas::SetSortingOrder(int order) {
+    _sortingOrder = order;
+    detail::StructureChanged();
+}
+void Canvas::SetOverrideSorting(bool value) {
+    _overrideSorting = value;
+    detail::StructureChanged();
+}
+
+RectTransform& Canvas::GetRectTransform() const { return RectTransform::Require(GetTransform()); }
 
 bool Canvas::IsRootCanvas() const {
     for (GameObject* p = GetGameObject().Parent(); p; p = p->Parent())
@@ -77,21 +158,59 @@ Vector3 Canvas::ScreenToWorld(Vector2 screen) {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    std::vector<Ref<UI::LayoutGroup>> groups = FindObjectsOfType<UI::LayoutGroup>();
-    // Parents first, so a group sees its children's sizes as they will be.
-    auto depth = [](const Ref<UI::LayoutGroup>& g) {
-        int d = 0;
-        for (GameObject* p = g->GetGameObject().Parent(); p; p = p->Parent()) ++d;
-        return d;
-    };
-    std::stable_sort(groups.begin(), groups.end(), [&](const auto& a, const auto& b) { return depth(a) < depth(b); });
-    for (auto& g : groups)
-        if (g && g->IsActiveAndEnabled()) g->ApplyLayout();
-    for (auto& c : FindObjectsOfType<Canvas>())
-        if (c->IsRootCanvas()) c->GetRectTransform().SyncTree();
+    LayoutState& state = Layout();
+    const int width = Screen::Width(), height = Screen::Height();
+    const bool resized = width != state.width || height != state.height;
+    if (!resized && state.geometry == detail::Changes::geometry && state.rects.empty() && state.groups.empty()) return;
+    state.width = width;
+    state.height = height;
+    if (resized) {
+        for (Canvas* c : state.canvases)
+            if (Live(*c)) detail::MarkLayout(c->GetGameObject());
+    }
+    // Rounds: marked subtrees are brought in line (which marks the groups in them), then the marked groups run,
+    // parents first, so that a group sees its children's sizes as they will be; a group that resizes a child
+    // marks the child's own groups for the next round.
+    for (int round = 0; round < 64 && (!state.rects.empty() || !state.groups.empty()); ++round) {
+        std::vector<Ref<RectTransform>> rects = std::move(state.rects);
+        state.rects.clear();
+        std::vector<RectTransform*> tops;  // marked rectangles without a marked ancestor
+        for (auto& ref : rects) {
+            RectTransform* rt = ref.Get();
+            if (!rt || !rt->_syncQueued) continue;
+            bool covered = false;
+            for (Transform* p = rt->Parent(); p && !covered; p = p->Parent())
+                if (auto* prt = RectTransform::Of(p); prt && prt->_syncQueued) covered = true;
+            if (!covered) tops.push_back(rt);
+        }
+        for (auto& ref : rects)
+            if (RectTransform* rt = ref.Get()) rt->_syncQueued = false;
+        for (RectTransform* rt : tops) rt->SyncSubtree();
+
+        std::vector<Ref<UI::LayoutGroup>> groups = std::move(state.groups);
+        state.groups.clear();
+        std::erase_if(groups, [](const Ref<UI::LayoutGroup>& g) { return !g || !g->_layoutDirty; });
+        std::vector<std::pair<int, UI::LayoutGroup*>> order;
+        for (auto& g : groups) order.emplace_back(Depth(g->GetGameObject()), g.Get());
+        std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [depth, g] : order) {
+            Ref<UI::LayoutGroup> alive(g);
+            if (!alive || !g->_layoutDirty) continue;
+            g->_layoutDirty = false;
+            if (!detail::DestroyRequested(*g) && g->IsActiveAndEnabled()) g->ApplyLayout();
+        }
+    }
+    // A root canvas follows the screen, its camera and its parent: its own place is checked after any change.
+    if (state.geometry != detail::Changes::geometry) {
+        for (Canvas* c : state.canvases)
+            if (Live(*c) && c->GetGameObject().ActiveInHierarchy() && c->IsRootCanvas()) c->GetRectTransform().SyncSelf();
+    }
+    state.geometry = detail::Changes::geometry;
 }
 
-std::vector<Canvas*> Canvas::LayersInDrawOrder() {
+const std::vector<Canvas*>& Canvas::LayersInDrawOrder() {
+    LayoutState& state = Layout();
+    if (state.layersStructure == detail::Changes::structure) return state.layers;
     struct Entry {
         Canvas* canvas;
         int rank;
@@ -111,24 +230,75 @@ std::vector<Canvas*> Canvas::LayersInDrawOrder() {
         if (a.rank != b.rank) return a.rank < b.rank;
         return a.order < b.order;
     });
-    std::vector<Canvas*> out;
-    for (auto& e : entries) out.push_back(e.canvas);
-    return out;
+    state.layers.clear();
+    for (auto& e : entries) state.layers.push_back(e.canvas);
+    state.layersStructure = detail::Changes::structure;
+    return state.layers;
 }
 
-std::vector<UI::Graphic*> Canvas::GraphicsInDrawOrder() {
+const std::vector<UI::Graphic*>& Canvas::GraphicsInDrawOrder() {
+    if (_graphicsStructure == detail::Changes::structure) return _graphics;
     std::vector<UI::Graphic*> out;
     std::function<void(GameObject&)> visit = [&](GameObject& go) {
         if (!go.ActiveSelf()) return;
         if (&go != &GetGameObject()) {
             if (Canvas* c = EnabledCanvasOn(go); c && c->_overrideSorting) return;  // its own layer
         }
-        for (auto& g : go.GetComponents<UI::Graphic>())
-            if (g->Enabled()) out.push_back(g.Get());
+        go.FindComponent<UI::Graphic>([&](UI::Graphic& g) {
+            if (g.Enabled()) out.push_back(&g);
+            return false;
+        });
         for (GameObject* child : go.Children()) visit(*child);
     };
     if (GetGameObject().ActiveInHierarchy()) visit(GetGameObject());
-    return out;
+    _graphics = std::move(out);
+    _graphicsStructure = detail::Changes::structure;
+    return _graphics;
+}
+
+void CanvasScaler::SettingChanged() {
+    detail::StructureChanged();
+    detail::MarkLayout(GetGameObject());
+}
+void CanvasScaler::SetMode(ScaleMode mode) {
+    _mode = mode;
+    SettingChanged();
+}
+void CanvasScaler::SetReferenceResolution(Vector2 r) {
+    _reference = r;
+    SettingChanged();
+}
+void CanvasScaler::SetMatchWidthOrHeight(float m) {
+    _match = Mathf::Clamp01(m);
+    SettingChanged();
+}
+void CanvasScaler::SetScaleFactor(float f) {
+    _scaleFactor = f > 0 ? f : 1;
+    SettingChanged();
+}
+
+const std::vector<Canvas::HitCandidate>& Canvas::HitCandidates() {
+    if (_hitsGeometry == detail::Changes::geometry) return _hits;
+    _hits.clear();
+    _hitsFollowTheTree = true;
+    for (UI::Graphic* g : GraphicsInDrawOrder()) {
+        // A subclass may hit outside its rectangle: it is always asked.
+        const bool engineClass = detail::IsExactly<UI::Image>(*g) || detail::IsExactly<UI::Text>(*g);
+        if (!engineClass) _hitsFollowTheTree = false;
+        if (engineClass && !g->RaycastTarget()) continue;
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        HitCandidate candidate{g, -kInf, -kInf, kInf, kInf};
+        if (const RectTransform* rt = RectTransform::Of(&g->GetTransform()); engineClass && rt) {
+            // Bounds without an area (a zero scale) decide nothing: the graphic's own test does.
+            const Rect b = rt->ScreenRect();
+            constexpr float kSlack = 1;
+            if (b.width > 0 && b.height > 0)
+                candidate = {g, b.x - kSlack, b.y - kSlack, b.x + b.width + kSlack, b.y + b.height + kSlack};
+        }
+        _hits.push_back(candidate);
+    }
+    _hitsGeometry = detail::Changes::geometry;
+    return _hits;
 }
 
 float CanvasScaler::ComputeScale() const {
@@ -139,38 +309,59 @@ float CanvasScaler::ComputeScale() const {
     return std::exp2(logW + (logH - logW) * _match);
 }
 
+void CanvasGroup::SetInteractable(bool v) {
+    _interactable = v;
+    detail::StructureChanged();
+}
+void CanvasGroup::SetBlocksRaycasts(bool v) {
+    _blocksRaycasts = v;
+    detail::StructureChanged();
+}
+void CanvasGroup::SetIgnoreParentGroups(bool v) {
+    _ignoreParentGroups = v;
+    detail::StructureChanged();
+}
+
 float CanvasGroup::AlphaFor(const GameObject& go) {
     float alpha = 1;
     for (const GameObject* o = &go; o; o = o->Parent()) {
-        for (auto& g : o->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            alpha *= g->_alpha;
-            if (g->_ignoreParentGroups) return alpha;
-        }
+        bool last = false;
+        o->FindComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (!g.Enabled()) return false;
+            alpha *= g._alpha;
+            return last = g._ignoreParentGroups;
+        });
+        if (last) return alpha;
     }
     return alpha;
 }
 
-bool CanvasGroup::InteractableFor(const GameObject& go) {
+namespace {
+// The first enabled group up from the object that decides (answers false) or ignores its parents; true when none.
+template <class F>
+bool AllGroupsAllow(const GameObject& go, F allows) {
     for (const GameObject* o = &go; o; o = o->Parent()) {
-        for (auto& g : o->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            if (!g->_interactable) return false;
-            if (g->_ignoreParentGroups) return true;
-        }
+        bool done = false, answer = true;
+        o->FindComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (!g.Enabled()) return false;
+            if (!allows(g)) {
+                answer = false;
+                return done = true;
+            }
+            return done = g.IgnoreParentGroups();
+        });
+        if (done) return answer;
     }
     return true;
 }
+}  // namespace
+
+bool CanvasGroup::InteractableFor(const GameObject& go) {
+    return AllGroupsAllow(go, [](const CanvasGroup& g) { return g._interactable; });
+}
 
 bool CanvasGroup::BlocksRaycastsFor(const GameObject& go) {
-    for (const GameObject* o = &go; o; o = o->Parent()) {
-        for (auto& g : o->GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
-            if (!g->_blocksRaycasts) return false;
-            if (g->_ignoreParentGroups) return true;
-        }
-    }
-    return true;
+    return AllGroupsAllow(go, [](const CanvasGroup& g) { return g._blocksRaycasts; });
 }
 
 }  // namespace Engine

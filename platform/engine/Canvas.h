@@ -6,6 +6,7 @@
 // later in the object tree. A nested canvas with override sorting is its own layer with its own sort order;
 // without it, it belongs to its parent's layer. Inside one layer later siblings draw over earlier ones.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -24,23 +25,26 @@ class Canvas : public Component {
 public:
     using RequiredComponents = Requires<RectTransform>;
 
+    Canvas();
+    ~Canvas() override;
+
     RenderMode GetRenderMode() const { return _renderMode; }
-    void SetRenderMode(RenderMode mode) { _renderMode = mode; }
+    void SetRenderMode(RenderMode mode);
     // The camera of the camera mode (and for mapping a world canvas to the screen); without one a camera-mode
     // canvas behaves as an overlay.
     Ref<Camera> WorldCamera() const { return _worldCamera; }
-    void SetWorldCamera(Ref<Camera> camera) { _worldCamera = std::move(camera); }
+    void SetWorldCamera(Ref<Camera> camera);
     float PlaneDistance() const { return _planeDistance; }
-    void SetPlaneDistance(float d) { _planeDistance = d; }
+    void SetPlaneDistance(float d);
 
     int SortingOrder() const { return _sortingOrder; }
-    void SetSortingOrder(int order) { _sortingOrder = order; }
+    void SetSortingOrder(int order);
     bool OverrideSorting() const { return _overrideSorting; }
-    void SetOverrideSorting(bool value) { _overrideSorting = value; }
+    void SetOverrideSorting(bool value);
 
     // Canvas units to screen pixels (set directly or by a CanvasScaler).
     float ScaleFactor() const;
-    void SetScaleFactor(float f) { _scaleFactor = f > 0 ? f : 1; }
+    void SetScaleFactor(float f);
 
     bool IsRootCanvas() const;
     Canvas& RootCanvas();
@@ -55,15 +59,41 @@ public:
     Vector2 WorldToScreen(Vector3 world);
     Vector3 ScreenToWorld(Vector2 screen);
 
-    // Runs the layout groups and brings every rectangle's plain local position up to date, for every canvas.
+    // Brings the layout up to date: the rectangles marked changed since the last update get their plain local
+    // positions, the marked layout groups run (parents first), and root canvases follow the screen and their
+    // camera. Does nothing when nothing changed.
     static void ForceUpdateCanvases();
+    // Every live canvas (in no particular order).
+    static const std::vector<Canvas*>& AllCanvases();
 
-    // Every active and enabled canvas layer (root canvases and overriding nested ones), bottom first.
-    static std::vector<Canvas*> LayersInDrawOrder();
-    // The graphics of this layer in draw order (bottom first), nested non-overriding canvases included.
-    std::vector<UI::Graphic*> GraphicsInDrawOrder();
+    // Every active and enabled canvas layer (root canvases and overriding nested ones), bottom first. The list
+    // is kept until the tree next changes.
+    static const std::vector<Canvas*>& LayersInDrawOrder();
+    // The graphics of this layer in draw order (bottom first), nested non-overriding canvases included; kept
+    // until the tree next changes.
+    const std::vector<UI::Graphic*>& GraphicsInDrawOrder();
+    // The graphics of this layer that may take a pointer, in draw order, each with the screen box outside which
+    // it cannot be hit (a pixel beyond an engine image's or label's bounds; everywhere for other graphics); kept
+    // until the tree or the geometry next changes.
+    struct HitCandidate {
+        UI::Graphic* graphic;
+        float x0, y0, x1, y1;
+        bool MayHit(Vector2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
+    };
+    const std::vector<HitCandidate>& HitCandidates();
+    // True when every hit candidate is an engine image or label, whose hits depend on the tree and the geometry
+    // only (valid after HitCandidates()).
+    bool HitsFollowTheTree() const { return _hitsFollowTheTree; }
 
 private:
+    // A setting that changes the canvas's size or place changed.
+    void SettingChanged();
+
+    std::uint64_t _graphicsStructure = 0;  // when _graphics was gathered
+    std::vector<UI::Graphic*> _graphics;
+    std::uint64_t _hitsGeometry = 0;  // when _hits was gathered
+    std::vector<HitCandidate> _hits;
+    bool _hitsFollowTheTree = true;
     RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> _worldCamera;
     float _planeDistance = 100;
@@ -78,17 +108,18 @@ class CanvasScaler : public Component {
 public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
     ScaleMode Mode() const { return _mode; }
-    void SetMode(ScaleMode mode) { _mode = mode; }
+    void SetMode(ScaleMode mode);
     Vector2 ReferenceResolution() const { return _reference; }
-    void SetReferenceResolution(Vector2 r) { _reference = r; }
+    void SetReferenceResolution(Vector2 r);
     float MatchWidthOrHeight() const { return _match; }
-    void SetMatchWidthOrHeight(float m) { _match = Mathf::Clamp01(m); }
+    void SetMatchWidthOrHeight(float m);
     float ScaleFactor() const { return _scaleFactor; }
-    void SetScaleFactor(float f) { _scaleFactor = f > 0 ? f : 1; }
+    void SetScaleFactor(float f);
     // The scale for the current screen size.
     float ComputeScale() const;
 
 private:
+    void SettingChanged();
     ScaleMode _mode = ScaleMode::ScaleWithScreenSize;
     Vector2 _reference{1080, 1920};
     float _match = 0;
@@ -102,11 +133,11 @@ public:
     float Alpha() const { return _alpha; }
     void SetAlpha(float a) { _alpha = Mathf::Clamp01(a); }
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool v) { _interactable = v; }
+    void SetInteractable(bool v);
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool v) { _blocksRaycasts = v; }
+    void SetBlocksRaycasts(bool v);
     bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-    void SetIgnoreParentGroups(bool v) { _ignoreParentGroups = v; }
+    void SetIgnoreParentGroups(bool v);
 
     // The combined values for an object (1 / true when no group applies). Disabled groups do not count.
     static float AlphaFor(const GameObject& go);

@@ -1,6 +1,8 @@
 #include "platform/engine/EventSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -48,16 +50,37 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (go) ExecuteEvents::Execute<ISelectHandler>(go, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
+namespace {
+// The last answer of RaycastAll, kept for a finger held still while nothing changes (when the answer depends on
+// the tree and the geometry only: engine images and labels, no cameras and so no colliders).
+struct RaycastMemo {
+    bool valid = false;
+    Vector2 point;
+    std::uint64_t geometry = 0;
+    std::vector<RaycastResult> results;
+};
+RaycastMemo& Memo() {
+    static RaycastMemo memo;
+    return memo;
+}
+}  // namespace
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
+    RaycastMemo& memo = Memo();
+    if (memo.valid && memo.point == screen && memo.geometry == detail::Changes::geometry) return memo.results;
     std::vector<RaycastResult> out;
-    auto layers = Canvas::LayersInDrawOrder();
+    bool followsTheTree = true;
+    const std::vector<Canvas*>& layers = Canvas::LayersInDrawOrder();
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
         Canvas* canvas = *it;
-        auto graphics = canvas->GraphicsInDrawOrder();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            if (!(*g)->Raycast(screen)) continue;
+        const std::vector<Canvas::HitCandidate>& candidates = canvas->HitCandidates();
+        followsTheTree = followsTheTree && canvas->HitsFollowTheTree();
+        for (auto h = candidates.rbegin(); h != candidates.rend(); ++h) {
+            if (!h->MayHit(screen)) continue;  // the graphic's own test decides inside the box
+            UI::Graphic* g = h->graphic;
+            if (!g->Raycast(screen)) continue;
             RaycastResult r;
-            r.gameObject = Ref<GameObject>(&(*g)->GetGameObject());
+            r.gameObject = Ref<GameObject>(&g->GetGameObject());
             r.worldPosition = canvas->ScreenToWorld(screen);
             r.canvas = canvas;
             out.push_back(r);
@@ -77,6 +100,14 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) {
             r.collider = c;
             out.push_back(r);
         }
+    }
+    memo.valid = followsTheTree && cameras.empty();
+    if (memo.valid) {
+        memo.point = screen;
+        memo.geometry = detail::Changes::geometry;
+        memo.results = out;
+    } else {
+        memo.results.clear();
     }
     return out;
 }
@@ -176,7 +207,19 @@ void EventSystem::Release(PointerEventData& data, GameObject* hit, bool cancelle
 
 void EventSystem::Process() {
     Canvas::ForceUpdateCanvases();
-    const std::vector<Touch> touches = Input::Touches();
+    if (Input::Touches().empty() && _pointers.empty()) return;
+    // A copy: handlers may inject input or reset it. Up to four touches are copied without an allocation.
+    const std::vector<Touch>& live = Input::Touches();
+    std::array<Touch, 4> few;
+    std::vector<Touch> many;
+    std::span<const Touch> touches;
+    if (live.size() <= few.size()) {
+        std::copy(live.begin(), live.end(), few.begin());
+        touches = std::span<const Touch>(few.data(), live.size());
+    } else {
+        many = live;
+        touches = many;
+    }
     for (const Touch& t : touches) {
         // Handlers may switch the event system off (which clears the table): the local handle keeps it alive.
         std::shared_ptr<PointerEventData>& slot = _pointers[t.fingerId];

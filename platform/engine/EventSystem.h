@@ -119,28 +119,47 @@ public:
 };
 
 namespace ExecuteEvents {
+// True when go has an active and enabled component implementing H.
+template <class H>
+bool Handles(GameObject* go) {
+    if (!go || !go->IsAlive() || !go->ActiveInHierarchy()) return false;
+    for (const auto& c : go->Components())
+        if (detail::ComponentCast<H>(c.get()) && c->IsAlive() && c->IsActiveAndEnabled()) return true;
+    return false;
+}
 // The active and enabled components of go implementing H.
 template <class H>
 std::vector<H*> HandlersOn(GameObject* go) {
     std::vector<H*> out;
-    if (!go || !go->IsAlive() || !go->ActiveInHierarchy()) return out;
+    if (!Handles<H>(go)) return out;
     for (const auto& c : go->Components())
-        if (auto* h = dynamic_cast<H*>(c.get()); h && c->IsAlive() && c->IsActiveAndEnabled()) out.push_back(h);
+        if (auto* h = detail::ComponentCast<H>(c.get()); h && c->IsAlive() && c->IsActiveAndEnabled()) out.push_back(h);
     return out;
 }
 // The nearest object from go up its parents that handles H, or null.
 template <class H>
 GameObject* GetEventHandler(GameObject* go) {
     for (GameObject* o = go; o; o = o->Parent())
-        if (!HandlersOn<H>(o).empty()) return o;
+        if (Handles<H>(o)) return o;
     return nullptr;
 }
-// Calls fn on every handler of H on go; false when there was none.
+// Calls fn on every handler of H on go (those present before the first call); false when there was none.
 template <class H, class F>
 bool Execute(GameObject* go, F&& fn) {
-    auto handlers = HandlersOn<H>(go);
-    for (H* h : handlers) fn(*h);
-    return !handlers.empty();
+    if (!Handles<H>(go)) return false;
+    // Gathered first: a handler may change the object's components. Most objects have one or two handlers.
+    H* few[4];
+    size_t count = 0;
+    std::vector<H*> many;
+    for (const auto& c : go->Components()) {
+        auto* h = detail::ComponentCast<H>(c.get());
+        if (!h || !c->IsAlive() || !c->IsActiveAndEnabled()) continue;
+        if (count < 4) few[count++] = h;
+        else many.push_back(h);
+    }
+    for (size_t i = 0; i < count; ++i) fn(*few[i]);
+    for (H* h : many) fn(*h);
+    return true;
 }
 // Execute on the nearest handler up from go; returns it (or null).
 template <class H, class F>

@@ -64,6 +64,10 @@ public:
     Ref<T> GetComponent() const;
     template <class T>
     std::vector<Ref<T>> GetComponents() const;
+    // Visits the components GetComponents<T> would list, in order, until fn returns true; returns that one (or
+    // null). No list is made.
+    template <class T, class F>
+    T* FindComponent(F&& fn) const;
     // First match in this object and its descendants, depth first, the object itself first.
     template <class T>
     Ref<T> GetComponentInChildren(bool includeInactive = false) const;
@@ -116,7 +120,8 @@ Ref<T> GameObject::AddComponent(Args&&... args) {
 template <class T>
 Ref<T> GameObject::GetComponent() const {
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyRequested) return Ref<T>(t);
+        if (!c->_destroyRequested)
+            if (T* t = detail::ComponentCast<T>(c.get())) return Ref<T>(t);
     return {};
 }
 
@@ -124,8 +129,17 @@ template <class T>
 std::vector<Ref<T>> GameObject::GetComponents() const {
     std::vector<Ref<T>> out;
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyRequested) out.emplace_back(t);
+        if (!c->_destroyRequested)
+            if (T* t = detail::ComponentCast<T>(c.get())) out.emplace_back(t);
     return out;
+}
+
+template <class T, class F>
+T* GameObject::FindComponent(F&& fn) const {
+    for (const auto& c : _components)
+        if (!c->_destroyRequested)
+            if (T* t = detail::ComponentCast<T>(c.get()); t && fn(*t)) return t;
+    return nullptr;
 }
 
 template <class T>

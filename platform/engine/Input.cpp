@@ -95,66 +95,70 @@ void Input::Update() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
-    std::set<int> changed;   // pointers whose press or release took effect this frame
-    std::set<int> deferred;  // pointers whose remaining changes wait for the next frame
-    std::deque<Pending> keep;
-    while (!s.queue.empty()) {
-        Pending e = s.queue.front();
-        s.queue.pop_front();
-        if (deferred.count(e.id)) {
-            keep.push_back(e);
-            continue;
-        }
-        const bool transition = e.kind != Kind::Move;
-        if (transition && changed.count(e.id)) {
-            deferred.insert(e.id);
-            keep.push_back(e);
-            continue;
-        }
-        if (e.kind != Kind::Cancel) s.mouse = e.position;
-        Touch* t = Find(e.id);
-        switch (e.kind) {
-            case Kind::Press: {
-                if (t) break;  // already down
-                const bool othersDown = std::any_of(s.touches.begin(), s.touches.end(), [](const Touch& x) {
-                    return x.phase != TouchPhase::Ended && x.phase != TouchPhase::Canceled;
-                });
-                if (!s.multiTouch && othersDown) {
-                    s.ignored.insert(e.id);
-                    break;
-                }
-                s.ignored.erase(e.id);
-                Touch n;
-                n.fingerId = e.id;
-                n.position = n.rawPosition = e.position;
-                n.phase = TouchPhase::Began;
-                s.touches.push_back(n);
-                changed.insert(e.id);
-                break;
+    if (!s.queue.empty()) {  // (most frames apply nothing)
+        // Pointers whose press or release took effect this frame, and those whose remaining changes wait for the
+        // next frame (a few at most).
+        std::vector<int> changed, deferred;
+        auto has = [](const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+        std::vector<Pending> keep;
+        while (!s.queue.empty()) {
+            Pending e = s.queue.front();
+            s.queue.pop_front();
+            if (has(deferred, e.id)) {
+                keep.push_back(e);
+                continue;
             }
-            case Kind::Move:
-                if (t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
-                    t->deltaPosition += e.position - t->position;
-                    t->position = e.position;
-                    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
-                }
-                break;
-            case Kind::Release:
-            case Kind::Cancel:
-                if (!t) {
+            const bool transition = e.kind != Kind::Move;
+            if (transition && has(changed, e.id)) {
+                deferred.push_back(e.id);
+                keep.push_back(e);
+                continue;
+            }
+            if (e.kind != Kind::Cancel) s.mouse = e.position;
+            Touch* t = Find(e.id);
+            switch (e.kind) {
+                case Kind::Press: {
+                    if (t) break;  // already down
+                    const bool othersDown = std::any_of(s.touches.begin(), s.touches.end(), [](const Touch& x) {
+                        return x.phase != TouchPhase::Ended && x.phase != TouchPhase::Canceled;
+                    });
+                    if (!s.multiTouch && othersDown) {
+                        s.ignored.insert(e.id);
+                        break;
+                    }
                     s.ignored.erase(e.id);
+                    Touch n;
+                    n.fingerId = e.id;
+                    n.position = n.rawPosition = e.position;
+                    n.phase = TouchPhase::Began;
+                    s.touches.push_back(n);
+                    changed.push_back(e.id);
                     break;
                 }
-                if (e.kind == Kind::Release) {
-                    t->deltaPosition += e.position - t->position;
-                    t->position = e.position;
-                }
-                t->phase = e.kind == Kind::Release ? TouchPhase::Ended : TouchPhase::Canceled;
-                changed.insert(e.id);
-                break;
+                case Kind::Move:
+                    if (t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
+                        t->deltaPosition += e.position - t->position;
+                        t->position = e.position;
+                        if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+                    }
+                    break;
+                case Kind::Release:
+                case Kind::Cancel:
+                    if (!t) {
+                        s.ignored.erase(e.id);
+                        break;
+                    }
+                    if (e.kind == Kind::Release) {
+                        t->deltaPosition += e.position - t->position;
+                        t->position = e.position;
+                    }
+                    t->phase = e.kind == Kind::Release ? TouchPhase::Ended : TouchPhase::Canceled;
+                    changed.push_back(e.id);
+                    break;
+            }
         }
+        s.queue.assign(keep.begin(), keep.end());
     }
-    s.queue = std::move(keep);
 
     // Mouse button 0 follows the touch with the lowest id.
     const Touch* primary = nullptr;

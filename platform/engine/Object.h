@@ -11,6 +11,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/Exception.h"
+#include "platform/engine/Changes.h"
 
 namespace Engine {
 
@@ -29,7 +30,10 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::string& Name() const { return _name; }
-    virtual void SetName(std::string name) { _name = std::move(name); }
+    virtual void SetName(std::string name) {
+        _name = std::move(name);
+        detail::StructureChanged();
+    }
     int GetInstanceID() const { return _instanceId; }
     bool IsAlive() const { return _life->alive; }
     const std::shared_ptr<ObjectLife>& Life() const { return _life; }

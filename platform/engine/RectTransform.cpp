@@ -1,6 +1,7 @@
 #include "platform/engine/RectTransform.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/Camera.h"
@@ -10,10 +11,24 @@
 
 namespace Engine {
 
+namespace detail {
 namespace {
-const RectTransform* ParentRect(const RectTransform& rt) { return dynamic_cast<const RectTransform*>(rt.Parent()); }
+int placing = 0;
+}
+bool LayoutPlacing() { return placing > 0; }
+LayoutPlacingScope::LayoutPlacingScope() { ++placing; }
+LayoutPlacingScope::~LayoutPlacingScope() { --placing; }
+}  // namespace detail
+
+namespace {
+const RectTransform* ParentRect(const RectTransform& rt) { return RectTransform::Of(rt.Parent()); }
 Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 }  // namespace
+
+RectTransform& RectTransform::Require(Transform& t) {
+    if (!t.IsRect()) throw std::bad_cast();
+    return static_cast<RectTransform&>(t);
+}
 
 void RectTransform::SetAnchorMin(Vector2 v) { _anchorMin = v; Changed(); }
 void RectTransform::SetAnchorMax(Vector2 v) { _anchorMax = v; Changed(); }
@@ -69,7 +84,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 }
 
 bool RectTransform::RootCanvasLayout(Vector2& size, Vector3& position, float& scale) const {
-    Ref<Canvas> canvas = GetComponent<Canvas>();
+    Canvas* canvas = GetGameObject().FindComponent<Canvas>([](const Canvas&) { return true; });
     if (!canvas || !canvas->IsRootCanvas()) return false;
     const RenderMode mode = canvas->EffectiveRenderMode();
     if (mode == RenderMode::WorldSpace) return false;
@@ -112,7 +127,7 @@ Vector2 RectTransform::ParentMin() const {
     return {r.x, r.y};
 }
 
-Rect RectTransform::GetRect() const {
+Rect RectTransform::ComputeRect() const {
     Vector2 size;
     Vector3 pos;
     float scale = 1;
@@ -120,7 +135,9 @@ Rect RectTransform::GetRect() const {
         const Vector2 ps = ParentSize();
         size = {ps.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x, ps.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
     }
-    return Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rect = Rect{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    _rectGeometry = detail::Changes::geometry;
+    return _rect;
 }
 
 Rect RectTransform::RectInParent() const {
@@ -143,23 +160,29 @@ Vector3 RectTransform::LayoutLocalPosition() const {
 void RectTransform::SetLocalPosition(Vector3 p) {
     _z = p.z;
     // While this rectangle replaces the plain transform, the copied position is not a layout request.
-    if (&GetGameObject().GetTransform() == this) {
-        const Vector3 current = LayoutLocalPosition();
-        _anchoredPosition = _anchoredPosition + Vector2{p.x - current.x, p.y - current.y};
+    if (&GetGameObject().GetTransform() != this) {
+        Transform::SetLocalPosition(p);
+        return;
     }
-    Transform::SetLocalPosition(&GetGameObject().GetTransform() == this ? LayoutLocalPosition() : p);
-    if (&GetGameObject().GetTransform() == this) SyncTree();
+    const Vector3 current = LayoutLocalPosition();
+    _anchoredPosition = _anchoredPosition + Vector2{p.x - current.x, p.y - current.y};
+    Changed();
 }
 
 void RectTransform::Changed() {
+    detail::GeometryChanged();
     if (&GetGameObject().GetTransform() != this) return;
-    SyncTree();
+    SyncSubtree();
+    // A group that places this element sees its new size (unless the group itself is placing it).
+    if (GameObject* parent = GetGameObject().Parent(); parent && !detail::LayoutPlacing()) detail::MarkLayoutGroupOf(*parent);
 }
 
 void RectTransform::SyncAncestors() const {
+    // Nothing moved since the last time everything up from here was brought in line.
+    if (_ancestorsSynced == detail::Changes::geometry) return;
     std::vector<RectTransform*> chain;
     for (Transform* t = const_cast<RectTransform*>(this); t; t = t->Parent())
-        if (auto* rt = dynamic_cast<RectTransform*>(t)) chain.push_back(rt);
+        if (auto* rt = RectTransform::Of(t)) chain.push_back(rt);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         RectTransform& rt = **it;
         Vector2 size;
@@ -172,9 +195,10 @@ void RectTransform::SyncAncestors() const {
             rt.Transform::SetLocalPosition(rt.LayoutLocalPosition());
         }
     }
+    _ancestorsSynced = detail::Changes::geometry;
 }
 
-void RectTransform::SyncTree() const {
+void RectTransform::SyncSelf() const {
     auto* self = const_cast<RectTransform*>(this);
     Vector2 size;
     Vector3 pos;
@@ -185,8 +209,19 @@ void RectTransform::SyncTree() const {
     } else {
         self->Transform::SetLocalPosition(LayoutLocalPosition());
     }
+}
+
+void RectTransform::SyncTree() const {
+    SyncSelf();
     for (GameObject* child : GetGameObject().Children())
-        if (auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform())) rt->SyncTree();
+        if (auto* rt = RectTransform::Of(&child->GetTransform())) rt->SyncTree();
+}
+
+void RectTransform::SyncSubtree() const {
+    SyncSelf();
+    detail::MarkLayoutGroupOf(GetGameObject());
+    for (GameObject* child : GetGameObject().Children())
+        if (auto* rt = RectTransform::Of(&child->GetTransform())) rt->SyncSubtree();
 }
 
 Vector3 RectTransform::WorldPoint(Vector2 n) const {
@@ -200,11 +235,15 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 Canvas* RectTransform::RootCanvas() const {
-    Ref<Canvas> c = GetComponentInParent<Canvas>();
-    return c ? &c->RootCanvas() : nullptr;
+    if (_rootCanvasStructure == detail::Changes::structure) return _rootCanvas;
+    _rootCanvas = nullptr;
+    for (const GameObject* go = &GetGameObject(); go && !_rootCanvas; go = go->Parent())
+        if (Canvas* c = go->FindComponent<Canvas>([](const Canvas&) { return true; })) _rootCanvas = &c->RootCanvas();
+    _rootCanvasStructure = detail::Changes::structure;
+    return _rootCanvas;
 }
 
-Rect RectTransform::ScreenRect() const {
+Rect RectTransform::ComputeScreenRect() const {
     Canvas* canvas = RootCanvas();
     const auto corners = GetWorldCorners();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -215,7 +254,9 @@ Rect RectTransform::ScreenRect() const {
         x1 = std::max(x1, s.x);
         y1 = std::max(y1, s.y);
     }
-    return Rect{x0, y0, x1 - x0, y1 - y0};
+    _screenRect = Rect{x0, y0, x1 - x0, y1 - y0};
+    _screenRectGeometry = detail::Changes::geometry;
+    return _screenRect;
 }
 
 bool RectTransform::ScreenPointToLocal(Vector2 screen, Vector2& local) const {

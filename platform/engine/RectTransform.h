@@ -10,15 +10,43 @@
 // transform's local position is kept in step for code that reads it (world positions, tweens).
 
 #include <array>
+#include <cstdint>
 
 #include "platform/engine/Transform.h"
 
 namespace Engine {
 
 class Canvas;
+class GameObject;
+
+namespace detail {
+// Changes that the rectangle setters do not see (the tree, active and enabled states, components): the object's
+// rectangle and subtree are brought in line, and the layout groups in it and on its parent run, at the next
+// canvas update.
+void MarkLayout(GameObject& go);
+// The layout groups on the object run at the next canvas update (its children changed).
+void MarkLayoutGroupOf(GameObject& go);
+// True while a layout group places its children (their changes do not mark the group again).
+bool LayoutPlacing();
+struct LayoutPlacingScope {
+    LayoutPlacingScope();
+    ~LayoutPlacingScope();
+    LayoutPlacingScope(const LayoutPlacingScope&) = delete;
+    LayoutPlacingScope& operator=(const LayoutPlacingScope&) = delete;
+};
+}  // namespace detail
 
 class RectTransform : public Transform {
 public:
+    RectTransform() { _isRect = true; }
+    // The transform as a rectangle, or null (a flag test, not a dynamic cast).
+    static RectTransform* Of(Transform* t) { return t && t->IsRect() ? static_cast<RectTransform*>(t) : nullptr; }
+    static const RectTransform* Of(const Transform* t) {
+        return t && t->IsRect() ? static_cast<const RectTransform*>(t) : nullptr;
+    }
+    // The transform as a rectangle; std::bad_cast when it is a plain transform.
+    static RectTransform& Require(Transform& t);
+
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -43,8 +71,11 @@ public:
     // Anchors to one parent edge, inset from it, with the given size along that axis.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 
-    // The rectangle in this element's own space: its origin is the pivot.
-    Rect GetRect() const;
+    // The rectangle in this element's own space: its origin is the pivot. Kept until the geometry next changes.
+    Rect GetRect() const {
+        if (_rectGeometry == detail::Changes::geometry) return _rect;
+        return ComputeRect();
+    }
     float Width() const { return GetRect().width; }
     float Height() const { return GetRect().height; }
     // The rectangle in the parent's space (the parent's pivot is the origin; scale and rotation not applied).
@@ -56,8 +87,12 @@ public:
     Vector3 WorldPoint(Vector2 normalized) const;
     // Corners in world space: lower left, upper left, upper right, lower right.
     std::array<Vector3, 4> GetWorldCorners() const;
-    // The axis-aligned bounds of the rectangle in screen pixels (origin lower left).
-    Rect ScreenRect() const;
+    // The axis-aligned bounds of the rectangle in screen pixels (origin lower left); kept until the geometry
+    // next changes.
+    Rect ScreenRect() const {
+        if (_screenRectGeometry == detail::Changes::geometry) return _screenRect;
+        return ComputeScreenRect();
+    }
     // A screen point in this rectangle's own space; false when the point cannot be mapped (no camera).
     bool ScreenPointToLocal(Vector2 screen, Vector2& local) const;
     bool ContainsScreenPoint(Vector2 screen) const;
@@ -73,6 +108,13 @@ public:
     void SyncTree() const;
 
 private:
+    friend class Canvas;
+    friend void detail::MarkLayout(GameObject& go);
+    // SyncTree that also marks the layout groups of the subtree (their rectangles may have changed size).
+    void SyncSubtree() const;
+    void SyncSelf() const;
+    Rect ComputeRect() const;
+    Rect ComputeScreenRect() const;
     Vector2 ParentSize() const;
     Vector2 ParentMin() const;
     bool RootCanvasLayout(Vector2& size, Vector3& position, float& scale) const;
@@ -84,6 +126,14 @@ private:
     Vector2 _anchoredPosition{};
     Vector2 _sizeDelta{100, 100};
     float _z = 0;
+    bool _syncQueued = false;  // waiting for the next canvas update
+    mutable std::uint64_t _rectGeometry = 0;  // when _rect was computed
+    mutable Rect _rect;
+    mutable std::uint64_t _screenRectGeometry = 0;  // when _screenRect was computed
+    mutable Rect _screenRect;
+    mutable std::uint64_t _ancestorsSynced = 0;  // the geometry after this element's last SyncAncestors
+    mutable std::uint64_t _rootCanvasStructure = 0;  // when _rootCanvas was looked up
+    mutable Canvas* _rootCanvas = nullptr;
 };
 
 }  // namespace Engine

@@ -2,6 +2,8 @@
 
 #include <sys/utsname.h>
 
+#include "platform/engine/Changes.h"
+
 namespace Engine {
 namespace {
 
@@ -46,6 +48,7 @@ std::string& ClipboardText() {
 int Screen::Width() { return S().width; }
 int Screen::Height() { return S().height; }
 void Screen::SetSize(int width, int height) {
+    if (width != S().width || height != S().height) detail::GeometryChanged();
     S().width = width;
     S().height = height;
     if (!S().safeAreaSet) S().safeArea = Rect{0, 0, static_cast<float>(width), static_cast<float>(height)};
@@ -70,7 +73,10 @@ void Screen::SetAutorotate(bool portrait, bool upsideDown, bool left, bool right
 }
 int Screen::GetSleepTimeout() { return S().sleepTimeout; }
 void Screen::SetSleepTimeout(int timeout) { S().sleepTimeout = timeout; }
-void Screen::ResetForTests() { S() = ScreenState{}; }
+void Screen::ResetForTests() {
+    S() = ScreenState{};
+    detail::GeometryChanged();
+}
 
 const std::string& SystemInfo::DeviceModel() { return D().model; }
 const std::string& SystemInfo::OperatingSystem() { return D().os; }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of an object relative to its parent. Rotation is kept as Euler angles in degrees;
 // world values compose the parents' z rotation, scale and position (the 2D game rotates about z only).
 
+#include "platform/engine/Changes.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 
@@ -10,11 +11,11 @@ namespace Engine {
 class Transform : public Component {
 public:
     Vector3 LocalPosition() const { return _localPosition; }
-    virtual void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    virtual void SetLocalPosition(Vector3 p) { Assign(_localPosition, p); }
     Vector3 LocalEulerAngles() const { return _localEuler; }
-    void SetLocalEulerAngles(Vector3 e) { _localEuler = e; }
+    void SetLocalEulerAngles(Vector3 e) { Assign(_localEuler, e); }
     Vector3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) { Assign(_localScale, s); }
 
     Vector3 Position() const;  // world position
     void SetPosition(Vector3 world);
@@ -39,7 +40,19 @@ public:
     // A descendant by name or by a "a/b/c" path of names; null when there is none.
     Transform* Find(std::string_view path) const;
 
+    // True for a rectangle (RectTransform).
+    bool IsRect() const { return _isRect; }
+
+protected:
+    bool _isRect = false;
+
 private:
+    static void Assign(Vector3& field, Vector3 value) {
+        if (field == value) return;
+        field = value;
+        detail::GeometryChanged();
+    }
+
     Vector3 _localPosition{};
     Vector3 _localEuler{};
     Vector3 _localScale = Vector3::One();

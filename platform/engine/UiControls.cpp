@@ -30,7 +30,15 @@ void Selectable::SetInteractable(bool v) {
     EvaluateAndTransition(false);
 }
 
-bool Selectable::IsInteractable() const { return _interactable && CanvasGroup::InteractableFor(GetGameObject()); }
+bool Selectable::IsInteractable() const {
+    if (!_interactable) return false;
+    // The canvas groups above change only with the tree: their answer is kept until it changes.
+    if (_groupsStructure != detail::Changes::structure) {
+        _groupsAllow = CanvasGroup::InteractableFor(GetGameObject());
+        _groupsStructure = detail::Changes::structure;
+    }
+    return _groupsAllow;
+}
 
 void Selectable::Awake() {
     if (!_targetGraphic) _targetGraphic = GetComponent<Graphic>();
@@ -44,7 +52,40 @@ void Selectable::OnDisable() {
     _state = SelectionState::Normal;
 }
 
-void Selectable::Update() { EvaluateAndTransition(false); }
+namespace {
+// Engine selectables that left the Update pass; any change of the tree (where canvas groups decide whether a
+// selectable is interactable) brings them back.
+std::vector<Ref<Selectable>>& Sleepers() {
+    static std::vector<Ref<Selectable>> sleepers;
+    return sleepers;
+}
+void WakeSleepers() {
+    detail::Changes::onStructure = nullptr;
+    std::vector<Ref<Selectable>> sleepers = std::move(Sleepers());
+    Sleepers().clear();
+    for (auto& s : sleepers)
+        if (s) s->Wake();
+}
+}  // namespace
+
+void Selectable::Wake() { SetReceivesUpdate(true); }
+
+void Selectable::Update() {
+    // The state can change without a pointer event only when a canvas group above changes, which is a change
+    // of the tree: between such changes there is nothing to evaluate.
+    if (_evaluatedStructure != detail::Changes::structure) {
+        _evaluatedStructure = detail::Changes::structure;
+        EvaluateAndTransition(false);
+    }
+    const bool engineClass = detail::IsExactly<Button>(*this) || detail::IsExactly<Toggle>(*this) ||
+                             detail::IsExactly<Slider>(*this) || detail::IsExactly<InputField>(*this) ||
+                             detail::IsExactly<Dropdown>(*this) || detail::IsExactly<Selectable>(*this);
+    if (engineClass && _evaluatedStructure == detail::Changes::structure) {
+        SetReceivesUpdate(false);
+        Sleepers().emplace_back(this);
+        detail::Changes::onStructure = &WakeSleepers;
+    }
+}
 
 void Selectable::EvaluateAndTransition(bool instant) {
     SelectionState next = !IsInteractable() ? SelectionState::Disabled
@@ -299,10 +340,10 @@ void Slider::UpdateVisuals() {
 }
 
 void Slider::UpdateFromPointer(const PointerEventData& data) {
-    RectTransform* area = _handleRect && _handleRect->Parent() ? dynamic_cast<RectTransform*>(_handleRect->Parent())
-                          : _fillRect && _fillRect->Parent()   ? dynamic_cast<RectTransform*>(_fillRect->Parent())
+    RectTransform* area = _handleRect && _handleRect->Parent() ? RectTransform::Of(_handleRect->Parent())
+                          : _fillRect && _fillRect->Parent()   ? RectTransform::Of(_fillRect->Parent())
                                                                : nullptr;
-    if (!area) area = &dynamic_cast<RectTransform&>(GetTransform());
+    if (!area) area = &RectTransform::Require(GetTransform());
     Vector2 local;
     if (!area->ScreenPointToLocal(data.position, local)) return;
     const Rect r = area->GetRect();
@@ -331,7 +372,7 @@ void Slider::OnDrag(PointerEventData& data) {
 
 RectTransform& ScrollRect::ViewRect() const {
     if (_viewport) return *_viewport;
-    return dynamic_cast<RectTransform&>(GetTransform());
+    return RectTransform::Require(GetTransform());
 }
 
 void ScrollRect::Bounds(Rect& view, Rect& content) const {
@@ -473,7 +514,15 @@ void ScrollRect::LateUpdate() {
     if (!_content) return;
     const float dt = Time::UnscaledDeltaTime();
     if (dt <= 0) return;
+    // Resting in bounds with nothing moved since: nothing to do.
+    if (!_dragging && _velocity.SqrMagnitude() == 0 && _restingGeometry == detail::Changes::geometry) return;
     const Vector2 offset = CalculateOffset({});
+    if (!_dragging && offset.x == 0 && offset.y == 0 && _velocity.SqrMagnitude() == 0) {
+        _prevPosition = _content->AnchoredPosition();
+        _restingGeometry = detail::Changes::geometry;
+        return;
+    }
+    _restingGeometry = 0;
     if (!_dragging && (offset.x != 0 || offset.y != 0 || _velocity.SqrMagnitude() > 0)) {
         Vector2 position = _content->AnchoredPosition();
         for (int axis = 0; axis < 2; ++axis) {
@@ -690,14 +739,14 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::Show() {
     if (IsExpanded() || !IsActiveAndEnabled() || !IsInteractable()) return;
-    auto& self = dynamic_cast<RectTransform&>(GetTransform());
+    auto& self = RectTransform::Require(GetTransform());
     Canvas* root = self.RootCanvas();
     if (!root) return;
     // The blocker covers the whole canvas under the list and closes it when pressed.
     Ref<Canvas> blockerCanvas = MakeCanvas("Blocker", root->SortingOrder() + 1, &root->GetGameObject());
     GameObject& blocker = blockerCanvas->GetGameObject();
-    dynamic_cast<RectTransform&>(blocker.GetTransform()).SetAnchors({0, 0}, {1, 1});
-    dynamic_cast<RectTransform&>(blocker.GetTransform()).SetSizeDelta({});
+    RectTransform::Require(blocker.GetTransform()).SetAnchors({0, 0}, {1, 1});
+    RectTransform::Require(blocker.GetTransform()).SetSizeDelta({});
     Ref<Image> shade = blocker.AddComponent<Image>();
     shade->SetColor(Color::Clear());
     Ref<Button> close = blocker.AddComponent<Button>();
@@ -710,7 +759,7 @@ void Dropdown::Show() {
 
     Ref<Canvas> listCanvas = MakeCanvas("Dropdown List", root->SortingOrder() + 2, &GetGameObject());
     GameObject& list = listCanvas->GetGameObject();
-    auto& lr = dynamic_cast<RectTransform&>(list.GetTransform());
+    auto& lr = RectTransform::Require(list.GetTransform());
     const float height = _itemHeight * static_cast<float>(_options.size());
     lr.SetAnchors({0, 0}, {1, 0});
     lr.SetPivot({0.5f, 1});

@@ -3,6 +3,7 @@
 // and drop-downs. They take pointer events from the EventSystem; a widget is interactable only when its own
 // switch and every canvas group above it allow it.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -93,6 +94,8 @@ public:
     void OnPointerExit(PointerEventData& data) override;
     void OnSelect() override;
     void OnDeselect() override;
+    // Back in the Update pass (after a change of the tree).
+    void Wake();
 
 protected:
     // Shows a state: colour tint cross-fades the target graphic's tint over the fade duration in real time (at
@@ -117,6 +120,9 @@ private:
     Sys::Event<const std::string&> _animationTriggered;
     SelectionState _state = SelectionState::Normal;
     bool _pointerInside = false, _pointerDown = false, _hasSelection = false;
+    std::uint64_t _evaluatedStructure = 0;  // the tree as the state was last evaluated
+    mutable std::uint64_t _groupsStructure = 0;  // the tree when the canvas groups above were asked
+    mutable bool _groupsAllow = true;
 };
 
 class Button : public Selectable, public IPointerClickHandler {
@@ -221,16 +227,31 @@ public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Ref<RectTransform> Content() const { return _content; }
-    void SetContent(Ref<RectTransform> c) { _content = std::move(c); }
+    void SetContent(Ref<RectTransform> c) {
+        _content = std::move(c);
+        _restingGeometry = 0;
+    }
     // The visible area (this object's rectangle when none).
     Ref<RectTransform> Viewport() const { return _viewport; }
-    void SetViewport(Ref<RectTransform> v) { _viewport = std::move(v); }
+    void SetViewport(Ref<RectTransform> v) {
+        _viewport = std::move(v);
+        _restingGeometry = 0;
+    }
     bool Horizontal() const { return _horizontal; }
     bool Vertical() const { return _vertical; }
-    void SetHorizontal(bool v) { _horizontal = v; }
-    void SetVertical(bool v) { _vertical = v; }
+    void SetHorizontal(bool v) {
+        _horizontal = v;
+        _restingGeometry = 0;
+    }
+    void SetVertical(bool v) {
+        _vertical = v;
+        _restingGeometry = 0;
+    }
     MovementType GetMovementType() const { return _movementType; }
-    void SetMovementType(MovementType m) { _movementType = m; }
+    void SetMovementType(MovementType m) {
+        _movementType = m;
+        _restingGeometry = 0;
+    }
     float Elasticity() const { return _elasticity; }
     void SetElasticity(float e) { _elasticity = e > 0 ? e : 0.01f; }
     bool Inertia() const { return _inertia; }
@@ -274,6 +295,7 @@ private:
     Listeners<Vector2> _onValueChanged;
     bool _dragging = false;
     Vector2 _pointerStart, _contentStart, _prevPosition;
+    std::uint64_t _restingGeometry = 0;  // the geometry when the content last rested in bounds
 };
 
 class InputField : public Selectable, public IPointerClickHandler {

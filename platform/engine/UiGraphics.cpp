@@ -27,7 +27,7 @@ std::shared_ptr<Sprite> Sprite::FromTexture(std::string name, int width, int hei
 
 namespace Engine::UI {
 
-RectTransform& Graphic::GetRectTransform() const { return dynamic_cast<RectTransform&>(GetTransform()); }
+RectTransform& Graphic::GetRectTransform() const { return RectTransform::Require(GetTransform()); }
 
 Canvas* Graphic::GetCanvas() const {
     Ref<Canvas> c = GetComponentInParent<Canvas>();
@@ -50,14 +50,21 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale)
     _fadeElapsed = 0;
     _fadeDuration = duration;
     _fadeRealTime = ignoreTimeScale;
+    SetReceivesUpdate(true);
 }
+
+bool Graphic::MaySleep() const { return detail::IsExactly<Image>(*this) || detail::IsExactly<Text>(*this); }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
     CrossFadeColor(_tint.WithAlpha(alpha), duration, ignoreTimeScale);
 }
 
 void Graphic::Update() {
-    if (_fadeDuration <= 0) return;
+    // The engine's own images and labels leave the pass while no fade runs (a subclass may do more per frame).
+    if (_fadeDuration <= 0) {
+        if (MaySleep()) SetReceivesUpdate(false);
+        return;
+    }
     _fadeElapsed += _fadeRealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
     const float t = Mathf::Clamp01(_fadeElapsed / _fadeDuration);
     _tint = Color{Mathf::Lerp(_fadeFrom.r, _fadeTo.r, t), Mathf::Lerp(_fadeFrom.g, _fadeTo.g, t),
@@ -68,10 +75,12 @@ void Graphic::Update() {
 std::optional<Rect> Graphic::ClipRectFor(const GameObject& go) {
     std::optional<Rect> clip;
     for (const GameObject* o = &go; o; o = o->Parent()) {
-        const bool clips = (o->GetComponent<Mask>() && o->GetComponent<Mask>()->Enabled()) ||
-                           (o->GetComponent<RectMask2D>() && o->GetComponent<RectMask2D>()->Enabled());
+        // As GetComponent: the first mask of each kind decides.
+        const Mask* mask = o->FindComponent<Mask>([](const Mask&) { return true; });
+        const RectMask2D* rectMask = o->FindComponent<RectMask2D>([](const RectMask2D&) { return true; });
+        const bool clips = (mask && mask->Enabled()) || (rectMask && rectMask->Enabled());
         if (!clips) continue;
-        auto* rt = dynamic_cast<RectTransform*>(&o->GetTransform());
+        auto* rt = RectTransform::Of(&o->GetTransform());
         if (!rt) continue;
         const Rect r = rt->ScreenRect();
         if (!clip) {
@@ -86,11 +95,36 @@ std::optional<Rect> Graphic::ClipRectFor(const GameObject& go) {
 }
 
 bool Graphic::Raycast(Vector2 screen) const {
-    if (!IsActiveAndEnabled() || !_raycastTarget) return false;
-    if (!CanvasGroup::BlocksRaycastsFor(GetGameObject())) return false;
+    if (!_raycastTarget) return false;
+    // First the cheap test: a point more than a pixel outside the rectangle's screen bounds misses (bounds
+    // without an area, as under a zero scale, decide nothing and leave it to the exact test).
+    const Transform& t = GetTransform();
+    if (t.IsRect()) {
+        const Rect bounds = static_cast<const RectTransform&>(t).ScreenRect();
+        constexpr float kSlack = 1;
+        if (bounds.width > 0 && bounds.height > 0 &&
+            (screen.x < bounds.x - kSlack || screen.x > bounds.x + bounds.width + kSlack || screen.y < bounds.y - kSlack ||
+             screen.y > bounds.y + bounds.height + kSlack))
+            return false;
+    }
+    return RaycastInside(screen);
+}
+
+bool Graphic::RaycastInside(Vector2 screen) const {
+    if (!IsActiveAndEnabled()) return false;
+    // The groups and masks above change only with the tree: their answers are kept until it changes.
+    const std::uint64_t tree = detail::Changes::structure;
+    if (_blocksStructure != tree) {
+        _groupsBlock = CanvasGroup::BlocksRaycastsFor(GetGameObject());
+        _blocksStructure = tree;
+    }
+    if (!_groupsBlock) return false;
     if (!GetRectTransform().ContainsScreenPoint(screen)) return false;
+    if (_unclippedStructure == tree) return true;
     if (auto clip = ClipRectFor(GetGameObject())) {
         if (screen.x < clip->x || screen.x > clip->XMax() || screen.y < clip->y || screen.y > clip->YMax()) return false;
+    } else {
+        _unclippedStructure = tree;
     }
     return true;
 }

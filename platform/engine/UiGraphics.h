@@ -2,6 +2,7 @@
 // Drawable widgets: images, rich-text labels and masks. A graphic lives on a RectTransform under a canvas; the
 // window backend draws it, the event system hits it when it is a raycast target.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ public:
     float Alpha() const { return _color.a; }
     void SetAlpha(float a) { _color.a = a; }
     bool RaycastTarget() const { return _raycastTarget; }
-    void SetRaycastTarget(bool v) { _raycastTarget = v; }
+    void SetRaycastTarget(bool v) {
+        _raycastTarget = v;
+        detail::StructureChanged();
+    }
     // The tint a selectable's state puts over the colour (white when none). Setting it stops a cross-fade.
     Color Tint() const { return _tint; }
     void SetTint(Color c) {
@@ -50,9 +54,15 @@ protected:
     void Update() override;
 
 private:
+    bool MaySleep() const;
+    // Raycast past the bounds test.
+    bool RaycastInside(Vector2 screen) const;
     Color _color = Color::White();
     Color _tint = Color::White();
     bool _raycastTarget = true;
+    mutable std::uint64_t _unclippedStructure = 0;  // the tree when no mask was found above
+    mutable std::uint64_t _blocksStructure = 0;     // the tree when the canvas groups above were asked
+    mutable bool _groupsBlock = true;
     Color _fadeFrom, _fadeTo;
     float _fadeElapsed = 0, _fadeDuration = 0;
     bool _fadeRealTime = true;

@@ -11,7 +11,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (GameObject* child : GetGameObject().Children()) {
         if (!child->ActiveSelf()) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(&child->GetTransform())) out.push_back(rt);
+        if (auto* rt = RectTransform::Of(&child->GetTransform())) out.push_back(rt);
     }
     return out;
 }
@@ -21,7 +21,28 @@ Vector2 LayoutGroup::ChildSize(const RectTransform& child) {
     return {r.width, r.height};
 }
 
+void LayoutGroup::SetDirty() {
+    if (_layoutDirty) return;
+    _layoutDirty = true;
+    detail::QueueLayoutGroup(*this);
+    SetReceivesLateUpdate(true);
+}
+
+void LayoutGroup::LateUpdate() {
+    if (!_layoutDirty) {
+        // The engine's groups leave the pass until they are marked again (a subclass may do more per frame).
+        if (detail::IsExactly<HorizontalLayoutGroup>(*this) || detail::IsExactly<VerticalLayoutGroup>(*this) ||
+            detail::IsExactly<GridLayoutGroup>(*this))
+            SetReceivesLateUpdate(false);
+        return;
+    }
+    _layoutDirty = false;
+    ApplyLayout();
+}
+
 void LayoutGroup::Place(RectTransform& child, float x, float y, float width, float height) {
+    // The group's own changes to its children do not mark it again.
+    const detail::LayoutPlacingScope placing;
     child.SetAnchors({0, 1}, {0, 1});
     child.SetSizeDelta({width, height});
     const Vector2 pivot = child.Pivot();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Debug.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"
 
 namespace Engine {
@@ -61,12 +62,17 @@ void Component::SetName(std::string name) { _gameObject->SetName(std::move(name)
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    detail::StructureChanged();
+    detail::MarkLayout(*_gameObject);
     if (enabled) {
         World::Get().EnableComponent(*this);
     } else {
         World::Get().DisableComponent(*this);
     }
 }
+
+void Component::SetReceivesUpdate(bool receives) { World::Get().SetReceivesHook(*this, false, receives); }
+void Component::SetReceivesLateUpdate(bool receives) { World::Get().SetReceivesHook(*this, true, receives); }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && _awakeCalled && _gameObject->ActiveInHierarchy(); }
 
@@ -89,6 +95,8 @@ void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     const bool was = ActiveInHierarchy();
     _activeSelf = active;
+    detail::StructureChanged();
+    detail::MarkLayout(*this);
     const bool now = ActiveInHierarchy();
     if (!was && now && !World::Get().Building()) World::Get().ActivateTree(*this);
     if (was && !now) World::Get().DeactivateTree(*this);
@@ -102,6 +110,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const bool was = ActiveInHierarchy();
     World& w = World::Get();
     std::shared_ptr<SceneData> scene = w.SceneOf(*this);
+    GameObject* oldParent = _parent;
     if (_parent) {
         auto& siblings = _parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -114,6 +123,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     } else {
         w.AttachRoot(*this, scene);
     }
+    detail::StructureChanged();
+    if (oldParent) detail::MarkLayoutGroupOf(*oldParent);
+    detail::MarkLayout(*this);
     if (worldPositionStays) _transform->SetPosition(world);
     const bool now = ActiveInHierarchy();
     if (!was && now && !w.Building()) w.ActivateTree(*this);
@@ -133,6 +145,8 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    detail::StructureChanged();
+    if (_parent) detail::MarkLayoutGroupOf(*_parent);
 }
 
 GameObject& GameObject::Root() {
@@ -165,6 +179,7 @@ Scene GameObject::GetScene() const { return Scene(World::Get().SceneOf(*this)); 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->_gameObject = this;
+    raw->_class = &detail::ClassOf(typeid(*raw));
     if (auto* t = dynamic_cast<Transform*>(raw)) {
         // A more specific transform (a rectangle) replaces the plain one and keeps its local values.
         if (_transform) {
@@ -182,9 +197,13 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
             _components.insert(_components.begin(), std::move(component));
         }
         _transform = t;
+        detail::StructureChanged();
+        detail::MarkLayout(*this);
         return raw;
     }
     _components.push_back(std::move(component));
+    detail::StructureChanged();
+    detail::MarkLayout(*this);
     World::Get().OnComponentAttached(*raw);
     return raw;
 }
@@ -199,17 +218,28 @@ void GameObject::ForEachInHierarchy(const std::function<void(GameObject&)>& fn, 
 // Transform
 
 namespace {
+// Cosine and sine of a z rotation in degrees (exactly 1 and 0 for none, without the library calls).
+void CosSin(float degrees, float& c, float& s) {
+    if (degrees == 0) {
+        c = 1;
+        s = 0;
+        return;
+    }
+    const float rad = degrees * Mathf::PI / 180.0f;
+    c = std::cos(rad);
+    s = std::sin(rad);
+}
 Vector3 ToParentSpace(const Transform& t, Vector3 v) {
-    const float rad = t.LocalEulerAngles().z * Mathf::PI / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
+    float c, s;
+    CosSin(t.LocalEulerAngles().z, c, s);
     const Vector3 sc = t.LocalScale();
     const Vector3 scaled{v.x * sc.x, v.y * sc.y, v.z * sc.z};
     const Vector3 p = t.LocalPosition();
     return {p.x + scaled.x * c - scaled.y * s, p.y + scaled.x * s + scaled.y * c, p.z + scaled.z};
 }
 Vector3 FromParentSpace(const Transform& t, Vector3 v) {
-    const float rad = t.LocalEulerAngles().z * Mathf::PI / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
+    float c, s;
+    CosSin(t.LocalEulerAngles().z, c, s);
     const Vector3 p = t.LocalPosition();
     const Vector3 d{v.x - p.x, v.y - p.y, v.z - p.z};
     const Vector3 r{d.x * c + d.y * s, -d.x * s + d.y * c, d.z};
@@ -231,11 +261,9 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    std::vector<const Transform*> chain;
-    for (const Transform* a = this; a; a = a->Parent()) chain.push_back(a);
-    Vector3 v = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) v = FromParentSpace(**it, v);
-    return v;
+    // From the root down: the parent's point first.
+    const Transform* parent = Parent();
+    return FromParentSpace(*this, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 Vector3 Transform::Position() const {
@@ -257,7 +285,7 @@ float Transform::WorldRotationZ() const {
 
 void Transform::SetEulerAngles(Vector3 world) {
     Transform* p = Parent();
-    _localEuler = {world.x, world.y, world.z - (p ? p->WorldRotationZ() : 0.0f)};
+    SetLocalEulerAngles({world.x, world.y, world.z - (p ? p->WorldRotationZ() : 0.0f)});
 }
 
 Vector3 Transform::LossyScale() const {
@@ -317,6 +345,8 @@ GameObject* World::NewObject(std::string name, GameObject* parent, std::shared_p
     if (parent) {
         go->_parent = parent;
         parent->_children.push_back(go);
+        detail::StructureChanged();
+        detail::MarkLayoutGroupOf(*parent);
     } else {
         AttachRoot(*go, scene ? scene : _active);
     }
@@ -324,6 +354,7 @@ GameObject* World::NewObject(std::string name, GameObject* parent, std::shared_p
 }
 
 void World::AttachRoot(GameObject& go, const std::shared_ptr<SceneData>& scene) {
+    detail::StructureChanged();
     go._scene = scene;
     if (scene) {
         scene->roots.push_back(&go);
@@ -333,6 +364,7 @@ void World::AttachRoot(GameObject& go, const std::shared_ptr<SceneData>& scene) 
 }
 
 void World::DetachRoot(GameObject& go) {
+    detail::StructureChanged();
     auto& list = go._scene ? go._scene->roots : _holding;
     list.erase(std::remove(list.begin(), list.end(), &go), list.end());
     go._scene.reset();
@@ -360,7 +392,10 @@ void World::OnComponentAttached(Component& c) {
 
 void World::Awaken(Component& c) {
     c._awakeCalled = true;
+    c._awakeOrder = _nextAwakeOrder++;
+    detail::StructureChanged();
     _behaviours.emplace_back(&c);
+    JoinPasses(c);
     Ref<Component> ref(&c);
     CallHook(c, &Component::Awake, "Awake");
     if (!ref || c._destroyRequested) return;
@@ -431,6 +466,7 @@ void World::EndBuild(const std::vector<GameObject*>& roots) {
 void World::RequestDestroy(GameObject& go) {
     if (go._destroyRequested) return;
     go._destroyRequested = true;
+    detail::StructureChanged();
     _destroyObjects.emplace_back(&go);
 }
 
@@ -441,6 +477,8 @@ void World::RequestDestroy(Component& c) {
     }
     if (c._destroyRequested) return;
     c._destroyRequested = true;
+    detail::StructureChanged();
+    detail::MarkLayout(c.GetGameObject());
     _destroyComponents.emplace_back(&c);
 }
 
@@ -460,6 +498,7 @@ void World::Destroy(GameObject& go, std::vector<std::unique_ptr<GameObject>>& gr
             if (g->_components[i]->_awakeCalled) CallHook(*g->_components[i], &Component::OnDestroy, "OnDestroy");
     for (GameObject* g : tree) {
         for (auto& c : g->_components) {
+            LeavePasses(*c);
             c->MarkDead();
             c->Destroyed().Raise();
         }
@@ -469,10 +508,12 @@ void World::Destroy(GameObject& go, std::vector<std::unique_ptr<GameObject>>& gr
     if (go._parent) {
         auto& siblings = go._parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &go), siblings.end());
+        detail::MarkLayoutGroupOf(*go._parent);
         go._parent = nullptr;
     } else {
         DetachRoot(go);
     }
+    detail::StructureChanged();
     for (GameObject* g : tree) {
         auto it = _objects.find(g);
         if (it != _objects.end()) {
@@ -488,6 +529,7 @@ void World::DestroyComponent(Component& c) {
     GameObject& go = c.GetGameObject();
     DisableComponent(c);
     if (c._awakeCalled) CallHook(c, &Component::OnDestroy, "OnDestroy");
+    LeavePasses(c);
     c.MarkDead();
     c.Destroyed().Raise();
     std::unique_ptr<Component> owned;
@@ -498,6 +540,8 @@ void World::DestroyComponent(Component& c) {
             break;
         }
     }
+    detail::StructureChanged();
+    detail::MarkLayout(go);
     _behavioursDirty = true;
 }
 
@@ -538,22 +582,86 @@ void World::RunStarts() {
     _startQueue.clear();
 }
 
-void World::RunUpdates() {
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count && i < _behaviours.size(); ++i) {
-        Component* c = _behaviours[i].Get();
-        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) CallHook(*c, &Component::Update, "Update");
+void World::Pass::Insert(Component& c) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), c._awakeOrder,
+                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    entries.insert(it, Entry{c._awakeOrder, &c});
+    changed = true;
+}
+
+void World::Pass::Remove(Component& c) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), c._awakeOrder,
+                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    if (it != entries.end() && it->component == &c) entries.erase(it);
+    changed = true;
+}
+
+void World::JoinPasses(Component& c) {
+    if (c._receivesUpdate && !c._inUpdatePass) {
+        _updatePass.Insert(c);
+        c._inUpdatePass = true;
+    }
+    if (c._receivesLateUpdate && !c._inLateUpdatePass) {
+        _latePass.Insert(c);
+        c._inLateUpdatePass = true;
     }
 }
 
-void World::RunLateUpdates() {
-    const size_t count = _behaviours.size();
-    for (size_t i = 0; i < count && i < _behaviours.size(); ++i) {
-        Component* c = _behaviours[i].Get();
-        if (c && c->_started && !c->_destroyRequested && c->IsActiveAndEnabled())
-            CallHook(*c, &Component::LateUpdate, "LateUpdate");
+void World::LeavePasses(Component& c) {
+    if (c._inUpdatePass) _updatePass.Remove(c);
+    if (c._inLateUpdatePass) _latePass.Remove(c);
+    c._inUpdatePass = c._inLateUpdatePass = false;
+}
+
+void World::SetReceivesHook(Component& c, bool late, bool receives) {
+    bool& wish = late ? c._receivesLateUpdate : c._receivesUpdate;
+    bool& in = late ? c._inLateUpdatePass : c._inUpdatePass;
+    wish = receives;
+    if (!c._awakeCalled || !c.IsAlive() || in == receives) return;
+    if (receives) PassOf(late).Insert(c);
+    else PassOf(late).Remove(c);
+    in = receives;
+}
+
+void World::RunPass(bool late) {
+    Pass& pass = PassOf(late);
+    auto after = [&pass](std::uint64_t order) {
+        return static_cast<size_t>(std::upper_bound(pass.entries.begin(), pass.entries.end(), order,
+                                                    [](std::uint64_t o, const Pass::Entry& e) { return o < e.order; }) -
+                                   pass.entries.begin());
+    };
+    // Components that awake during the pass wait for the next frame; the pass goes on in awake order even when
+    // hooks make components join or leave it.
+    const std::uint64_t limit = _nextAwakeOrder;
+    std::uint64_t last = 0;
+    size_t i = 0;
+    pass.changed = false;
+    for (;;) {
+        if (pass.changed) {
+            i = after(last);
+            pass.changed = false;
+        }
+        if (i >= pass.entries.size()) break;
+        const Pass::Entry entry = pass.entries[i++];
+        if (entry.order >= limit) break;
+        last = entry.order;
+        Component* c = entry.component;
+        if (!c->_started || c->_destroyRequested || !c->IsActiveAndEnabled()) continue;
+        c->_baseHookRan = false;
+        CallHook(*c, late ? &Component::LateUpdate : &Component::Update, late ? "LateUpdate" : "Update");
+        if (pass.changed) {
+            // The hook changed the pass (it may even have destroyed the component): look the entry up again.
+            const size_t at = after(last);
+            if (at == 0 || pass.entries[at - 1].order != last) continue;
+        }
+        // The base hook ran: the class has no hook of its own for this pass.
+        if (c->_baseHookRan) SetReceivesHook(*c, late, false);
     }
 }
+
+void World::RunUpdates() { RunPass(false); }
+
+void World::RunLateUpdates() { RunPass(true); }
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) {
     const size_t count = _behaviours.size();
@@ -572,6 +680,7 @@ void World::BuildScene(const std::shared_ptr<SceneData>& scene) {
             scene->roots.push_back(go);
         }
         _holding.clear();
+        detail::StructureChanged();
     }
     auto previousActive = _active;
     _active = scene;
@@ -619,10 +728,14 @@ void World::Reset() {
     _sceneBuilders.clear();
     _startQueue.clear();
     _behaviours.clear();
+    _updatePass.entries.clear();
+    _latePass.entries.clear();
+    _updatePass.changed = _latePass.changed = true;
     _destroyObjects.clear();
     _destroyComponents.clear();
     _objects.clear();
     _buildDepth = 0;
+    detail::StructureChanged();
 }
 
 }  // namespace Engine

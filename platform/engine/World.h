@@ -36,6 +36,8 @@ public:
     void RunUpdates();
     void RunLateUpdates();
     void ForEachComponent(const std::function<void(Component&)>& fn);
+    // Joins or leaves a per-frame pass (the component's wish is kept until it awakes).
+    void SetReceivesHook(Component& c, bool late, bool receives);
 
     // Building: creation hooks wait until the outermost build ends.
     void BeginBuild() { ++_buildDepth; }
@@ -64,10 +66,27 @@ private:
     void Collect(GameObject& go, std::vector<GameObject*>& out);
     void Destroy(GameObject& go, std::vector<std::unique_ptr<GameObject>>& graveyard);
     void DestroyComponent(Component& c);
+    // The components of one per-frame pass, in awake order.
+    struct Pass {
+        struct Entry {
+            std::uint64_t order;
+            Component* component;
+        };
+        std::vector<Entry> entries;
+        bool changed = false;  // entries moved since the running pass last looked
+        void Insert(Component& c);
+        void Remove(Component& c);
+    };
+    Pass& PassOf(bool late) { return late ? _latePass : _updatePass; }
+    void JoinPasses(Component& c);
+    void LeavePasses(Component& c);
+    void RunPass(bool late);
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> _objects;
     std::vector<Ref<Component>> _startQueue;
     std::vector<Ref<Component>> _behaviours;  // awakened components, in awake order
+    Pass _updatePass, _latePass;               // awakened components that take Update / LateUpdate
+    std::uint64_t _nextAwakeOrder = 1;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
     int _buildDepth = 0;

@@ -35,6 +35,9 @@ template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 template <class T> struct IsSharedPtr : std::false_type {};
 template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+// A shared pointer to a type with a formatter of its own (a model, a list, ...).
+template <class T> struct IsSharedObject : std::false_type {};
+template <class U> struct IsSharedObject<std::shared_ptr<U>> : std::bool_constant<!IsDirect<U>> {};
 template <class T> struct IsVector : std::false_type {};
 template <class T> struct IsVector<std::vector<T>> : std::true_type {};
 template <class T> struct IsIntMap : std::false_type {};
@@ -75,6 +78,9 @@ inline T ReadValue(JsonReader& reader, const IJsonFormatterResolver& resolver) {
 // Reads a model member: JSON null for a type that cannot hold it keeps the member as it is.
 template <class T>
 inline void ReadMember(JsonReader& reader, T& member, const IJsonFormatterResolver& resolver) {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        if (reader.TryReadInt32Fast(member)) return;  // the usual case, without a look for null first
+    }
     if constexpr (!Detail::AcceptsNull<T>) {
         if (reader.ReadIsNull()) return;
     }
@@ -134,6 +140,29 @@ public:
                 if (i) writer.WriteValueSeparator();
                 WriteValue(writer, value[i], resolver);
             }
+        } else if constexpr (Detail::IsSharedObject<T>::value) {
+            // A list of objects: the object's formatter once for the list, null elements as null. (The chain
+            // decides the pointer's formatter as well; it is asked once too, and only the built-in one is
+            // bypassed this way.)
+            using E = typename T::element_type;
+            const IJsonFormatter<T>& pointer = resolver.GetFormatterWithVerify<T>();
+            if (dynamic_cast<const SharedPtrFormatter<E>*>(&pointer) == nullptr) {
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    if (i) writer.WriteValueSeparator();
+                    pointer.Serialize(writer, value[i], resolver);
+                }
+            } else {
+                const IJsonFormatter<E>* element = nullptr;
+                for (std::size_t i = 0; i < value.size(); ++i) {
+                    if (i) writer.WriteValueSeparator();
+                    if (!value[i]) {
+                        writer.WriteNull();
+                        continue;
+                    }
+                    if (!element) element = &resolver.GetFormatterWithVerify<E>();
+                    element->Serialize(writer, *value[i], resolver);
+                }
+            }
         } else {
             const IJsonFormatter<T>& element = resolver.GetFormatterWithVerify<T>();
             for (std::size_t i = 0; i < value.size(); ++i) {
@@ -149,6 +178,27 @@ public:
         int count = 0;
         if constexpr (Detail::IsDirect<T>) {
             while (reader.ReadIsInArray(count)) list.push_back(ReadValue<T>(reader, resolver));
+        } else if constexpr (Detail::IsSharedObject<T>::value) {
+            // A list of objects: as for writing, the object's formatter once for the list when the chain serves
+            // the pointer with the built-in formatter.
+            using E = typename T::element_type;
+            const IJsonFormatter<T>* pointer = nullptr;
+            const IJsonFormatter<E>* element = nullptr;
+            bool builtin = false;
+            while (reader.ReadIsInArray(count)) {
+                if (!pointer) {
+                    pointer = &resolver.GetFormatterWithVerify<T>();
+                    builtin = dynamic_cast<const SharedPtrFormatter<E>*>(pointer) != nullptr;
+                }
+                if (!builtin) {
+                    list.push_back(pointer->Deserialize(reader, resolver));
+                } else if (reader.ReadIsNull()) {
+                    list.push_back(nullptr);
+                } else {
+                    if (!element) element = &resolver.GetFormatterWithVerify<E>();
+                    list.push_back(std::make_shared<E>(element->Deserialize(reader, resolver)));
+                }
+            }
         } else {
             const IJsonFormatter<T>* element = nullptr;
             while (reader.ReadIsInArray(count)) {

@@ -21,11 +21,13 @@ char* PutDigits(char* p, int value, int width) {
 
 std::size_t FormatTo(char* out, const Sys::DateTime& value) {
     char* p = out;
-    p = PutDigits(p, value.Year(), 4);
+    int year = 0, month = 0, day = 0;
+    value.GetDate(year, month, day);
+    p = PutDigits(p, year, 4);
     *p++ = '-';
-    p = PutDigits(p, value.Month(), 2);
+    p = PutDigits(p, month, 2);
     *p++ = '-';
-    p = PutDigits(p, value.Day(), 2);
+    p = PutDigits(p, day, 2);
     *p++ = 'T';
     p = PutDigits(p, value.Hour(), 2);
     *p++ = ':';
@@ -155,11 +157,11 @@ bool TryParseDateTime(std::string_view text, Sys::DateTime& value) {
 
 void DateTimeFormatter::Serialize(JsonWriter& writer, const Sys::DateTime& value,
                                   const IJsonFormatterResolver&) const {
-    char buf[44];
+    char* buf = writer.Reserve(44);  // written in place
     buf[0] = '"';
     const std::size_t n = FormatTo(buf + 1, value);
     buf[n + 1] = '"';
-    writer.WriteRaw(std::string_view(buf, n + 2));
+    writer.Advance(n + 2);
 }
 
 Sys::DateTime DateTimeFormatter::Deserialize(JsonReader& reader, const IJsonFormatterResolver&) const {

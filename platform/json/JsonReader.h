@@ -89,22 +89,33 @@ public:
         return true;
     }
 
-    // Fast path for the common case: up to nine digits, not followed by a fraction or an exponent.
+    // Fast path for the common case: up to nine digits (or a lone 0), not followed by a fraction or an exponent.
     std::int32_t ReadInt32() {
+        std::int32_t v;
+        if (TryReadInt32Fast(v)) return v;
+        return ReadInt32Slow();
+    }
+    // The fast path alone: consumes a plain integer of up to nine digits and answers true, or consumes nothing
+    // (white space aside) and answers false; ReadInt32 then decides.
+    bool TryReadInt32Fast(std::int32_t& out) {
         SkipWhiteSpace();
         const char* p = _p;
         const bool negative = p < _end && *p == '-';
         if (negative) ++p;
-        if (p < _end && *p >= '1' && *p <= '9') {
+        if (p >= _end) return false;
+        std::int32_t v = 0;
+        if (*p >= '1' && *p <= '9') {
             const char* const limit = _end - p > 9 ? p + 9 : _end;
-            std::int32_t v = 0;
             while (p < limit && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
-            if (p == _end || !IsNumberContinuation(*p)) {
-                _p = p;
-                return negative ? -v : v;
-            }
+        } else if (*p == '0') {
+            ++p;
+        } else {
+            return false;
         }
-        return ReadInt32Slow();
+        if (p != _end && IsNumberContinuation(*p)) return false;
+        _p = p;
+        out = negative ? -v : v;
+        return true;
     }
     std::int64_t ReadInt64();
     double ReadDouble();

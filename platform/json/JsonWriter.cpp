@@ -100,21 +100,16 @@ std::size_t FormatDoubleTo(char* out, double value) {
 
 }  // namespace
 
-void JsonWriter::WriteInt32(std::int32_t value) {
-    char buf[16];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    _buffer.append(buf, static_cast<std::size_t>(r.ptr - buf));
-}
-
-void JsonWriter::WriteInt64(std::int64_t value) {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    _buffer.append(buf, static_cast<std::size_t>(r.ptr - buf));
+void JsonWriter::Grow(std::size_t count) {
+    const std::size_t need = _size + count;
+    std::size_t capacity = _buffer.size() * 2;
+    if (capacity < need) capacity = need;
+    _buffer.resize(capacity);
 }
 
 void JsonWriter::WriteDouble(double value) {
-    char buf[48];
-    _buffer.append(buf, FormatDoubleTo(buf, value));
+    char* p = Reserve(48);
+    _size += FormatDoubleTo(p, value);
 }
 
 std::string FormatDouble(double value) {
@@ -123,27 +118,38 @@ std::string FormatDouble(double value) {
 }
 
 void JsonWriter::WriteString(std::string_view value) {
-    _buffer.push_back('"');
     const char* data = value.data();
     const std::size_t n = value.size();
-    std::size_t run = 0;  // start of the pending run of bytes copied as they are
-    for (std::size_t i = 0; i < n; ++i) {
+    // Most strings need no escape: room for the quotes and the bytes as they are, grown only when one comes.
+    char* out = Reserve(n + 2);
+    char* p = out;
+    *p++ = '"';
+    std::size_t i = 0;
+    while (i < n && kEscape.kind[static_cast<unsigned char>(data[i])] == 0) ++i;
+    std::memcpy(p, data, i);
+    p += i;
+    if (i == n) {
+        *p++ = '"';
+        _size += static_cast<std::size_t>(p - out);
+        return;
+    }
+    // An escape: the rest goes the long way, each escape at most six bytes.
+    _size += static_cast<std::size_t>(p - out);
+    for (; i < n; ++i) {
         const auto c = static_cast<unsigned char>(data[i]);
         const unsigned char kind = kEscape.kind[c];
-        if (kind == 0) continue;
-        _buffer.append(data + run, i - run);
-        run = i + 1;
-        if (kind == 1) {
+        if (kind == 0) {
+            WriteRaw(data[i]);
+        } else if (kind == 1) {
             const char esc[2] = {'\\', ShortEscape(c)};
-            _buffer.append(esc, 2);
+            WriteRaw(std::string_view(esc, 2));
         } else {
             static constexpr char hex[] = "0123456789abcdef";
             const char esc[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-            _buffer.append(esc, 6);
+            WriteRaw(std::string_view(esc, 6));
         }
     }
-    _buffer.append(data + run, n - run);
-    _buffer.push_back('"');
+    WriteRaw('"');
 }
 
 }  // namespace Json

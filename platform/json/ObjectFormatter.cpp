@@ -46,6 +46,16 @@ std::vector<std::string> EncodeKeyPieces(const std::vector<std::string_view>& ke
     return pieces;
 }
 
+std::vector<KeyPiece> MakeKeyPieces(const std::vector<std::string>& pieces) {
+    std::vector<KeyPiece> out(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        out[i].Length = pieces[i].size();
+        out[i].Long = pieces[i].size() > JsonWriter::PieceSize;
+        if (!out[i].Long) std::memcpy(out[i].Bytes, pieces[i].data(), pieces[i].size());
+    }
+    return out;
+}
+
 std::vector<std::string> QuoteKeys(const std::vector<std::string_view>& keys) {
     std::vector<std::string> quoted;
     quoted.reserve(keys.size());

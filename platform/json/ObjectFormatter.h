@@ -96,6 +96,14 @@ constexpr bool KeysAreUnique(const Tuple& fields, std::index_sequence<I...>) {
 }
 
 std::vector<std::string> EncodeKeyPieces(const std::vector<std::string_view>& keys);
+
+// A key piece in a fixed-size block for JsonWriter::WritePiece; pieces longer than a block keep Long.
+struct KeyPiece {
+    char Bytes[JsonWriter::PieceSize] = {};
+    std::size_t Length = 0;
+    bool Long = false;
+};
+std::vector<KeyPiece> MakeKeyPieces(const std::vector<std::string>& pieces);
 std::vector<std::string> QuoteKeys(const std::vector<std::string_view>& keys);
 
 }  // namespace Detail
@@ -105,7 +113,10 @@ template <class M, class Derived>
 class ObjectFormatter : public IJsonFormatter<M> {
 public:
     ObjectFormatter()
-        : _keyMapping(Keys()), _stringByteKeys(Detail::EncodeKeyPieces(Keys())), _quotedKeys(Detail::QuoteKeys(Keys())) {
+        : _keyMapping(Keys()),
+          _stringByteKeys(Detail::EncodeKeyPieces(Keys())),
+          _pieces(Detail::MakeKeyPieces(_stringByteKeys)),
+          _quotedKeys(Detail::QuoteKeys(Keys())) {
         static_assert(Detail::KeysAreUnique(Derived::Fields, std::make_index_sequence<Count()>{}),
                       "a key occurs twice in the field table");
     }
@@ -162,8 +173,16 @@ private:
     template <std::size_t... I>
     void SerializeFields(JsonWriter& writer, const M& value, const IJsonFormatterResolver& resolver,
                          std::index_sequence<I...>) const {
-        ((writer.WriteRaw(_stringByteKeys[I]), WriteValue(writer, value.*(std::get<I>(Derived::Fields).Member), resolver)),
-         ...);
+        ((WriteKey(writer, I), WriteValue(writer, value.*(std::get<I>(Derived::Fields).Member), resolver)), ...);
+    }
+
+    void WriteKey(JsonWriter& writer, std::size_t i) const {
+        const Detail::KeyPiece& piece = _pieces[i];
+        if (!piece.Long) [[likely]] {
+            writer.WritePiece(piece.Bytes, piece.Length);
+        } else {
+            writer.WriteRaw(_stringByteKeys[i]);
+        }
     }
 
     template <std::size_t I>
@@ -178,6 +197,7 @@ private:
 
     KeyMap _keyMapping;
     std::vector<std::string> _stringByteKeys;
+    std::vector<Detail::KeyPiece> _pieces;  // the same, in fixed-size blocks
     std::vector<std::string> _quotedKeys;  // "key" with quotes for the in-order fast path; empty if not plain
 };
 

@@ -31,7 +31,11 @@ float SaneLength(float seconds) { return std::isfinite(seconds) && seconds > 0 ?
 
 void LogError(const std::string& message) { Sys::Debug::LogError("Skeleton: " + message); }
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quoted(std::string_view name) {
+    std::string quoted(1, '"');  // appended, not prefixed: g++ 12 warns falsely at -O3 for "..." + string
+    quoted.append(name).push_back('"');
+    return quoted;
+}
 
 template <class... A>
 void RaiseGuarded(const Sys::Event<A...>& event, A... args) {

@@ -1,14 +1,18 @@
 #pragma once
-// A zip archive read from bytes in memory (libzip underneath). Entries come in archive order (the central
-// directory's order) with their name, directory flag and stated uncompressed size.
+// A zip archive read from bytes in memory. Entries come in archive order (the central directory's order) with
+// their name, directory flag and stated uncompressed size.
 //
-// Errors: everything that is wrong with the archive itself (not a zip, a damaged directory, a CRC or inflate
-// failure, data short of or beyond an entry's stated size, an entry without a stated size or one too large for
-// the archive) raises Zip::InvalidArchiveException, a kind of its own so that callers can tell a damaged archive
-// from a failed decryption or an I/O error. Bad arguments raise Sys::ArgumentOutOfRangeException.
+// The central directory is read by our own bounded reader (every offset and length is checked against the
+// bytes before it is used); an entry's data is inflated in one call, straight into an array of its stated size
+// (libdeflate), and its CRC-32 is checked. Stored (method 0) and deflated (method 8) entries are read; ZIP64
+// records are understood; split archives and encrypted entries are refused.
+//
+// Errors: everything that is wrong with the archive itself (not a zip, a damaged directory or local header, a
+// CRC or inflate failure, data short of or beyond an entry's stated size, an entry too large for the archive,
+// an unsupported method) raises Zip::InvalidArchiveException, a kind of its own so that callers can tell a
+// damaged archive from a failed decryption or an I/O error. Bad arguments raise Sys::ArgumentOutOfRangeException.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,34 +24,23 @@ namespace Zip {
 SYS_DECLARE_EXCEPTION(InvalidArchiveException, Sys::InvalidDataException)
 
 struct EntryInfo {
-    std::string Name;                  // as stored, folders included ("tables/items")
-    bool IsDirectory = false;          // the name ends in "/"
-    std::optional<std::uint64_t> Size; // the stated uncompressed size; none when the archive states none
-    // The largest size the entry's data can inflate to: for stored and deflated entries a bound from the
-    // compressed size, otherwise the archive-wide bound (ZipArchive::MaxEntrySize).
+    std::string Name;            // as stored, folders included ("tables/items")
+    bool IsDirectory = false;    // the name ends in "/"
+    std::uint64_t Size = 0;      // the stated uncompressed size (central directory)
+    std::uint64_t CompressedSize = 0;
+    std::uint16_t Method = 0;    // 0 stored, 8 deflated; others are refused when read
+    std::uint16_t Flags = 0;
+    std::uint32_t Crc32 = 0;
+    std::uint64_t LocalHeaderOffset = 0;
+    // The largest size the entry's data can inflate to: for stored entries the compressed size, for deflated
+    // ones the compressed size x MaxRatio + DeflateSlack, never more than the archive-wide bound
+    // (ZipArchive::MaxEntrySize).
     std::uint64_t SizeLimit = 0;
-};
-
-// The data of one entry as a stream of chunks. Reads end when the entry's data ends; it is not checked against
-// the stated size here (ZipArchive::ReadEntry does that).
-class EntryReader {
-public:
-    ~EntryReader();
-    EntryReader(const EntryReader&) = delete;
-    EntryReader& operator=(const EntryReader&) = delete;
-    // Up to buffer.size() bytes; 0 at the end of the data.
-    std::size_t Read(std::span<std::uint8_t> buffer);
-
-private:
-    friend class ZipArchive;
-    EntryReader(void* file, std::string name) : _file(file), _name(std::move(name)) {}
-    void* _file;
-    std::string _name;
 };
 
 class ZipArchive {
 public:
-    // Views `bytes`, which must stay alive and unchanged as long as the archive and its readers.
+    // Views `bytes`, which must stay alive and unchanged as long as the archive. Reads the central directory.
     explicit ZipArchive(std::span<const std::uint8_t> bytes);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
@@ -65,17 +58,17 @@ public:
     static constexpr std::uint64_t MinLimit = 1u << 20;
     static constexpr std::size_t EndRecordSize = 22;  // the smallest zip: an end-of-directory record
 
-    std::unique_ptr<EntryReader> Open(std::size_t index);
-    // The whole data of an entry, read in chunks of `chunkSize` bytes, in an array of exactly the stated size.
-    // No stated size, a stated size above the entry's SizeLimit, or data short of or beyond it:
-    // InvalidArchiveException.
-    std::vector<std::uint8_t> ReadEntry(std::size_t index, std::size_t chunkSize = 4096);
+    // The whole data of an entry in an array of exactly the stated size, inflated in one call. A stated size
+    // above the entry's SizeLimit (checked before allocating), data short of or beyond it, a CRC mismatch, damaged
+    // deflate data or an unsupported method: InvalidArchiveException.
+    std::vector<std::uint8_t> ReadEntry(std::size_t index);
 
 private:
-    void* _source = nullptr;
-    void* _zip = nullptr;
-    std::uint64_t _archiveSize = 0;
+    struct Inflater;
+    std::span<const std::uint8_t> _bytes;
+    std::uint64_t _directoryStart = 0;  // entry data lies before the central directory
     std::vector<EntryInfo> _entries;
+    std::unique_ptr<Inflater> _inflater;
 };
 
 }  // namespace Zip

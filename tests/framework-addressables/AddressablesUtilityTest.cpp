@@ -4,13 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <sys/resource.h>
 
 #include "framework/network/Api.h"
 #include "platform/core/Exception.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Sprite.h"
 #include "tests/platform/assets/AssetHost.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/EngineFixture.h"
+
+// g++ 12 at -O3 (Release builds) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Wrestrict"
 
 using Orvane::AddressableAssets::AddressablesUtility;
 using Orvane::AddressableAssets::MergeMode;
@@ -186,6 +193,58 @@ TEST_F(AddressablesUtilityTest, AnUnparsableHashFileLeavesTheHashUnset) {
     // A damaged catalog faults the task.
     Write(Local("catalog_1.2.3_000.json"), "{}");
     EXPECT_THROW(Pump(AddressablesUtility::Reinitialize()), Sys::InvalidDataException);
+}
+
+TEST_F(AddressablesUtilityTest, AHugeCatalogOfEmptyRecordsIsRefusedCheaplyAndFetchedAgainAtTheNextStart) {
+    // 60 MiB of empty bundle records: about 21 million records if they were all decoded.
+    Write(Local("catalog_1.2.3_000.hash"), R"({"hash":"h0","asset_bundle_version":"1","commit_hash":"c","built_at":"t"})");
+    {
+        std::ofstream out(Local("catalog_1.2.3_000.json"), std::ios::binary);
+        out << R"({"version":1,"bundles":[{})";
+        const std::string block = [] {
+            std::string b;
+            for (int i = 0; i < 4096; ++i) b += ",{}";
+            return b;
+        }();
+        for (std::size_t written = 0; written < (std::size_t(60) << 20); written += block.size()) out << block;
+        out << R"(],"assets":[]})";
+    }
+    const std::string report = TestSupport::RunInChild([this]() -> std::string {
+#if !defined(__SANITIZE_ADDRESS__)
+        // Without the bound the load would take gigabytes: let it fail instead of straining the machine.
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(TestSupport::VirtualBytes() + (std::int64_t(1) << 30));
+        setrlimit(RLIMIT_AS, &limit);
+#endif
+        if (!TestSupport::ResetPeakResident()) return "no peak mark";
+        const std::int64_t before = TestSupport::ResidentBytes();
+        std::string outcome;
+        try {
+            Pump(AddressablesUtility::Reinitialize());
+            outcome = "accepted";
+        } catch (const Sys::InvalidDataException&) {
+            outcome = Log().Contains(Sys::LogType::Error, "too many entries") ? "refused" : "refused for another reason";
+        } catch (const std::exception& e) {
+            outcome = e.what();
+        }
+        return outcome + " " + std::to_string((TestSupport::PeakResidentBytes() - before) >> 20);
+    });
+    std::istringstream words(report);
+    std::string outcome;
+    std::int64_t peakMiB = -1;
+    words >> outcome >> peakMiB;
+    ASSERT_EQ(outcome, "refused") << report;
+    // The file itself is read whole (60 MiB); the records read before the count ran out cost a few tens of MiB.
+    EXPECT_LT(peakMiB, 200) << report;
+
+    // The refused catalog is gone, so the next start fetches a fresh one.
+    EXPECT_FALSE(fs::exists(Local("catalog_1.2.3_000.json")));
+    EXPECT_FALSE(fs::exists(Local("catalog_1.2.3_000.hash")));
+    Pump(AddressablesUtility::Reinitialize());
+    EXPECT_EQ(_host.Hits(Remote("catalog_1.2.3_000.json")), 1);
+    EXPECT_EQ(Api::AssetBundleVersionHash, "h1");
+    std::vector<Assets::LocationPtr> found;
+    EXPECT_TRUE(Assets::Addressables::Locate("icon_a", found));
 }
 
 TEST_F(AddressablesUtilityTest, DeletingNeedsTheFolder) {

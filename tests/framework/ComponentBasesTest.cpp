@@ -7,6 +7,9 @@
 #include "platform/engine/GameObject.h"
 #include "tests/support/EngineFixture.h"
 
+// g++ 12 at -O3 (Release) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+
 using namespace Orvane;
 using Engine::GameObject;
 using Engine::Ref;

@@ -14,6 +14,10 @@
 #include "platform/crypto/Kdf.h"
 #include "tests/framework/TempFolder.h"
 
+// g++ 12 at -O3 (Release builds) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+
 using namespace Orvane;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -229,4 +233,44 @@ TEST(CryptoFileStreamTest, AnIndependentImplementationReadsOurFiles) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     auto hex = FileBytes(out);
     EXPECT_EQ(std::string(hex.begin(), hex.end()), "7772697474656e2068657265\n");  // "written here"
+}
+
+TEST(CryptoFileStreamTest, DecryptAllGivesWhatTheReaderGivesAndFailsWhereItFails) {
+    // The one-pass decryption of a container in memory against the stream reader, on the same bytes.
+    enum class Outcome { Bytes, Cryptographic };
+    auto outcome = [](auto&& f, Bytes& out) {
+        try {
+            out = f();
+            return Outcome::Bytes;
+        } catch (const Sys::CryptographicException&) {
+            return Outcome::Cryptographic;
+        }
+    };
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 1000u, 70000u}) {
+        Bytes payload(n);
+        for (std::size_t i = 0; i < n; ++i) payload[i] = static_cast<std::uint8_t>(i * 31 + 7);
+        files.emplace_back("payload " + std::to_string(n), Encrypt(payload, "p"));
+    }
+    const Bytes some = Encrypt(Text("0123456789abcdef0123456789"), "p");
+    for (std::size_t size : {some.size() - 1, std::size_t{48}, std::size_t{47}, std::size_t{33}, std::size_t{32},
+                             std::size_t{20}, std::size_t{0}}) {
+        files.emplace_back("cut to " + std::to_string(size), Bytes(some.begin(), some.begin() + static_cast<std::ptrdiff_t>(size)));
+    }
+    Bytes flipped = some;
+    flipped.back() ^= 0x55;  // the padding block
+    files.emplace_back("damaged padding", flipped);
+    files.emplace_back("fixture", FileBytes(SourceDir() + "/tests/framework/fixtures/other_passphrase_empty.bin"));
+    for (const auto& [name, file] : files) {
+        for (const char* phrase : {"p", "wrong pass phrase", "fixture pass phrase"}) {
+            SCOPED_TRACE(name + " / " + phrase);
+            Bytes byStream, byAll;
+            const Outcome a = outcome([&] { return Decrypt(file, phrase); }, byStream);
+            const Outcome b = outcome([&] { return CryptoFileStream::DecryptAll(file, phrase); }, byAll);
+            EXPECT_EQ(a, b);
+            if (a == Outcome::Bytes && b == Outcome::Bytes) {
+                EXPECT_EQ(byStream, byAll);
+            }
+        }
+    }
 }

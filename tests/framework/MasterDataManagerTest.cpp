@@ -2,6 +2,12 @@
 // key, stored and corrupt, missing, the three failed downloads, damaged entries, and the local masters.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <mutex>
+
 #include "MasterData/Tables.h"
 #include "framework/MasterDataManager.h"
 #include "framework/EncryptUtility.h"
@@ -10,6 +16,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "tests/framework/MasterDataTestSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HttpTestServer.h"
 
 using namespace MasterDataTest;
 using Orvane::MasterDataManager;
@@ -164,16 +171,30 @@ TEST_F(MasterDataManagerTest, EachKindOfFailedDownloadFailsTheLoadAndDisposesThe
     }
 }
 
-TEST_F(MasterDataManagerTest, AStoredArchiveWithATruncatedOrOverlongTableIsDownloadedAgain) {
-    for (std::uint32_t delta : {0u, 1u}) {
+TEST_F(MasterDataManagerTest, AStoredArchiveWithADamagedTableEntryIsDownloadedAgain) {
+    // One table entry whose directory lies: a stated size one short or one beyond the data, a wrong CRC-32, or
+    // fewer compressed bytes than the deflate stream needs. Each is a damaged archive, never a partial table.
+    struct Case {
+        const char* what;
+        std::size_t central, local;  // the field's offset in the central and in the local header (0: none)
+        std::int64_t delta;          // added to the field
+    };
+    const Case cases[] = {
+        {"stated size one short", 24, 22, -1},
+        {"stated size one beyond", 24, 22, +1},
+        {"wrong CRC", 16, 14, +1},
+        {"deflate data cut short", 20, 18, -40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Bytes zip = MasterTool::WriteZip({{"items", SampleTables()[0].Bytes}});
-        // Forge the stated size of the only entry in both headers: one short, then one beyond.
-        std::uint32_t real = static_cast<std::uint32_t>(SampleTables()[0].Bytes.size());
-        std::uint32_t forged = delta == 0 ? real - 1 : real + 1;
         for (std::size_t i = 0; i + 30 <= zip.size(); ++i) {
             std::uint32_t sig = zip[i] | zip[i + 1] << 8 | zip[i + 2] << 16 | std::uint32_t(zip[i + 3]) << 24;
-            std::size_t at = sig == 0x04034b50 ? i + 22 : sig == 0x02014b50 ? i + 24 : 0;
-            for (int b = 0; at && b < 4; ++b) zip[at + b] = static_cast<std::uint8_t>(forged >> (8 * b));
+            std::size_t at = sig == 0x04034b50 ? i + c.local : sig == 0x02014b50 ? i + c.central : 0;
+            if (!at) continue;
+            std::uint32_t v = zip[at] | zip[at + 1] << 8 | zip[at + 2] << 16 | std::uint32_t(zip[at + 3]) << 24;
+            v = static_cast<std::uint32_t>(v + c.delta);
+            for (int b = 0; b < 4; ++b) zip[at + b] = static_cast<std::uint8_t>(v >> (8 * b));
         }
         Log().Clear();
         _manager.Release();
@@ -184,6 +205,63 @@ TEST_F(MasterDataManagerTest, AStoredArchiveWithATruncatedOrOverlongTableIsDownl
         Load("k").GetResult();
         EXPECT_EQ(hook.calls, 1);
         EXPECT_TRUE(Has("ストレージのマスターデータが破損している可能性がある。"));
+        EXPECT_EQ(Log().Count(Sys::LogType::Exception), 1);
+        EXPECT_EQ(_manager.LoadedCount(), SampleTables().size());
+    }
+}
+
+TEST_F(MasterDataManagerTest, TablesStatingMoreThanTheBudgetAreRefusedBeforeInflating) {
+    // The budget is the table tool's own limit unless set otherwise.
+    EXPECT_EQ(MasterDataManager::MaxArchiveSize, MasterTool::MaxZipTotal);
+    struct BudgetScope {
+        std::uint64_t saved = MasterDataManager::MaxArchiveSize;
+        ~BudgetScope() { MasterDataManager::MaxArchiveSize = saved; }
+    } scope;
+    // 2 MiB of one byte deflate to a few KiB: the archive is small, its table is not.
+    const Bytes bomb(2u << 20, 0);
+    const Tables tables = {{"items", SampleTables()[0].Bytes}, {"more/texts", bomb}};
+    MasterDataManager::MaxArchiveSize = 1u << 20;
+    {
+        _hook.archive = Archive(tables, "k");
+        _manager.SetDownloadDelegate(_hook.Delegate());
+        auto task = Load("k");
+        ASSERT_TRUE(task.IsFaulted());
+        try {
+            task.GetResult();
+            ADD_FAILURE() << "over the budget but loaded";
+        } catch (const Zip::InvalidArchiveException& e) {
+            // Refused on the stated sizes: the damaged table (all zeros is no table) was never reached.
+            EXPECT_NE(std::string(e.what()).find("budget"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(Has("マスターデータの読込に失敗した。\nInvalidArchiveException"));
+        EXPECT_EQ(_manager.LoadedCount(), 0u);
+    }
+    // Stored over the budget: a damaged stored archive, downloaded again.
+    Log().Clear();
+    Store(Archive(tables, "k"));
+    DownloadHook hook;
+    hook.archive = Archive(SampleTables(), "k");
+    _manager.SetDownloadDelegate(hook.Delegate());
+    Load("k").GetResult();
+    EXPECT_EQ(hook.calls, 1);
+    EXPECT_TRUE(Has("ストレージのマスターデータが破損している可能性がある。"));
+    // An entry that names no table is never inflated and does not count.
+    _manager.Release();
+    Store(Archive({{"items", SampleTables()[0].Bytes}, {"unknown_table", bomb}}, "k"));
+    Load("k").GetResult();
+    EXPECT_EQ(hook.calls, 1);
+    EXPECT_EQ(_manager.LoadedCount(), 1u);
+    // A decrypted archive larger than the budget is refused before it is read.
+    MasterDataManager::MaxArchiveSize = 1024;
+    _hook.archive = Archive(SampleTables(), "k");
+    std::filesystem::remove(_manager.FilePath());
+    _manager.SetDownloadDelegate(_hook.Delegate());
+    auto task = Load("k");
+    ASSERT_TRUE(task.IsFaulted());
+    try {
+        task.GetResult();
+    } catch (const Zip::InvalidArchiveException& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than its budget"), std::string::npos) << e.what();
     }
 }
 
@@ -298,16 +376,118 @@ TEST_F(MasterDataManagerTest, ALaterEntryOfOneTableReplacesTheEarlierOne) {
     EXPECT_EQ(root->List(0)->Id(), 2);
 }
 
-TEST_F(MasterDataManagerTest, AStoredArchiveThatCannotBeReadFailsWithoutDownload) {
-    std::filesystem::create_directories(_manager.FilePath());  // something is there, but no file
-    _manager.SetDownloadDelegate(_hook.Delegate());
-    auto task = Load("k");
-    ExpectFault<Sys::FileNotFoundException>(task);
-    try {
-        task.GetResult();
-    } catch (const Sys::FileNotFoundException& e) {
-        EXPECT_STREQ(e.what(), "ストレージに保存されているマスターデータが存在しない。");
+TEST_F(MasterDataManagerTest, SomethingInTheWayOfTheStoredArchiveIsRemovedAndTheArchiveDownloaded) {
+    // A folder (empty or not) or another kind of file at the archive's path would fail every start: it is a
+    // damaged stored archive, removed, and the download takes its place.
+    const std::string path = _manager.FilePath();
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"an empty folder", [&] { std::filesystem::create_directories(path); }},
+        {"a folder with files", [&] {
+             std::filesystem::create_directories(path + "/inner");
+             WriteFile(path + "/inner/file", Bytes(10, 1));
+         }},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        Log().Clear();
+        _manager.Release();
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        make();
+        DownloadHook hook;
+        hook.archive = Archive(SampleTables(), "k");
+        _manager.SetDownloadDelegate(hook.Delegate());
+        Load("k").GetResult();
+        EXPECT_EQ(hook.calls, 1);
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "ストレージのマスターデータが破損している可能性がある。"));
+        EXPECT_TRUE(Has("The stored master data was not a readable file and has been removed."));
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+        EXPECT_EQ(_manager.LoadedCount(), SampleTables().size());
+        // The next start loads the stored file without a download.
+        MasterDataManager next;
+        auto again = next.LoadAsync("k");
+        Pump(again);
+        again.GetResult();
+        EXPECT_EQ(hook.calls, 1);
     }
-    EXPECT_EQ(_hook.calls, 0);
-    EXPECT_TRUE(ScopedMasterSettings::Hash().IsNull());
+}
+
+TEST_F(MasterDataManagerTest, AnUnreadableOrUnremovableStoredArchiveIsSaidPlainly) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads and removes everything; run as another user";
+    const std::string path = _manager.FilePath();
+    const auto folder = std::filesystem::path(path).parent_path();
+    {
+        // Unreadable: removed and downloaded again.
+        Store(Archive(SampleTables(), "k"));
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        DownloadHook hook;
+        hook.archive = Archive(SampleTables(), "k");
+        _manager.SetDownloadDelegate(hook.Delegate());
+        Load("k").GetResult();
+        EXPECT_EQ(hook.calls, 1);
+        EXPECT_TRUE(Has("The stored master data is unreadable"));
+    }
+    {
+        // A folder in a folder the app may not change: it stays, and the log says why the download cannot land.
+        Log().Clear();
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        DownloadHook hook;
+        hook.archive = Archive(SampleTables(), "k");
+        _manager.SetDownloadDelegate(hook.Delegate());
+        auto task = Load("k");
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        EXPECT_TRUE(task.IsFaulted());
+        EXPECT_TRUE(Has("cannot be removed"));
+    }
+}
+
+TEST_F(MasterDataManagerTest, AJarPathIsReadThroughAWebRequest) {
+    // The shipped folder served over HTTP on 127.0.0.1, named with the "jar:" prefix.
+    const Bytes shipped = MasterTool::BuildLocalMaster(SampleSource("shipped/local_texts.json"));
+    TestSupport::HttpTestServer host;
+    std::vector<std::string> asked;
+    std::mutex mutex;
+    host.Server().set_keep_alive_max_count(1);  // no idle connection to wait for at the end
+    host.Server().Get(R"(/app/(.*))", [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            std::lock_guard lock(mutex);
+            asked.push_back(request.path);
+        }
+        if (request.path == "/app/streaming/MasterData/local_texts") {
+            response.set_content(std::string(shipped.begin(), shipped.end()), "application/octet-stream");
+        } else {
+            response.status = 404;
+        }
+    });
+    host.Start();
+    const std::string saved = Engine::Application::StreamingAssetsPath();
+    struct Restore {
+        std::string path;
+        ~Restore() { Engine::Application::SetStreamingAssetsPath(path); }
+    } restore{saved};
+    Engine::Application::SetStreamingAssetsPath("jar:" + host.BaseUrl() + "/app/streaming");
+    EXPECT_EQ(MasterDataManager::StreamingMasterDataDirectory(), "jar:" + host.BaseUrl() + "/app/streaming/MasterData");
+
+    auto task = _manager.LoadLocalAsync();
+    Pump(task);
+    task.GetResult();
+    EXPECT_EQ(_manager.LoadedCount(), 1u);
+    auto texts = _manager.Get<MasterData::LocalTexts>();
+    ASSERT_TRUE(texts);
+    EXPECT_GT(texts->ListLength(), 0);
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(asked, std::vector<std::string>{"/app/streaming/MasterData/local_texts"});
+    }
+
+    // A failed request fails the load with an I/O error naming the path; nothing is loaded.
+    _manager.Release();
+    Engine::Application::SetStreamingAssetsPath("jar:" + host.BaseUrl() + "/app/elsewhere");
+    auto missing = _manager.LoadLocalAsync();
+    Pump(missing);
+    ExpectFault<Sys::IOException>(missing);
+    EXPECT_EQ(_manager.LoadedCount(), 0u);
 }

@@ -104,7 +104,11 @@ struct DownloadHook {
                     response->Data = std::make_shared<Sys::MemoryStream>(archive);
                     break;
                 case Mode::ErrorSet:
-                    response->Error = "server error";
+                    response->ResultCode = 108;
+                    response->Error = std::make_shared<Orvane::Network::ErrorObject>();
+                    response->Error->ErrorType = Orvane::Network::ApiErrorType::ServerError;
+                    response->Error->ResponseCode = 108;
+                    response->Error->Message = "server error";
                     response->Data = std::make_shared<Sys::MemoryStream>(Bytes{1, 2, 3});
                     break;
                 case Mode::NoResponse: co_return nullptr;

@@ -238,12 +238,37 @@ TEST_F(SaveUtilityTest, APathWithoutFolderWritesNothing) {
 }
 
 TEST_F(SaveUtilityTest, TheStorePassPhraseIsUsedWhenSet) {
+    const std::string text = "a payload of several blocks, written under the store's own pass phrase";
+    const Bytes payload(text.begin(), text.end());
     SaveUtility::SetEncryptPassphrase("store pass phrase");
-    SaveUtility::SaveBinary("p", Bytes{1, 2});
+    SaveUtility::SaveBinary("p", payload);
+    EXPECT_EQ(SaveUtility::LoadBinary("p"), payload);
     auto path = SaveUtility::GetEncryptSavePath("p");
-    CryptoFileStream reader(path, Sys::FileMode::Open, Sys::FileAccess::Read, "store pass phrase");
-    std::uint8_t buf[8];
-    EXPECT_EQ(reader.Read(std::span(buf)), 2u);
+    {
+        CryptoFileStream reader(path, Sys::FileMode::Open, Sys::FileAccess::Read, "store pass phrase");
+        Bytes read(payload.size() + 16);
+        read.resize(reader.Read(std::span(read)));
+        EXPECT_EQ(read, payload) << "the container is the plain one under that pass phrase";
+    }
+    // Under the default pass phrase the file does not give the payload: nearly always the padding check fails,
+    // and when noise passes it, what comes out is not the payload.
     SaveUtility::SetEncryptPassphrase(nullptr);
-    EXPECT_THROW(SaveUtility::LoadBinary("p"), Sys::CryptographicException);
+    try {
+        EXPECT_NE(SaveUtility::LoadBinary("p"), payload);
+    } catch (const Sys::CryptographicException&) {
+    }
+}
+
+TEST_F(SaveUtilityTest, RestoreBackupPutsTheBackupInPlaceWithoutANewBackup) {
+    EXPECT_THROW(SaveUtility::RestoreBackup("k"), Sys::FileNotFoundException);
+    SaveUtility::Save("k", TestRecord{"first", 1});
+    SaveUtility::Save("k", TestRecord{"second", 2});
+    const auto path = SaveUtility::GetEncryptSavePath("k");
+    EXPECT_EQ(SaveUtility::GetBackupPath("k"), path + "_bkup");
+    const Bytes backup = FileBytes(path + "_bkup");
+    SaveUtility::RestoreBackup("k");
+    EXPECT_EQ(FileBytes(path), backup);
+    EXPECT_EQ(FileBytes(path + "_bkup"), backup) << "the backup stays as it was";
+    EXPECT_EQ(Name(SaveUtility::Load<TestRecord>("k")), "first");
+    EXPECT_EQ(Files(), (std::set<std::string>{EncryptUtility::Encrypt("k"), EncryptUtility::Encrypt("k") + "_bkup"}));
 }

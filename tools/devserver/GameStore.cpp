@@ -93,7 +93,9 @@ std::string GameStore::Text(const GameSnapshot& snapshot) { return Json::Seriali
 
 void GameStore::Save(const std::string& text) const {
     const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + _file.filename().string() + ".XXXXXX")).string();
+    std::string name(1, '.');  // appended, not prefixed: g++ 12 warns falsely at -O3 for "." + string
+    name.append(_file.filename().string()).append(".XXXXXX");
+    std::string pattern = (folder / name).string();
     // mkstemp makes the file with mode 0600.
     Descriptor fd(::mkstemp(pattern.data()));
     if (fd.Get() < 0) throw Sys::IOException("The game store's temporary file cannot be made.");

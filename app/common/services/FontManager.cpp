@@ -1,15 +1,27 @@
 #include "app/common/services/FontManager.h"
 
+#include <exception>
+#include <string>
+
 #include "app/common/state/RuntimeData.h"
+#include "platform/core/Debug.h"
 #include "platform/engine/Application.h"
 
 void FontManager::CheckLanguage() {
     LocalSaveData& save = RuntimeData::Instance().LocalSaveData;
-    save.Load();
+    bool loaded = true;
+    try {
+        save.Load();
+    } catch (const std::exception& e) {
+        // A record file that cannot be read now stays as it is: go on with the values in memory, save nothing.
+        Sys::Debug::LogError(std::string("The local records could not be loaded (") + e.what() +
+                             "); going on with the values in memory");
+        loaded = false;
+    }
     auto& language = save.OptionSettings().LanguageType;
     if (language.Value() != 0) return;
     language.SetValue(1);
-    save.SaveOptionSettings();
+    if (loaded) save.SaveOptionSettings();
 }
 
 void FontManager::Initialize() {

@@ -154,11 +154,13 @@ Tasks::Task<bool> SoundResourceManager::PrepareForDownload() {
         Sys::Debug::LogError("■ReadCatalogFileでエラー");
         co_return false;
     }
-    if (!co_await DownloadSoundResourceFile(std::string(ServerResourceCatalogFile), false)) {
+    const bool catalogFetched = co_await DownloadSoundResourceFile(std::string(ServerResourceCatalogFile), false);
+    if (!catalogFetched) {
         Sys::Debug::LogError("■DownloadSoundResourceFileでエラー");
         co_return false;
     }
-    if (!co_await CheckCatalogForUpdate(catalog, std::string(ServerResourceCatalogFile))) {
+    const bool catalogChecked = co_await CheckCatalogForUpdate(catalog, std::string(ServerResourceCatalogFile));
+    if (!catalogChecked) {
         Sys::Debug::LogError("■CheckCatalogForUpdateでエラー");
         co_return false;
     }
@@ -321,11 +323,13 @@ Tasks::Task<bool> SoundResourceManager::DownloadSoundResourceFile(std::string re
 Tasks::Task<bool> SoundResourceManager::DownloadSong(std::string cueSheetName) {
     auto keep = shared_from_this();
     _fileDownloadProgress.SetValue(0.0f);
-    if (!co_await DownloadSoundResourceFile(cueSheetName + ".acb", false)) {
+    const bool bankFetched = co_await DownloadSoundResourceFile(cueSheetName + ".acb", false);
+    if (!bankFetched) {
         Sys::Debug::LogError(cueSheetName + ".acbのダウンロードに失敗しました。");
         co_return false;
     }
-    if (!co_await DownloadSoundResourceFile(cueSheetName + ".awb", true)) {
+    const bool streamFetched = co_await DownloadSoundResourceFile(cueSheetName + ".awb", true);
+    if (!streamFetched) {
         Sys::Debug::LogError(cueSheetName + ".awbのダウンロードに失敗しました。");
         co_return false;
     }

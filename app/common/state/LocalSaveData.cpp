@@ -1,7 +1,10 @@
 #include "app/common/state/LocalSaveData.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -110,39 +113,177 @@ void TakeValue(Rx::ReactiveProperty<T>& live, const Rx::ReactiveProperty<T>& loa
     if (!missing) live.SetValue(loaded.Value());
 }
 
-// Moves an unreadable record file out of the save folder, under a name no other file has. Never deletes.
-void MoveAside(std::string_view key, const std::exception& error) {
+// What reading one record file found.
+enum class Found { Missing, Loaded, Damaged, Failed };
+
+template <class T>
+struct ReadOutcome {
+    Found found = Found::Missing;
+    std::optional<T> value;
+    std::exception_ptr error;  // Failed: the error to raise
+    std::string why;           // Damaged or Failed: what went wrong, for the log
+};
+
+std::string Describe(const std::exception& e) { return std::string(Sys::TypeNameOf(e)) + ": " + e.what(); }
+
+// Reads a record file. Only content errors (the container's cryptographic error, a JSON or format error of the
+// codec) and a non-file in the file's place count as damage; every other failure (permission denied, a read
+// error, a file locked by another program) is a passing fault that leaves the file alone.
+template <class T>
+ReadOutcome<T> ReadRecordFile(const std::string& path) {
     namespace fs = std::filesystem;
-    const fs::path source = Orvane::SaveUtility::GetEncryptSavePath(key);
-    Sys::Debug::LogError("The saved record \"" + std::string(key) + "\" cannot be read (" + Sys::TypeNameOf(error) +
-                         ": " + error.what() + "); it is moved aside and the record starts from its defaults");
+    ReadOutcome<T> out;
     std::error_code ec;
-    const fs::path folder = LocalSaveData::UnreadableSaveFolder();
-    fs::create_directories(folder, ec);
-    const std::string stem = std::string(key) + "." + std::to_string(Sys::DateTime::UtcNow().Ticks());
-    fs::path target = folder / stem;
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = folder / (stem + "_" + std::to_string(n));
-    ec.clear();
-    if (!fs::exists(target, ec)) fs::rename(source, target, ec);
-    if (ec || fs::exists(source)) {
-        // The save store copies this file to its backup before the next save of the key.
-        Sys::Debug::LogError("The unreadable record \"" + std::string(key) + "\" could not be moved aside: " +
-                             ec.message());
-    } else {
-        Sys::Debug::LogWarning("Moved the unreadable record \"" + std::string(key) + "\" to " + target.string());
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+        out.found = Found::Failed;
+        out.why = "Could not look at '" + path + "': " + ec.message();
+        out.error = std::make_exception_ptr(Sys::IOException(out.why));
+        return out;
     }
+    if (!fs::exists(status)) return out;
+    if (!fs::is_regular_file(status)) {
+        out.found = Found::Damaged;
+        out.why = "something other than a file is in its place";
+        return out;
+    }
+    try {
+        out.value.emplace(Orvane::SaveUtility::LoadWithPath<T>(path));
+        out.found = Found::Loaded;
+    } catch (const Sys::FileNotFoundException&) {
+        out.found = Found::Missing;  // removed while it was being opened
+    } catch (const Sys::CryptographicException& e) {
+        out.found = Found::Damaged;
+        out.why = Describe(e);
+    } catch (const Sys::FormatException& e) {
+        out.found = Found::Damaged;
+        out.why = Describe(e);
+    } catch (const std::exception& e) {
+        out.found = Found::Failed;
+        out.why = Describe(e);
+        out.error = std::current_exception();
+    }
+    return out;
 }
 
-// The stored record of the key: none when there is no file, or when the file cannot be read (moved aside).
-template <class T>
-std::optional<T> LoadRecord(std::string_view key) {
-    if (!Orvane::SaveUtility::Exists(key)) return std::nullopt;
-    try {
-        return Orvane::SaveUtility::Load<T>(key);
-    } catch (const std::exception& e) {
-        MoveAside(key, e);
-        return std::nullopt;
+std::string StemFor(std::string_view key) {
+    return std::string(key) + "." + std::to_string(Sys::DateTime::UtcNow().Ticks());
+}
+
+// A name in the unreadable folder that no file has yet.
+std::filesystem::path FreeNameFor(std::string_view key) {
+    namespace fs = std::filesystem;
+    const fs::path folder = LocalSaveData::UnreadableSaveFolder();
+    const std::string stem = StemFor(key);
+    fs::path target = folder / stem;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n < 1000; ++n) target = folder / (stem + "_" + std::to_string(n));
+    if (fs::exists(fs::symlink_status(target, ec))) return {};
+    return target;
+}
+
+bool MakeUnreadableFolder(std::error_code& ec) {
+    namespace fs = std::filesystem;
+    fs::create_directories(LocalSaveData::UnreadableSaveFolder(), ec);
+    if (!ec && !fs::is_directory(LocalSaveData::UnreadableSaveFolder(), ec) && !ec)
+        ec = std::make_error_code(std::errc::not_a_directory);
+    return !ec;
+}
+
+// Moves a damaged record file (or whatever is in its place) out of the save folder, under a name no other file
+// has. Never deletes. False when it is still in place.
+bool MoveAside(std::string_view key, const std::string& source) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target;
+    if (MakeUnreadableFolder(ec)) {
+        target = FreeNameFor(key);
+        if (target.empty()) ec = std::make_error_code(std::errc::file_exists);
+        else fs::rename(source, target, ec);
     }
+    if (ec) {
+        Sys::Debug::LogError("The damaged record \"" + std::string(key) + "\" could not be moved aside (" +
+                             ec.message() + "); it stays in place and nothing is written over it");
+        return false;
+    }
+    Sys::Debug::LogWarning("Moved the damaged record \"" + std::string(key) + "\" to " + target.string());
+    return true;
+}
+
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y) return false;
+    return std::equal(std::istreambuf_iterator<char>(x), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(y), std::istreambuf_iterator<char>());
+}
+
+// Keeps a copy of a damaged file in the unreadable folder (once per content), leaving the file where it is.
+// True when such a copy exists afterwards.
+bool KeepCopy(std::string_view key, const std::string& source) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!MakeUnreadableFolder(ec)) {
+        Sys::Debug::LogError("No copy of the damaged record \"" + std::string(key) + "\" could be kept: " + ec.message());
+        return false;
+    }
+    const auto size = fs::file_size(source, ec);
+    if (ec) {
+        Sys::Debug::LogError("No copy of the damaged record \"" + std::string(key) + "\" could be kept: " + ec.message());
+        return false;
+    }
+    const std::string prefix = std::string(key) + ".";
+    for (fs::directory_iterator it(LocalSaveData::UnreadableSaveFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sizeError;
+        if (it->path().filename().string().rfind(prefix, 0) == 0 && it->is_regular_file(sizeError) &&
+            it->file_size(sizeError) == size && !sizeError && SameBytes(it->path(), source))
+            return true;
+    }
+    const fs::path target = FreeNameFor(key);
+    if (target.empty()) ec = std::make_error_code(std::errc::file_exists);
+    else fs::copy_file(source, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        if (!target.empty()) fs::remove(target, ignored);
+        Sys::Debug::LogError("No copy of the damaged record \"" + std::string(key) + "\" could be kept: " + ec.message());
+        return false;
+    }
+    Sys::Debug::LogWarning("Kept a copy of the damaged record \"" + std::string(key) + "\" as " + target.string());
+    return true;
+}
+
+void LogDamaged(std::string_view key, const std::string& why) {
+    Sys::Debug::LogError("The saved record \"" + std::string(key) + "\" is damaged (" + why + ")");
+}
+
+void LogFailed(std::string_view key, const std::string& why) {
+    Sys::Debug::LogError("The saved record \"" + std::string(key) + "\" could not be read now (" + why +
+                         "); it is kept as it is and the load fails");
+}
+
+template <class T>
+// Option and play records: true when the live record takes the loaded value (or, without one, the defaults);
+// `held` tells whether the file stays in place unread, so that nothing may be saved over it.
+bool SettleRecord(std::string_view key, const std::string& path, const ReadOutcome<T>& read, bool& held,
+                  std::exception_ptr& failure) {
+    switch (read.found) {
+        case Found::Loaded:
+        case Found::Missing:
+            held = false;
+            return true;
+        case Found::Damaged:
+            LogDamaged(key, read.why);
+            // Moved aside, the record starts from its defaults. Left in place, it is not written over either: the
+            // next save would first copy it over the backup, the last good copy.
+            held = !MoveAside(key, path);
+            Sys::Debug::LogError("The record \"" + std::string(key) + "\" starts from its defaults");
+            return true;
+        case Found::Failed:
+            LogFailed(key, read.why);
+            held = true;
+            if (!failure) failure = read.error;
+            return false;
+    }
+    return false;
 }
 
 }  // namespace
@@ -331,52 +472,142 @@ void LocalSaveData::SaveQuietly(void (LocalSaveData::*save)(), std::string_view 
     }
 }
 
-void LocalSaveData::Load() {
-    // 1. The user record: the loaded record itself, else a new empty one.
-    if (auto user = LoadRecord<LocalUserClass>(SaveKeyUser)) {
-        _user = std::make_shared<LocalUserClass>(std::move(*user));
-    } else {
-        _user = std::make_shared<LocalUserClass>();
+void LocalSaveData::RefuseWhileHeld(bool held, std::string_view key) {
+    if (held)
+        throw Sys::IOException("The saved record \"" + std::string(key) +
+                               "\" was not read by the last load; it is kept and not saved over until a load reads it");
+}
+
+void LocalSaveData::LoadUserRecord(std::exception_ptr& failure) {
+    namespace fs = std::filesystem;
+    const std::string path = Orvane::SaveUtility::GetEncryptSavePath(SaveKeyUser);
+    auto read = ReadRecordFile<LocalUserClass>(path);
+    switch (read.found) {
+        case Found::Loaded:
+            _user = std::make_shared<LocalUserClass>(std::move(*read.value));
+            _userUnreadable = false;
+            _heldUser = false;
+            return;
+        case Found::Missing:
+            _user = std::make_shared<LocalUserClass>();
+            _userUnreadable = false;
+            _heldUser = false;
+            return;
+        case Found::Failed:
+            // A passing fault: the live record stays as it is and the file is left alone.
+            LogFailed(SaveKeyUser, read.why);
+            _heldUser = true;
+            if (!failure) failure = read.error;
+            return;
+        case Found::Damaged:
+            break;
     }
+    LogDamaged(SaveKeyUser, read.why);
+
+    // The save store's backup is the record as it was before its last save.
+    const std::string backupPath = Orvane::SaveUtility::GetBackupPath(SaveKeyUser);
+    auto backup = ReadRecordFile<LocalUserClass>(backupPath);
+    if (backup.found == Found::Failed) {
+        LogFailed(std::string(SaveKeyUser) + std::string(Orvane::SaveUtility::BackUpSuffix), backup.why);
+        _heldUser = true;
+        if (!failure) failure = backup.error;
+        return;
+    }
+    // A damaged file stays in place (with a copy kept outside the save folder), so that the account stays
+    // "unreadable" across loads and runs until the player settles it; anything else in its place is moved aside.
+    std::error_code ec;
+    const bool isFile = fs::is_regular_file(fs::symlink_status(path, ec));
+    const bool kept = isFile ? KeepCopy(SaveKeyUser, path) : MoveAside(SaveKeyUser, path);
+
+    if (backup.found == Found::Loaded) {
+        _user = std::make_shared<LocalUserClass>(std::move(*backup.value));
+        _userUnreadable = false;
+        Sys::Debug::LogWarning("The user record was read from its backup");
+        _heldUser = true;
+        if (kept) {
+            try {
+                Orvane::SaveUtility::RestoreBackup(SaveKeyUser);
+                _heldUser = false;
+                Sys::Debug::LogWarning("The user record's backup was put back in place of the damaged file");
+            } catch (const std::exception& e) {
+                Sys::Debug::LogError("The user record's backup could not be put back (" + Describe(e) + ")");
+            }
+        }
+        return;
+    }
+
+    // Nothing readable is left. The account is not lost for that: its files are kept, and nothing signs up over
+    // it on its own.
+    bool keptBackup = true;
+    if (backup.found == Found::Damaged && fs::is_regular_file(fs::symlink_status(backupPath, ec)))
+        keptBackup = KeepCopy(std::string(SaveKeyUser) + std::string(Orvane::SaveUtility::BackUpSuffix), backupPath);
+    _user = std::make_shared<LocalUserClass>();
+    _userUnreadable = true;
+    _heldUser = !kept || !keptBackup;
+    Sys::Debug::LogError("The user record cannot be read and has no readable backup: the account is unreadable");
+}
+
+void LocalSaveData::Load() {
+    std::exception_ptr failure;
+
+    // 1. The user record: the loaded record itself, else a new empty one (see LoadUserRecord for damage).
+    LoadUserRecord(failure);
 
     // 2. The option record: loaded values, else the defaults, copied into the live record; written back.
-    if (auto option = LoadRecord<::LocalOptionSettings>(SaveKeyOption)) {
-        _option.Copy(*option);
-    } else {
-        _option.Copy(::LocalOptionSettings{});
+    {
+        const std::string path = Orvane::SaveUtility::GetEncryptSavePath(SaveKeyOption);
+        auto read = ReadRecordFile<::LocalOptionSettings>(path);
+        if (SettleRecord(SaveKeyOption, path, read, _heldOption, failure)) {
+            if (read.value) _option.Copy(*read.value);
+            else _option.Copy(::LocalOptionSettings{});
+        }
+        if (!_heldOption) SaveQuietly(&LocalSaveData::SaveOptionSettings, "option record");
     }
-    SaveQuietly(&LocalSaveData::SaveOptionSettings, "option record");
 
     // 3. The play record: loaded values, else the defaults with the entry song; written back.
-    if (auto play = LoadRecord<::LocalPlayData>(SaveKeyPlay)) {
-        _play.Copy(*play);
-    } else {
-        _play.Copy(::LocalPlayData{});
-        _play.SetEntrySong(::LocalPlayData::DefaultSongId, true);
+    {
+        const std::string path = Orvane::SaveUtility::GetEncryptSavePath(SaveKeyPlay);
+        auto read = ReadRecordFile<::LocalPlayData>(path);
+        if (SettleRecord(SaveKeyPlay, path, read, _heldPlay, failure)) {
+            if (read.value) {
+                _play.Copy(*read.value);
+            } else {
+                _play.Copy(::LocalPlayData{});
+                _play.SetEntrySong(::LocalPlayData::DefaultSongId, true);
+            }
+        }
+        if (!_heldPlay) SaveQuietly(&LocalSaveData::SaveLocalPlayData, "play record");
     }
-    SaveQuietly(&LocalSaveData::SaveLocalPlayData, "play record");
+
+    if (failure) std::rethrow_exception(failure);
 }
 
 bool LocalSaveData::ExistsUser() {
     Load();
-    return !_user->Uuid.IsNullOrEmpty();
+    return !_userUnreadable && !_user->Uuid.IsNullOrEmpty();
 }
 
 void LocalSaveData::SaveUserData(Sys::NullableString uuid, std::int32_t userId, Sys::NullableString identificationId) {
+    RefuseWhileHeld(_heldUser, SaveKeyUser);
     _user->Uuid = std::move(uuid);
     _user->UserId = userId;
     _user->IdentificationId = std::move(identificationId);
     Orvane::SaveUtility::Save(SaveKeyUser, *_user);
+    _userUnreadable = false;
     _onUpdateUserData.OnNext(Rx::Unit{});
 }
 
 void LocalSaveData::SaveLocalPlayData() {
+    RefuseWhileHeld(_heldPlay, SaveKeyPlay);
     _play.StrSongEntry = Serialize(_play.SongEntry);
     _play.StrCostumeVariation = Serialize(_play.CostumeVariation);
     Orvane::SaveUtility::Save(SaveKeyPlay, _play);
 }
 
-void LocalSaveData::SaveOptionSettings() { Orvane::SaveUtility::Save(SaveKeyOption, _option); }
+void LocalSaveData::SaveOptionSettings() {
+    RefuseWhileHeld(_heldOption, SaveKeyOption);
+    Orvane::SaveUtility::Save(SaveKeyOption, _option);
+}
 
 void LocalSaveData::ResetSongPlayData() {
     _play.CurrentSongId.SetValue(::LocalPlayData::DefaultSongId);
@@ -387,21 +618,25 @@ void LocalSaveData::ResetSongPlayData() {
 
 void LocalSaveData::RemoveUser() {
     Orvane::SaveUtility::Delete(SaveKeyUser);
+    _heldUser = false;
     Sys::Debug::Log(Green("端末のユーザーデータを削除しました"));
 }
 
 void LocalSaveData::RemoveOption() {
     Orvane::SaveUtility::Delete(SaveKeyOption);
+    _heldOption = false;
     Sys::Debug::Log(Green("端末の各種設定を削除しました"));
 }
 
 void LocalSaveData::RemoveLocalPlayData() {
     Orvane::SaveUtility::Delete(SaveKeyPlay);
+    _heldPlay = false;
     Sys::Debug::Log(Green("端末のプレイデータを削除しました"));
 }
 
 void LocalSaveData::RemoveAll() {
     if (std::filesystem::exists(Orvane::SaveUtility::SavePath())) Orvane::SaveUtility::DeleteAll();
+    _heldUser = _heldOption = _heldPlay = false;
     PlayerPrefsKey::DeleteAll();
     Sys::Debug::Log(Green("端末のデータを全て削除しました"));
 }

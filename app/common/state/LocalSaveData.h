@@ -4,11 +4,11 @@
 // counters that live only in memory. Everything runs synchronously on the main thread.
 //
 // The live option and play records keep their identity through every load: a load copies values into them, so
-// whatever is bound to their observable members follows the loaded values. A record file that exists but cannot
-// be read is moved aside (into UnreadableSaveFolder(), never deleted) and logged; that record then starts from
-// its defaults. The two maps of the play record travel as JSON texts of int-keyed maps.
+// whatever is bound to their observable members follows the loaded values. Damaged record files are never
+// deleted (see Load). The two maps of the play record travel as JSON texts of int-keyed maps.
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -159,9 +159,24 @@ public:
 
     // Loads the three records and writes the option and play records back (so a first start leaves both files
     // with their defaults). A write that fails here is logged; the loaded values stay in memory.
+    //
+    // A damaged record file (the container's cryptographic error, a JSON or format error, a folder in its place)
+    // is logged and kept: the option or play record's file is moved into UnreadableSaveFolder() and the record
+    // starts from its defaults; the user record is first read from the save store's backup (and the backup put
+    // back), and when nothing readable is left, the user record is "unreadable" (IsUserRecordUnreadable).
+    // Any other failure to read a file (permission denied, a read error) is a passing fault: the file stays
+    // where it is, the record keeps its live values and nothing is written over it, the other records load as
+    // usual, and Load raises that error at the end.
+    //
+    // A record whose file stays in place unread (a passing fault, or a damaged file that could not be moved
+    // aside) is not saved over: its save raises Sys::IOException until a load reads it or its file is removed.
     void Load();
-    // Load, then whether the user record holds a uuid.
+    // Load, then whether the user record holds a uuid (false for an unreadable record).
     bool ExistsUser();
+    // Whether the last load found the user record damaged with no readable backup. The damaged file stays and a
+    // copy of it is kept in UnreadableSaveFolder(); nothing signs a new account up on its own over it. A later
+    // SaveUserData saves a new record (the kept copy stays untouched).
+    bool IsUserRecordUnreadable() const { return _userUnreadable; }
     void SaveUserData(Sys::NullableString uuid, std::int32_t userId, Sys::NullableString identificationId);
     // Refreshes the two map texts, then saves the play record. A failed save raises (the previous file stays).
     void SaveLocalPlayData();
@@ -221,9 +236,16 @@ private:
     static std::string LoadPrefText(const std::string& key);
     // Saves inside Load: a failure is logged, not raised.
     void SaveQuietly(void (LocalSaveData::*save)(), std::string_view what);
+    void LoadUserRecord(std::exception_ptr& failure);
+    static void RefuseWhileHeld(bool held, std::string_view key);
 
     std::shared_ptr<LocalUserClass> _user;
     ::LocalPlayData _play;
     ::LocalOptionSettings _option;
     Rx::Subject<Rx::Unit> _onUpdateUserData;
+    bool _userUnreadable = false;
+    // The record's file stays in place unread: it is not saved over.
+    bool _heldUser = false;
+    bool _heldOption = false;
+    bool _heldPlay = false;
 };

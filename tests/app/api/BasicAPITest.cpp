@@ -12,6 +12,7 @@
 #include "framework-addressables/AddressablesUtility.h"
 #include "platform/core/Exception.h"
 #include "tests/app/api/EndpointFixture.h"
+#include "tests/framework/MasterDataTestSupport.h"
 
 namespace {
 
@@ -218,6 +219,29 @@ TEST_F(BasicAPITest, AStalledMasterDataDownloadTakesTheErrorRoadAndKeepsTheStore
     EXPECT_EQ(received[1].Path, "/app/get_master_data");
     EXPECT_EQ(received[2].Path, "/app/get_master_data");
     EXPECT_EQ(received[3].Path, "/app/make_session");
+}
+
+TEST_F(BasicAPITest, AFailedMasterDataDownloadReachesTheLoaderWithTheServersErrorRecord) {
+    MasterDataTest::ScopedMasterSettings masterSettings;
+    MasterDataTest::ScopedMasterSettings::Apply();
+    BasicAPI api;
+    Orvane::MasterDataManager masters;
+    masters.SetDownloadDelegate(BasicAPI::MasterDataDownloadHook(api));
+    FailNext(500);  // the dialog's answer closes it: the failed answer comes back
+    try {
+        Await(masters.LoadAsync("k"));
+        ADD_FAILURE() << "the load succeeded";
+    } catch (const Orvane::MasterDataManager::DownloadException& e) {
+        ASSERT_TRUE(e.Response);
+        EXPECT_EQ(e.Response->ResultCode, 500);
+        ASSERT_TRUE(e.Response->Error);
+        EXPECT_EQ(e.Response->Error->ErrorType, Orvane::Network::ApiErrorType::ServerError);
+        EXPECT_EQ(e.Response->Error->ResponseCode, 500);
+        EXPECT_EQ(e.Response->Error->Message, "injected error");
+    }
+    EXPECT_EQ(_dialog->opened.size(), 1u);
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "マスターデータの読込に失敗した。\nDownloadException"));
+    EXPECT_EQ(masters.LoadedCount(), 0u);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/RawHttpListener.h"
 
+// g++ 12 at -O3 (Release builds) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 using Orvane::Network::Api;
 using Orvane::Network::ApiErrorType;
 

@@ -135,6 +135,49 @@ TEST_F(AddressablesTest, CatalogsThatBreakTheFormatAreRefused) {
     for (const auto& text : bad) EXPECT_THROW(Assets::ParseContentCatalog(text, "http://h/", "t"), Sys::InvalidDataException) << text;
 }
 
+TEST_F(AddressablesTest, CatalogListsAreBoundedWhileTheyAreRead) {
+    const std::string bundle = R"({"name":"b","file":"b.bundle","size":1,"hash":")" + std::string(64, 'a') + R"("})";
+    auto repeated = [](const std::string& item, std::size_t n) {
+        std::string list;
+        list.reserve((item.size() + 1) * n);
+        for (std::size_t i = 0; i < n; ++i) (list += i ? "," : "") += item;
+        return list;
+    };
+    auto assets = [&](std::size_t n) {
+        std::string list;
+        for (std::size_t i = 0; i < n; ++i)
+            list += (i ? "," : "") + (R"({"address":"a)" + std::to_string(i) + R"(","type":"text","bundle":"b"})");
+        return R"({"version":1,"bundles":[)" + bundle + R"(],"assets":[)" + list + "]}";
+    };
+    auto labels = [&](std::size_t perAsset, std::size_t count) {
+        const std::string asset =
+            R"({"address":"x","type":"text","bundle":"b","labels":[)" + repeated(R"("l")", perAsset) + "]}";
+        return R"({"version":1,"bundles":[)" + bundle + R"(],"assets":[)" + repeated(asset, count) + "]}";
+    };
+    EXPECT_NO_THROW(Assets::ParseContentCatalog(assets(100000), "http://h/", "t"));
+    EXPECT_NO_THROW(Assets::ParseContentCatalog(labels(100000, 10), "http://h/", "t"));
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;
+    };
+    const Case refused[] = {
+        {"100,001 empty bundles", R"({"version":1,"bundles":[)" + repeated("{}", 100001) + "]}", "too many entries"},
+        {"100,001 null assets", R"({"version":1,"bundles":[],"assets":[)" + repeated("null", 100001) + "]}",
+         "too many entries"},
+        {"100,001 assets", assets(100001), "too many entries"},
+        {"1,000,001 labels", labels(100001, 10), "too many dependencies and labels"},
+    };
+    for (const Case& c : refused) {
+        try {
+            Assets::ParseContentCatalog(c.text, "http://h/", "t");
+            ADD_FAILURE() << c.what << " accepted";
+        } catch (const Sys::InvalidDataException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
 TEST_F(AddressablesTest, PngSizesAreReadFromTheHeaderOnly) {
     auto header = PngHeader(3, 2);
     std::vector<std::uint8_t> bytes(header.begin(), header.end());

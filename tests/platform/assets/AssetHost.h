@@ -106,7 +106,10 @@ struct AssetSpec {
 inline std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 inline std::string List(const std::vector<std::string>& items) {
     std::string s = "[";
-    for (std::size_t i = 0; i < items.size(); ++i) s += (i ? "," : "") + Quote(items[i]);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) s += ",";
+        s += Quote(items[i]);
+    }
     return s + "]";
 }
 

@@ -43,6 +43,21 @@ TEST(CueBankTest, FilesRoundTripCueNamesLengthsAndData) {
     for (const BankCue& cue : SampleCues()) EXPECT_EQ(bank->ReadWaveData(*bank->Find(cue.name), ""), cue.data) << cue.name;
 }
 
+TEST(CueBankTest, CuesWithoutDataReadAsEmpty) {
+    // Alone in their area too: the bank then has no data area at all.
+    for (const std::string key : {"", "80617294058172639"}) {
+        for (bool streamed : {false, true}) {
+            SCOPED_TRACE(std::string(key.empty() ? "plain" : "enciphered") + (streamed ? ", streamed" : ", inline"));
+            TestSupport::TempDir dir;
+            const auto acb = dir.Path() / "CS_Empty.acb", awb = dir.Path() / "CS_Empty.awb";
+            Audio::WriteBankFiles(acb, awb, {{"SE_silent", 0, streamed, {}}}, 44100, key);
+            auto bank = CueBank::Load(acb, streamed ? awb : std::filesystem::path());
+            ASSERT_NE(bank->Find("SE_silent"), nullptr);
+            EXPECT_TRUE(bank->ReadWaveData(*bank->Find("SE_silent"), key).empty());
+        }
+    }
+}
+
 TEST(CueBankTest, EncipheredDataOpenOnlyWithTheirKey) {
     TestSupport::TempDir dir;
     const auto acb = dir.Path() / "a.acb", awb = dir.Path() / "a.awb";

@@ -4,6 +4,9 @@
 
 #include <set>
 
+// g++ 12 at -O3 (Release) reports false bounds and overlaps in standard-library code inlined here.
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+
 using namespace Crypto;
 
 TEST(SecureRandomTest, DrawsAreFreshAndOfTheAskedSize) {

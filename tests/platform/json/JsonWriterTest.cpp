@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -119,6 +120,61 @@ TEST(JsonWriterTest, StringEscapes) {
     Json::JsonWriter w;
     w.WriteString(Sys::NullableString());
     EXPECT_EQ(w.View(), "null");
+}
+
+TEST(JsonWriterTest, IntegersWrittenInPlaceMatchTheStandardDigits) {
+    // Every digit count and its edges, both signs, against std::to_chars; one writer from its smallest size, so
+    // the numbers also land across its growth.
+    std::vector<std::int64_t> values = {0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    for (int zeros = 0; zeros <= 18; ++zeros) {
+        std::int64_t p = 1;
+        for (int i = 0; i < zeros; ++i) p *= 10;
+        for (std::int64_t v : {p - 1, p, p + 1, 2 * p + 7, 9 * p}) values.insert(values.end(), {v, -v});
+    }
+    std::uint64_t x = 88172645463325252ull;  // xorshift: spread over all magnitudes
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        values.push_back(static_cast<std::int64_t>(x >> (i % 64)));
+    }
+    Json::JsonWriter w(1);
+    std::string expected;
+    for (std::int64_t v : values) {
+        char buf[24];
+        expected.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+        expected.push_back(',');
+        w.WriteInt64(v);
+        w.WriteValueSeparator();
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+            expected.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+            expected.push_back(',');
+            w.WriteInt32(static_cast<std::int32_t>(v));
+            w.WriteValueSeparator();
+        }
+    }
+    EXPECT_EQ(w.View(), expected);
+    EXPECT_EQ(w.Release(), expected);
+    EXPECT_EQ(w.Size(), 0u);
+}
+
+TEST(JsonWriterTest, LongStringsWithEscapesAnywhereGrowTheBuffer) {
+    // Escapes at the start, the middle and the end of strings far longer than the writer's first buffer.
+    const std::string body(5000, 'a');
+    for (const std::string& text : {"\n" + body, body + "\"" + body, body + "\x01", std::string(3000, '\t')}) {
+        Json::JsonWriter w(1);
+        w.WriteString(std::string_view(text));
+        std::string expected = "\"";
+        for (char c : text) {
+            if (c == '\n') expected += "\\n";
+            else if (c == '"') expected += "\\\"";
+            else if (c == '\t') expected += "\\t";
+            else if (c == '\x01') expected += "\\u0001";
+            else expected += c;
+        }
+        expected += "\"";
+        EXPECT_EQ(w.View(), expected);
+        EXPECT_EQ(Json::Deserialize<std::string>(w.View()), text);
+    }
 }
 
 }  // namespace

@@ -5,33 +5,31 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+
+#include <unistd.h>
 
 #include "framework/SaveUtility.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A payload written as it is, to put hand-made record files in place.
-struct RawJson {
-    std::string text;
-};
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+void WriteRawRecord(std::string_view key, std::string json);
+void WriteBytes(std::string_view key, const std::string& bytes);
+
 class LocalSaveDataTest : public TestSupport::EngineTest {
 protected:
     static fs::path FileOf(std::string_view key) { return Orvane::SaveUtility::GetEncryptSavePath(key); }
-    static void WriteRaw(std::string_view key, std::string json) { Orvane::SaveUtility::Save(key, RawJson{std::move(json)}); }
-    static void WriteGarbage(std::string_view key, const std::string& bytes) {
-        fs::create_directories(Orvane::SaveUtility::SavePath());
-        std::ofstream(FileOf(key), std::ios::binary) << bytes;
-    }
+    static void WriteRaw(std::string_view key, std::string json) { WriteRawRecord(key, std::move(json)); }
     static std::vector<fs::path> MovedAside() {
         std::vector<fs::path> files;
         if (!fs::exists(LocalSaveData::UnreadableSaveFolder())) return files;
@@ -42,11 +40,20 @@ protected:
 
 }  // namespace
 
-template <>
-struct Orvane::SaveCodec<RawJson> {
-    static std::string Write(const RawJson& r) { return r.text; }
-    static RawJson Read(std::string_view json) { return RawJson{std::string(json)}; }
-};
+namespace {
+
+// A record file whose payload is the given text, written without touching the backup.
+void WriteRawRecord(std::string_view key, std::string json) {
+    Orvane::SaveUtility::SaveBinary(key, std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+}
+
+// Bytes written as they are, in place of the key's file.
+void WriteBytes(std::string_view key, const std::string& bytes) {
+    fs::create_directories(Orvane::SaveUtility::SavePath());
+    std::ofstream(Orvane::SaveUtility::GetEncryptSavePath(key), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
 
 TEST_F(LocalSaveDataTest, FirstStartWritesTheDefaults) {
     LocalSaveData save;
@@ -194,38 +201,239 @@ TEST_F(LocalSaveDataTest, MembersMissingFromAFileKeepTheLiveValue) {
     EXPECT_TRUE(save.LocalPlayData().SongEntry.empty()) << "the maps come from the file's texts only";
 }
 
-TEST_F(LocalSaveDataTest, AnUnreadableUserRecordIsMovedAsideNotLost) {
-    struct Case {
-        const char* what;
-        std::function<void()> write;
+// The ways a record file can be damaged: each is a content error of the container or of the record.
+struct Damage {
+    const char* what;
+    std::function<void(std::string_view key)> write;
+};
+const std::vector<Damage>& Damages() {
+    static const std::vector<Damage> damages{
+        {"not a container",
+         [](std::string_view key) {
+             WriteBytes(key, "this is not an encrypted container at all, just sixty-odd bytes");
+         }},
+        {"a cut-off container",
+         [](std::string_view key) {
+             const std::string whole = ReadBytes(Orvane::SaveUtility::GetEncryptSavePath(key));
+             WriteBytes(key, whole.substr(0, whole.size() - 5));
+         }},
+        {"not a user record", [](std::string_view key) { WriteRawRecord(key, "[1,2,3]"); }},
+        {"not JSON", [](std::string_view key) { WriteRawRecord(key, "uuid=abc"); }},
     };
-    const std::string garbage = "this is not an encrypted container at all, just forty-odd bytes";
-    for (const Case& c : {Case{"not a container", [&] { WriteGarbage(LocalSaveData::SaveKeyUser, garbage); }},
-                          Case{"not a user record", [] { WriteRaw(LocalSaveData::SaveKeyUser, "[1,2,3]"); }},
-                          Case{"not JSON", [] { WriteRaw(LocalSaveData::SaveKeyUser, "uuid=abc"); }}}) {
-        SCOPED_TRACE(c.what);
+    return damages;
+}
+
+TEST_F(LocalSaveDataTest, ADamagedUserRecordIsReadFromItsBackup) {
+    for (const Damage& d : Damages()) {
+        SCOPED_TRACE(d.what);
+        {
+            LocalSaveData save;
+            save.SaveUserData("uuid-old", 41, "ID-OLD");
+            save.SaveUserData("uuid-new", 42, "ID-NEW");  // the backup holds the record before this save
+        }
+        const std::string backup = ReadBytes(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser));
+        d.write(LocalSaveData::SaveKeyUser);
+        const std::string damaged = ReadBytes(FileOf(LocalSaveData::SaveKeyUser));
+        Log().Clear();
+
+        LocalSaveData save;
+        EXPECT_TRUE(save.ExistsUser());
+        EXPECT_FALSE(save.IsUserRecordUnreadable());
+        EXPECT_EQ(save.Uuid(), "uuid-old");
+        EXPECT_EQ(save.UserId(), 41);
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "\"local_user_data\" is damaged"));
+        EXPECT_TRUE(Log().Contains("read from its backup"));
+        EXPECT_EQ(ReadBytes(FileOf(LocalSaveData::SaveKeyUser)), backup) << "the backup was put back";
+        const auto kept = MovedAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), damaged) << "the damaged file is kept byte for byte";
+
+        LocalSaveData nextRun;
+        EXPECT_TRUE(nextRun.ExistsUser());
+        EXPECT_EQ(nextRun.Uuid(), "uuid-old");
+        EXPECT_EQ(MovedAside().size(), 1u);
+
         for (const auto& f : MovedAside()) fs::remove(f);
-        c.write();
+        fs::remove(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser));
+    }
+}
+
+TEST_F(LocalSaveDataTest, ADamagedUserRecordWithoutABackupIsUnreadableNeverLost) {
+    for (const Damage& d : Damages()) {
+        SCOPED_TRACE(d.what);
+        LocalSaveData().SaveUserData("uuid-1", 7, "ID-1");
+        d.write(LocalSaveData::SaveKeyUser);
         const std::string original = ReadBytes(FileOf(LocalSaveData::SaveKeyUser));
         WriteRaw(LocalSaveData::SaveKeyOption, R"({"LanguageType":2})");
         Log().Clear();
 
         LocalSaveData save;
         EXPECT_FALSE(save.ExistsUser());
-        EXPECT_FALSE(fs::exists(FileOf(LocalSaveData::SaveKeyUser)));
-        const auto moved = MovedAside();
-        ASSERT_EQ(moved.size(), 1u);
-        EXPECT_EQ(ReadBytes(moved[0]), original) << "the credential file is kept byte for byte";
-        EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "\"local_user_data\" cannot be read"));
+        EXPECT_TRUE(save.IsUserRecordUnreadable());
+        EXPECT_TRUE(save.Uuid().IsNullOrEmpty());
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "the account is unreadable"));
+        const auto kept = MovedAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), original) << "the credential file is kept byte for byte";
+        EXPECT_EQ(ReadBytes(FileOf(LocalSaveData::SaveKeyUser)), original) << "and stays in place";
         // The other records load as usual.
         EXPECT_EQ(save.OptionSettings().LanguageType.Value(), 2);
         EXPECT_TRUE(save.LocalPlayData().IsEntrySong(60001));
 
-        // A new account saved afterwards leaves the moved file alone.
-        save.SaveUserData("new", 2, "ID2");
+        // The state holds in the next run (nothing to sign up over), and the file is kept once.
+        LocalSaveData nextRun;
+        EXPECT_FALSE(nextRun.ExistsUser());
+        EXPECT_TRUE(nextRun.IsUserRecordUnreadable());
+        EXPECT_EQ(MovedAside().size(), 1u);
+
+        // A new account saved afterwards leaves the kept file alone.
+        nextRun.SaveUserData("new", 2, "ID2");
+        EXPECT_FALSE(nextRun.IsUserRecordUnreadable());
+        EXPECT_TRUE(nextRun.ExistsUser());
+        EXPECT_EQ(nextRun.Uuid(), "new");
+        ASSERT_EQ(MovedAside().size(), 1u);
         EXPECT_EQ(ReadBytes(MovedAside().at(0)), original);
-        save.RemoveUser();
+        nextRun.SaveUserData("new", 2, "ID2");
+        EXPECT_EQ(ReadBytes(MovedAside().at(0)), original);
+
+        nextRun.RemoveUser();
+        fs::remove(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser));
+        for (const auto& f : MovedAside()) fs::remove(f);
     }
+}
+
+TEST_F(LocalSaveDataTest, ADamagedBackupIsKeptToo) {
+    {
+        LocalSaveData save;
+        save.SaveUserData("uuid-1", 1, "ID-1");
+        save.SaveUserData("uuid-2", 2, "ID-2");
+    }
+    WriteBytes(LocalSaveData::SaveKeyUser, "damaged main file, not a container");
+    const std::string backupPath = Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser);
+    { std::ofstream(backupPath, std::ios::binary) << "damaged backup, not a container either"; }
+
+    LocalSaveData save;
+    EXPECT_FALSE(save.ExistsUser());
+    EXPECT_TRUE(save.IsUserRecordUnreadable());
+    std::set<std::string> kept;
+    for (const auto& f : MovedAside()) kept.insert(ReadBytes(f));
+    EXPECT_EQ(kept, (std::set<std::string>{"damaged main file, not a container",
+                                           "damaged backup, not a container either"}));
+    // The next save copies the damaged file over the backup; both stay kept outside the save folder.
+    save.SaveUserData("new", 3, "ID-3");
+    EXPECT_EQ(MovedAside().size(), 2u);
+}
+
+TEST_F(LocalSaveDataTest, AFolderInPlaceOfARecordIsDamagedNotMissing) {
+    fs::create_directories(FileOf(LocalSaveData::SaveKeyOption) / "inside");
+    fs::create_directories(FileOf(LocalSaveData::SaveKeyUser));
+    LocalSaveData save;
+    EXPECT_FALSE(save.ExistsUser());
+    EXPECT_TRUE(save.IsUserRecordUnreadable());
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "\"local_option_settings\" is damaged"));
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "\"local_user_data\" is damaged"));
+    // Moved aside whole, and the option record's defaults written in its place.
+    EXPECT_TRUE(fs::is_regular_file(FileOf(LocalSaveData::SaveKeyOption)));
+    EXPECT_FALSE(fs::exists(FileOf(LocalSaveData::SaveKeyUser)));
+    int folders = 0;
+    for (const auto& f : MovedAside()) folders += fs::is_directory(f);
+    EXPECT_EQ(folders, 2);
+    save.SaveUserData("new", 1, "ID");
+    EXPECT_TRUE(LocalSaveData().ExistsUser());
+}
+
+TEST_F(LocalSaveDataTest, ARecordUnreadableForAMomentKeepsItsBytesAndProgress) {
+    {
+        LocalSaveData save;
+        save.Load();
+        save.SaveUserData("uuid-1", 7, "ID-1");
+        save.LocalPlayData().TapCountD = 5;
+        save.LocalPlayData().WinCount = 3;
+        save.SaveLocalPlayData();
+        save.LocalPlayData().TapCountD = 6;
+        save.SaveLocalPlayData();
+    }
+    const fs::path play = FileOf(LocalSaveData::SaveKeyPlay);
+    const std::string playBytes = ReadBytes(play);
+    const std::string backupBytes = ReadBytes(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyPlay));
+    // The child may write everywhere in the save folder, but not read the play record (root's, mode 0600): a
+    // write-back over it would succeed.
+    for (const fs::path& folder : {fs::path(Temp().Path()), fs::path(Orvane::SaveUtility::SavePath())})
+        fs::permissions(folder, fs::perms::all);
+    for (const auto& e : fs::directory_iterator(Orvane::SaveUtility::SavePath()))
+        fs::permissions(e.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(play, fs::perms::owner_read | fs::perms::owner_write);
+    if (::geteuid() != 0) fs::permissions(play, fs::perms::none);
+
+    const std::string report = TestSupport::RunUnprivileged([&]() -> std::string {
+        std::string complaints;
+        LocalSaveData save;
+        try {
+            save.Load();
+            complaints += "the load did not fail; ";
+        } catch (const Sys::IOException&) {
+        }
+        if (save.Uuid() != "uuid-1") complaints += "the readable user record was not loaded; ";
+        if (save.LocalPlayData().TapCountD != 0) complaints += "the play record was not left at its live values; ";
+        try {
+            save.SaveLocalPlayData();
+            complaints += "the play record was saved over; ";
+        } catch (const Sys::IOException&) {
+        }
+        try {
+            if (save.ExistsUser()) complaints += "ExistsUser answered through a failed load; ";
+        } catch (const Sys::IOException&) {
+        }
+        return complaints;
+    });
+    EXPECT_EQ(report, "");
+
+    // The fault passes.
+    fs::permissions(play, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(play), playBytes);
+    EXPECT_EQ(ReadBytes(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyPlay)), backupBytes);
+    EXPECT_TRUE(MovedAside().empty()) << "a passing fault moves nothing aside";
+    LocalSaveData nextRun;
+    EXPECT_TRUE(nextRun.ExistsUser());
+    EXPECT_EQ(nextRun.LocalPlayData().TapCountD, 6);
+    EXPECT_EQ(nextRun.LocalPlayData().WinCount, 3);
+}
+
+TEST_F(LocalSaveDataTest, AFailedMoveAsideLeavesTheBackupIntact) {
+    {
+        LocalSaveData save;
+        save.Load();
+        save.LocalPlayData().TapCountD = 5;
+        save.SaveLocalPlayData();
+        save.LocalPlayData().TapCountD = 6;
+        save.SaveLocalPlayData();
+    }
+    const fs::path backup = Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyPlay);
+    const std::string backupBytes = ReadBytes(backup);
+    WriteBytes(LocalSaveData::SaveKeyPlay, "a damaged play record, no container");
+    // The unreadable folder's name is taken by a file.
+    fs::path blocker = LocalSaveData::UnreadableSaveFolder();
+    blocker = blocker.parent_path();
+    { std::ofstream(blocker) << "in the way"; }
+    Log().Clear();
+
+    LocalSaveData save;
+    save.Load();
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "could not be moved aside"));
+    EXPECT_EQ(save.LocalPlayData().TapCountD, 0) << "the record starts from its defaults in memory";
+    EXPECT_THROW(save.SaveLocalPlayData(), Sys::IOException) << "nothing is saved over the damaged file";
+    EXPECT_EQ(ReadBytes(FileOf(LocalSaveData::SaveKeyPlay)), "a damaged play record, no container");
+    EXPECT_EQ(ReadBytes(backup), backupBytes) << "the last good copy is intact";
+
+    // Once the way is free, the damaged file moves aside and the backup still holds the last good record.
+    fs::remove(blocker);
+    LocalSaveData nextRun;
+    nextRun.Load();
+    ASSERT_EQ(MovedAside().size(), 1u);
+    EXPECT_EQ(ReadBytes(MovedAside()[0]), "a damaged play record, no container");
+    EXPECT_EQ(ReadBytes(backup), backupBytes);
+    auto good = Orvane::SaveUtility::LoadWithPath<LocalPlayData>(backup.string());
+    EXPECT_EQ(good.TapCountD, 5);
 }
 
 TEST_F(LocalSaveDataTest, UnreadableOptionAndPlayRecordsFallBackToDefaults) {
