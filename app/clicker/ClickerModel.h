@@ -1,9 +1,10 @@
 #pragma once
 // The model of the tapping game on the home scene: the heart stock and its counter of unsent hearts, the three
 // powers and the growth that feeds them, taps and the automatic income, the levels of the heroine, her skills
-// and items with their costs and button states, and the sync with the game server (level-ups queued and sent in
-// batches, heart reports, layout, skill and classmate sends; the server's home record wins), the fever with its
-// battle, the waves of bonus hearts, the ad balloon and the event and season-pass points.
+// and items with their costs and button states, the skills and classmates with their states, summed powers and
+// banners, the sync with the game server (level-ups queued and sent in batches, heart reports, layout, skill and
+// classmate sends; the server's home record wins), the fever with its battle, the waves of bonus hearts, the ad
+// balloon and the event and season-pass points.
 //
 // The presenter keeps this order: InitializeApiConnect; the runtime store's notifications bound to the update
 // operations (UpdateUserHome, UpdateItemLv, ...) while IsInHomeScene; Initialize; then its own subscriptions.
