@@ -2,8 +2,9 @@
 // The model of the tapping game on the home scene: the heart stock and its counter of unsent hearts, the three
 // powers and the growth that feeds them, taps and the automatic income, the levels of the heroine, her skills
 // and items with their costs and button states, the skills and classmates with their states, summed powers and
-// banners, and the sync with the game server (level-ups queued and sent in batches, heart reports, layout, skill
-// and classmate sends; the server's home record wins).
+// banners, the sync with the game server (level-ups queued and sent in batches, heart reports, layout, skill and
+// classmate sends; the server's home record wins), the fever with its battle, the waves of bonus hearts, the ad
+// balloon and the event and season-pass points.
 //
 // The presenter keeps this order: InitializeApiConnect; the runtime store's notifications bound to the update
 // operations (UpdateUserHome, UpdateItemLv, ...) while IsInHomeScene; Initialize; then its own subscriptions.
@@ -12,9 +13,12 @@
 //
 // The sources follow the concerns: ClickerModel.cpp (start-up, frame step, powers, growth, taps, stock, income,
 // play record, quit), ClickerModelLvUp.cpp (levels, costs, buttons), ClickerModelSync.cpp (the server sync),
-// ClickerModelSkills.cpp (skills and classmates, their states, sums and banners).
+// ClickerModelSkills.cpp (skills and classmates, their states, sums and banners), ClickerModelFever.cpp (the fever
+// gauge and state, the battle), ClickerModelBonus.cpp (the bonus hearts), ClickerModelFluffyAds.cpp (the ad
+// balloon), ClickerModelPoints.cpp (the event and season-pass points).
 // Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,12 +30,17 @@
 
 #include "MasterData/Tables.h"
 #include "app/api/HomeAPI.h"
+#include "app/clicker/BattleConst.h"
+#include "app/clicker/Bonus.h"
+#include "app/clicker/FluffyAds.h"
 #include "app/clicker/FriendConst.h"
 #include "app/clicker/LvUpButtonInfo.h"
 #include "app/clicker/SkillConst.h"
+#include "app/common/state/LmrConst.h"
 #include "framework/ModelBase.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/NullableString.h"
+#include "platform/engine/Math.h"
 #include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subject.h"
 #include "platform/tasks/Task.h"
@@ -78,7 +87,6 @@ public:
     Rx::ReadOnlyReactiveProperty<double> AutoPow() const { return _autoPow; }
     // Progress of the automatic-income cycle: 0 after a payment, 1 or more when the next one is due.
     Rx::ReadOnlyReactiveProperty<float> AutoCharge() const { return _autoCharge; }
-    Rx::ReadOnlyReactiveProperty<std::int32_t> FeverGage() const { return _feverGage; }
     // Not replaying: one item per tap, one per automatic payment.
     Rx::Observable<Rx::Unit> OnTap() const { return _subTap; }
     Rx::Observable<Rx::Unit> OnAutoAdd() const { return _subAutoAdd; }
@@ -210,8 +218,164 @@ public:
     bool UseFriend(std::int32_t friendId);
     // The type's summed power is above 0.
     bool IsFriendPowerUp(std::int32_t powerUpId) const;
-    // The level-5 bonus hearts asked for, as (side, direction pattern): recorded until the bonus hearts land.
-    const std::vector<std::pair<std::int32_t, std::int32_t>>& InitDivisionCalls() const { return _initDivisionCalls; }
+
+    // ---- Fever and battle ---------------------------------------------------------------------------------
+
+    // The fever's record among the server's skills; not a skill of the skill buttons.
+    static constexpr std::int32_t FeverSkillId = 20001;
+    // Battle points gathered after a win toward one overkill.
+    static constexpr double OverkillStep = 20;
+
+    // 0 to LmrUtils::MaxFeverGage; mirrored into the in-memory save record (0 after every restart).
+    Rx::ReadOnlyReactiveProperty<std::int32_t> FeverGage() const { return _feverGage; }
+    Rx::ReadOnlyReactiveProperty<LmrConst::FeverState> RepFeverState() const { return _feverState; }
+    bool IsFeverTime() const { return _feverState.Value() == LmrConst::FeverState::Run; }
+    bool IsBattle() const { return IsFeverTime(); }
+    Rx::ReadOnlyReactiveProperty<BattleConst::BattleState> RepBattleState() const { return _battleState; }
+    // Seconds left in the battle; in ResultWin it may go below 0.
+    Rx::ReadOnlyReactiveProperty<float> BattleSec() const { return _battleSec; }
+    std::int32_t BattleLv() const;
+    double BattleGageMax() const;
+    bool IsBattleWin() const;
+    // Not replaying: one item per 20 points gathered after a win.
+    Rx::Observable<Rx::Unit> OnOverkill() const { return _subOverkill; }
+    // Replaying: a won battle's bonus has been granted; a battle has just been won.
+    Rx::Observable<Rx::Unit> OnWinBonus() const { return _subWinBonus; }
+    Rx::Observable<Rx::Unit> OnSendWinCount() const { return _subSendWinCount; }
+
+    // Only while Charging: diff (times the 80004 sum while that type is active), held at the maximum.
+    void AddFeverGage(std::int32_t diff);
+    void SetFeverGage(std::int32_t num);
+    // Recomputes the fever state from the fever's end and the gauge; switches the fever light and publishes
+    // the fever banner while running and at every change.
+    void CheckFeverTime();
+    // Starts the fever on the server (skill 20001), then empties the gauge and starts the battle. A fever the
+    // server refuses keeps the gauge full and starts no battle.
+    Tasks::Task<void> RunFeverTime();
+    void StartBattle();
+    // Negative points are ignored; times the 80004 sum while that type is active.
+    void AddBattleGage(double diff);
+    void UpdateBattle();
+    // Restores the battle at start-up: a fever still running resumes, else a win earned before is granted.
+    void LordBattle();
+    void ForceBattleEnd();
+    // Grants a won battle's bonus once: season-pass points, the next battle level, OnWinBonus.
+    void RequestWinBonus();
+    // LordBattle, then UpdateBattle in every frame.
+    void BindBattleEvents();
+
+    // ---- Bonus hearts -------------------------------------------------------------------------------------
+
+    // A slot's heart shown or hidden; a slot's heart at a position with a level. The ad balloon uses the same
+    // shapes with slot 64 and level 6.
+    struct SlotShow {
+        std::int32_t Slot = 0;
+        bool IsShow = false;
+    };
+    struct SlotPos {
+        std::int32_t Slot = 0;
+        std::int32_t Lv = 0;
+        Engine::Vector2 Pos;
+    };
+
+    static constexpr std::int32_t MoveTypeNone = 0;
+    static constexpr std::int32_t MoveTypeDivision = 2;
+    static constexpr float ScreenTopY = 2.5f;
+    static constexpr float ScreenSidX = 4.1f;
+    static constexpr float SideLimit = 3.25f;
+    static constexpr float Gravity = 0.2f;  // pulls upward
+    static constexpr float TimeLifeCnt = 1800.0f;
+    static constexpr float DefaultScreenBtmY = -9.0f;
+    static constexpr float BottomBarOffsetY = 2.15f;
+
+    // Replay the latest item of each slot.
+    Rx::Observable<SlotShow> ShowBonus() const { return _showBonus; }
+    Rx::Observable<SlotPos> PosBonus() const { return _posBonus; }
+    // The 64 slots as they are now.
+    const std::array<Bonus, LmrConst::BonusMaxNum>& Bonuses() const { return _bonus; }
+    float ScreenBtmY() const { return _screenBtmY; }
+
+    // A tap on the heart of slot id (0 to 63; any other is ignored and earns 0); returns the hearts gained.
+    double TapBonus(std::int32_t id);
+    // The level of slot id; 0 outside 0 to 63.
+    std::int32_t BonusLv(std::int32_t id) const;
+    // The four level-5 hearts of a won battle.
+    void FeverAfterBonus();
+    // Launches one level-5 heart from a side (0 draws one) with a direction pattern (1, 2, else rising slowly).
+    void InitDivision(std::int32_t side, std::int32_t dirPattern);
+    // Ends the wave, empties the slots and schedules the next one.
+    void NextBonus();
+    void UpdateBonus();
+    void UpdateNone();
+    void UpdateDivision();
+    void UpdateCommon();
+    void TapDivision(std::int32_t id);
+    // Scores a heart of this level that finds no free slot: its whole family at once.
+    void BonusQuickScore(std::int32_t bonusLv);
+    // The lowest slot without a shown heart; -1 when all 64 are shown.
+    std::int32_t GetOpenSlot() const;
+    // Counts the shown hearts by level into the play record (not written by itself).
+    void SaveActiveBonus();
+    // Brings back the counted hearts, the k-th to slot k (at most 64; a negative count reads as 0).
+    void LordActiveBonus();
+    Engine::Vector2 LoadRndPos();
+    Engine::Vector2 LoadRndDir();
+    void SetBottomY(float bottomBarY);
+
+    // ---- Ad balloon ---------------------------------------------------------------------------------------
+
+    static constexpr std::int32_t FluffyAdsAdvertisementId = 7;
+    static constexpr std::int32_t FluffyAdsSlot = 64;
+    static constexpr std::int32_t MoveTypeStay = 0;
+    static constexpr std::int32_t MoveTypeAway = 2;
+    static constexpr std::int32_t MoveTypeNextWait = 3;
+    static constexpr float FluffyAdsStaySec = 15.0f;
+    static constexpr float FluffyAdsSideLimit = 5.5f;
+    // The preference holding when the balloon may appear next (device clock).
+    static constexpr const char* SaveCoolTimeKey = "SaveCoolTime";
+
+    // The position of the drawn reward in advertisement 7's lists.
+    std::int32_t ChooseId() const { return _chooseId; }
+    // Slot 64, level 6; the latest item of each kind replays.
+    Rx::Observable<SlotShow> ShowFluffyAds() const { return _showFluffyAds; }
+    Rx::Observable<SlotPos> PosFluffyAds() const { return _posFluffyAds; }
+    Rx::Observable<std::int32_t> ItemFluffyAds() const { return _itemFluffyAds; }
+
+    void LordActiveFluffyAds();
+    void UpdateFluffyAds();
+    void UpdateFluffyAdsStay();
+    void UpdateFluffyAdsAway();
+    void NextFluffyAdsWait();
+    void InitPos();
+    void TapFluffyAds();
+    // Advertisement 7 exists, its two lists (digits only, blank pieces skipped) are as long, and the weights sum
+    // above 0; each failure logged.
+    bool CheckFluffyAdsExist();
+    // Draws a reward by the weights and sets ChooseId; item 0 when nothing can be drawn.
+    std::int32_t FluffyAdsLotteryItems();
+    // A weighted draw of an index; -1 when none.
+    static std::int32_t GetRandomIndex(const std::vector<std::int32_t>& weights);
+    static bool CheckRewardItem(std::int32_t id);
+    // The stored next time has come (a stored text that does not read as a time counts as come).
+    bool FluffyAdsCoolTimeCheck() const;
+    void FluffyAdsCoolTimeSet();
+    Engine::Vector2 LoadRndPosFluffyAds();
+    Engine::Vector2 LoadRndDirFluffyAds();
+
+    // ---- Event and season-pass points ---------------------------------------------------------------------
+
+    bool IsEventDuring() const { return _isEventDuring; }
+    // Published at every raise, changed or not.
+    Rx::ReadOnlyReactiveProperty<std::int32_t> EventPoint() const { return _eventPoint; }
+    void InitEventPoint();
+    // Only during an event; the count stops at 2147483647.
+    void AddEventClickCount(std::int32_t diff);
+    void InitPassportRate();
+    // The season-pass count + rete x lv, stopping at 2147483647.
+    void AddPassportPoint(std::int32_t rete, std::int32_t lv);
+    void AddPassportPointTap();
+    void AddPassportPointBonus();
+    void AddPassportPointBattleWin();
 
     // ---- Server sync --------------------------------------------------------------------------------------
 
@@ -277,26 +441,29 @@ private:
     // The banner text of a skill or power-up type; empty, logged once per id, for one the banner table lacks.
     std::string PowerUpDescription(std::int32_t id);
 
-    // Stand-ins of the bonus hearts, the fever and battle, the ad balloon and the event and season-pass points,
-    // which later parts of the model fill in. Nothing of them runs yet; InitDivision only records its calls.
-    void InitDivision(std::int32_t side, std::int32_t dirPattern) {
-        _initDivisionCalls.emplace_back(side, dirPattern);
-    }
-    void InitEventPoint() {}
-    void InitPassportRate() {}
-    void NextBonus() {}
-    void LordActiveBonus() {}
-    void LordActiveFluffyAds() {}
-    void BindBattleEvents() {}
-    void UpdateBonus() {}
-    void UpdateFluffyAds() {}
-    void CheckFeverTime() {}
-    void SaveActiveBonus() {}
-    void AddEventClickCount(std::int32_t /*diff*/) {}
-    void AddPassportPointTap() {}
-    void AddFeverGage(std::int32_t /*diff*/) {}
-    void AddBattleGage(double /*diff*/) {}
-    bool IsFeverTime() const { return false; }
+    // ClickerModelFever.cpp
+    // The summed power of the running classmates of type 80004 as a factor, 1 while the type is not active.
+    double PindleFactor() const;
+    void SavePlayRecord();
+
+    // ClickerModelBonus.cpp
+    void ShowBonusSlot(std::int32_t slot, bool isShow);
+    void PosBonusSlot(std::int32_t slot);
+    // Event and season-pass points of one bonus heart.
+    void AddBonusPoints();
+    // -1 or +1 with equal chance.
+    static std::int32_t RandomSide();
+
+    // ClickerModelFluffyAds.cpp
+    // Shows the balloon with its reward at a random start; publishes the item, the position and the shown flag.
+    void PlaceFluffyAds(std::int32_t item);
+    void HideFluffyAds(std::int32_t moveType, bool isPublishPos);
+    // One step of the motion with a side limit; true when the balloon crossed it moving outward.
+    bool MoveFluffyAds(float dt, float sideLimit);
+    void PublishFluffyAdsPos();
+    // The due time stored in the preference; none when absent or unreadable.
+    static std::optional<Sys::DateTime> ReadCoolTime();
+    static void WriteCoolTime(Sys::DateTime time);
 
     // Stock, powers and income.
     Rx::ReactiveProperty<double> _stock{0.0};
@@ -319,7 +486,6 @@ private:
     bool _isDebugAutoToZero = false;
     Rx::Subject<Rx::Unit> _subTap;
     Rx::Subject<Rx::Unit> _subAutoAdd;
-    Rx::ReactiveProperty<std::int32_t> _feverGage{0};
     std::int32_t _eventTapPoint = 0;
     std::int32_t _eventHurroPoint = 0;
     // The running event's records, kept by LordRecord while an event runs.
@@ -354,9 +520,48 @@ private:
         [](const FriendStateInfo& info) { return info.FriendId; }};
     Rx::KeyedReplaySubject<PowerUpState, std::int32_t> _subPowerUp{[](const PowerUpState& info) { return info.Id; }};
     std::set<std::int32_t> _missingPowerUpTexts;  // banner ids already logged as missing
-    // The bonus hearts' part (stand-ins): the wave count-down and the level-5 launches asked for.
-    float _bonusAddCnt = 0;
-    std::vector<std::pair<std::int32_t, std::int32_t>> _initDivisionCalls;
+
+    // Fever and battle.
+    Rx::ReactiveProperty<std::int32_t> _feverGage{0};
+    Rx::ReactiveProperty<LmrConst::FeverState> _feverState{LmrConst::FeverState::Charging};
+    Rx::ReactiveProperty<BattleConst::BattleState> _battleState{BattleConst::BattleState::None};
+    Rx::ReactiveProperty<float> _battleSec{0.0f};
+    double _battleOverKillCnt = 0;
+    Rx::Subject<Rx::Unit> _subOverkill;
+    Rx::ReplaySubject<Rx::Unit> _subWinBonus;
+    Rx::ReplaySubject<Rx::Unit> _subSendWinCount;
+
+    // Bonus hearts.
+    std::array<Bonus, LmrConst::BonusMaxNum> _bonus{};
+    std::int32_t _moveType = MoveTypeNone;
+    bool _isInit = false;
+    float _bonusAddCnt = 0;  // minus the seconds still to wait for the next wave
+    float _screenBtmY = DefaultScreenBtmY;
+    Rx::KeyedReplaySubject<SlotShow, std::int32_t> _showBonus{[](const SlotShow& item) { return item.Slot; }};
+    Rx::KeyedReplaySubject<SlotPos, std::int32_t> _posBonus{[](const SlotPos& item) { return item.Slot; }};
+
+    // Ad balloon.
+    FluffyAds _fluffyAds;
+    std::int32_t _adsMoveType = MoveTypeStay;
+    float _fluffyAdsStayCnt = 0;
+    std::int32_t _fluffyAdsCycleSec = 0;  // minutes, despite the name
+    std::optional<Sys::DateTime> _saveDateCoolTime;  // device clock; none: due
+    std::int32_t _chooseId = 0;
+    std::vector<std::int32_t> _chooseRewardItemId;
+    std::vector<std::int32_t> _chooseRewardProbabilities;
+    std::int64_t _totalProbabilitiesCheck = 0;
+    Rx::KeyedReplaySubject<SlotShow, std::int32_t> _showFluffyAds{[](const SlotShow& item) { return item.Slot; }};
+    Rx::KeyedReplaySubject<SlotPos, std::int32_t> _posFluffyAds{[](const SlotPos& item) { return item.Slot; }};
+    Rx::KeyedReplaySubject<std::int32_t, std::int32_t> _itemFluffyAds{[](std::int32_t) { return 0; }};
+
+    // Event and season-pass points.
+    bool _isEventDuring = false;
+    Rx::ReactiveProperty<std::int32_t> _eventPoint{0};
+    std::int32_t _passportRateTap = 1;
+    std::int32_t _passportRateBonus = 2;
+    std::int32_t _passportRateBattleWin = 100;
+    std::int32_t _passportCapNormal = 10;
+    std::int32_t _passportCapFever = 50;
 
     // Server sync. The wrapper is shared with the calls under way, which may outlive the model.
     std::shared_ptr<HomeAPI> _homeAPI = std::make_shared<HomeAPI>();

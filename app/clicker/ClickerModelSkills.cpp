@@ -21,9 +21,6 @@ namespace {
 using SkillState = SkillConst::SkillState;
 using FriendState = FriendConst::FriendState;
 
-// The fever's record among the skills; not a skill of the skill buttons.
-constexpr std::int32_t FeverSkillId = 20001;
-
 Sys::DateTime ServerNow() { return Orvane::Network::ServerDateTime::Now(); }
 
 // Whole seconds from now until end (fraction dropped), for an end at or after now; held within int.

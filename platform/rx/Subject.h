@@ -125,11 +125,19 @@ struct KeyedReplayCore : SubjectCore<T> {
     std::map<Key, std::uint64_t> pushOf;  // key -> push number of its latest value
     std::uint64_t pushed = 0;
 
+    // A key pushed before moves its node to the end: pushing the same keys again allocates nothing.
     void Remember(const T& value) {
         auto [entry, added] = pushOf.try_emplace(keyOf(value), 0);
-        if (!added) latest.erase(entry->second);
+        if (added) {
+            entry->second = ++pushed;
+            latest.emplace(pushed, value);
+            return;
+        }
+        auto node = latest.extract(entry->second);
         entry->second = ++pushed;
-        latest.emplace(pushed, value);
+        node.key() = pushed;
+        node.mapped() = value;
+        latest.insert(latest.end(), std::move(node));
     }
 };
 

@@ -23,8 +23,8 @@ Answer GameState::SignUp(const Request& request) {
     user.Home.UserId = id;
     user.Home.Level = 1;
     user.User.FreeCrystal = StartingFreeGems;
-    // The missions open now (a window side of 0 is open), and a level-1 record of every skill: the client reads
-    // a skill's level from its record.
+    // The missions open now (a window side of 0 is open), a level-1 record of every skill (the client reads a
+    // skill's level from its record) and an unviewed record of every ad placement.
     const std::int64_t now = Sys::DateTime::Now().ToUnixTimeSeconds();
     for (const auto& row : Tables().Rows<MasterData::Missions>()) {
         if ((row.StartAt() != 0 && now < row.StartAt()) || (row.EndAt() != 0 && now > row.EndAt())) continue;
@@ -43,6 +43,7 @@ Answer GameState::SignUp(const Request& request) {
         skill.Level = 1;
         user.Skills.push_back(skill);
     }
+    AddMissingAdvertisements(user);
     user.Passport.UserId = id;
     if (!request.SessionId.empty()) _sessions[request.SessionId] = id;
 

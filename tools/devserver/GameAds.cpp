@@ -40,6 +40,21 @@ std::optional<Sys::DateTime> LastClaim(const GameUser& user, std::int32_t advert
 
 }  // namespace
 
+void GameState::AddMissingAdvertisements(GameUser& user) const {
+    std::int32_t lastId = 0;
+    for (const auto& a : user.Advertisements) lastId = std::max(lastId, a.Id);
+    for (const auto& row : Tables().Rows<MasterData::Advertisements>()) {
+        const bool held = std::any_of(user.Advertisements.begin(), user.Advertisements.end(),
+                                      [&](const M::UserAdvertisement& a) { return a.AdvertisementId == row.Id(); });
+        if (held) continue;
+        M::UserAdvertisement record;
+        record.Id = ++lastId;
+        record.UserId = user.User.UserId;
+        record.AdvertisementId = row.Id();
+        user.Advertisements.push_back(record);
+    }
+}
+
 Answer GameState::ReceiveAdReward(const Request& request) {
     const auto body = Read<M::ReceiveAdRewardRequest>(request);
     if (body.State < StateSkipTicket || body.State > StateWatched) return Bad("state out of range");

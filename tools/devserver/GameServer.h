@@ -119,6 +119,9 @@ private:
     // user record, songs to the songs, levelled items (skills, costumes, accessories, spots, classmates) as a
     // level-1 record or a limit-over, anything else to the items. Counts saturate; a negative count is refused.
     void Grant(GameUser& user, std::int32_t itemId, std::int64_t count);
+    // Gives the user a record of every placement of the advertisement table it has none of yet (view count 0, no
+    // next viewable time): the client offers a placement only with its record (GameAds.cpp).
+    void AddMissingAdvertisements(GameUser& user) const;
     // The user's record of the running event, linked to it on first sight; null while no event runs (under the
     // lock).
     ::Server::Models::UserEvent* JoinRunningEvent(GameUser& user);

@@ -134,7 +134,9 @@ void GameState::Restore(GameSnapshot snapshot) {
     _sessions.clear();
     for (auto& user : snapshot.Users) {
         const std::int32_t id = user.User.UserId;
-        _users[id] = std::move(user);
+        GameUser& restored = _users[id] = std::move(user);
+        // Stores made before every user had a record of each placement.
+        AddMissingAdvertisements(restored);
     }
     _nextUserId = snapshot.NextUserId;
     _nextDeliveryId = snapshot.NextDeliveryId;

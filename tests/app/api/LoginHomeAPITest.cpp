@@ -94,10 +94,15 @@ TEST_F(LoginHomeAPITest, HeartReportSendsNumbersAndSkillsAndClassmatesMergeByKey
     EXPECT_EQ(Store().UserPassport.Point, 0);  // the holder itself does not change
     EXPECT_EQ(Store().LocalSaveData.PassportTapCount, 3);
 
-    ASSERT_TRUE(Await(home.UseSkill(20001)));  // the fever of the sample tables has no run time: usable again
+    // The fever of the sample tables runs 30 seconds.
+    const Sys::DateTime before = Sys::DateTime::Now();
     ASSERT_TRUE(Await(home.UseSkill(20001)));
     ASSERT_TRUE(Await(home.UseSkill(21001)));
     EXPECT_EQ(Store().UserSkills.Count(), 2);
+    const auto fever = Store().UserSkills.Data().front();
+    ASSERT_TRUE(fever->SkillId == 20001 && fever->BufEndAt);
+    EXPECT_GE((*fever->BufEndAt - before).TotalSeconds(), 29.9);
+    EXPECT_LE((*fever->BufEndAt - before).TotalSeconds(), 32);
     ASSERT_TRUE(Await(home.UseFriend(80001)));
     ASSERT_TRUE(Await(home.UseFriend(80002)));
     EXPECT_EQ(Store().UserClassmates.Count(), 2);

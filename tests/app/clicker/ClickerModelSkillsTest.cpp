@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -261,14 +262,19 @@ TEST_F(ClickerModelSkillsTest, AClassmateIsUsableOnlyWhenOwnedOpenAndNotWaitingF
     EXPECT_TRUE(Model().IsFriendPowerUp(PowerUpConst::PowerUpAutoBuff));
     // Its classmate item's 40 s and 1 s for each of its two levels.
     EXPECT_TRUE(_friends[80003].Sec == 41 || _friends[80003].Sec == 42) << _friends[80003].Sec;
-    EXPECT_TRUE(Model().InitDivisionCalls().empty());
+    EXPECT_FALSE(Model().Bonuses()[0].IsShow) << "no bonus heart launched";
 }
 
 TEST_F(ClickerModelSkillsTest, TheBonusClassmateAsksForALevelFiveHeartAtOnce) {
     Seed([](DevServer::GameUser& user) { user.LevelItems = {LevelItem(80006, 1)}; });
     Start();
+    ASSERT_FALSE(Model().Bonuses()[0].IsShow);
     ASSERT_TRUE(Model().UseFriend(80006));
-    EXPECT_EQ(Model().InitDivisionCalls(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 0}}));
+    const Bonus& heart = Model().Bonuses()[0];
+    EXPECT_TRUE(heart.IsShow);
+    EXPECT_EQ(heart.Lv, 5);
+    EXPECT_EQ(std::abs(heart.Pos.x), ClickerModel::ScreenSidX);
+    EXPECT_FALSE(Model().Bonuses()[1].IsShow);
 }
 
 }  // namespace

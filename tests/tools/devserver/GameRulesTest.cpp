@@ -217,6 +217,15 @@ TEST(GameRulesTest, SkillsAndClassmateItemsRunAndCoolByTheirTables) {
     EXPECT_EQ((*skill.second.UserSkill->NextUsableAt - *skill.second.UserSkill->BufEndAt).TotalSeconds(), 20 * 60);
     EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":21002})"), Codes::AlreadyDone);
     EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":29999})"), Codes::UnknownEntry);
+    // The fever runs 30 seconds and may start again once it has ended.
+    const auto fever = game.Post<M::UseSkillResponse>("/home/use_skill", R"({"skill_id":20001})");
+    ASSERT_EQ(fever.first, 0);
+    ASSERT_TRUE(fever.second.UserSkill && fever.second.UserSkill->BufEndAt && fever.second.UserSkill->NextUsableAt);
+    const double feverRun = (*fever.second.UserSkill->BufEndAt - before).TotalSeconds();
+    EXPECT_GE(feverRun, 29.9);
+    EXPECT_LE(feverRun, 32);
+    EXPECT_EQ(*fever.second.UserSkill->NextUsableAt, *fever.second.UserSkill->BufEndAt);
+    EXPECT_EQ(game.Code("/home/use_skill", R"({"skill_id":20001})"), Codes::AlreadyDone);
 
     // 80003 runs 40 seconds at level 0, then rests 420 seconds.
     const auto mate = game.Post<M::UseClassmateResponse>("/home/use_classmate_item", R"({"classmate_item_id":80003})");
@@ -411,6 +420,47 @@ TEST(GameStoreTest, TheStateSurvivesARestartFromTheFile) {
     EXPECT_EQ(again.Code("/home/get_home_info", ""), 0);
     EXPECT_GT(again.SignUp(), id);
     EXPECT_EQ(again.Code("/account/take_over_data", R"({"auth_type":2,"id_token":"token-abc"})"), 0);
+}
+
+// Every placement of the sample table, unviewed.
+void ExpectEveryPlacementUnviewed(const DevServer::GameUser& user) {
+    std::vector<std::int32_t> ids;
+    for (const auto& a : user.Advertisements) {
+        ids.push_back(a.AdvertisementId);
+        EXPECT_EQ(a.ViewCount, 0) << a.AdvertisementId;
+        EXPECT_FALSE(a.NextViewableAt) << a.AdvertisementId;
+        EXPECT_EQ(a.UserId, user.User.UserId);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(GameStoreTest, EveryUserHoldsARecordOfEachAdPlacementAlsoFromAnOlderStore) {
+    TempFolder folder;
+    const auto file = folder.Path() / "state.json";
+    std::int32_t id = 0;
+    {
+        Game game(file);
+        id = game.SignUp();
+        ExpectEveryPlacementUnviewed(*game.User(id));
+        const auto home = game.Post<M::GetHomeInfoResponse>("/home/get_home_info", "");
+        ASSERT_EQ(home.first, 0);
+        ASSERT_TRUE(home.second.UserAdvertisements);
+        EXPECT_EQ(home.second.UserAdvertisements->size(), 7u);
+        // A store written before: the user has one record of its own and none of the rest.
+        game.State().EditUserForTest(id, [](DevServer::GameUser& user) {
+            user.Advertisements.erase(user.Advertisements.begin() + 1, user.Advertisements.end());
+            user.Advertisements.front().Id = 5;
+        });
+    }
+    Game again(file);
+    const auto user = again.User(id);
+    ASSERT_TRUE(user);
+    ExpectEveryPlacementUnviewed(*user);
+    std::vector<std::int32_t> recordIds;
+    for (const auto& a : user->Advertisements) recordIds.push_back(a.Id);
+    std::sort(recordIds.begin(), recordIds.end());
+    EXPECT_EQ(std::adjacent_find(recordIds.begin(), recordIds.end()), recordIds.end()) << "record ids stay unique";
 }
 
 TEST(GameStoreTest, AChangeTheStoreCannotTakeIsRefusedAndTakenBack) {
