@@ -24,8 +24,10 @@ struct Transfers {
     static constexpr std::size_t MaxIdle = 8;
     bool installed = false;
 
+    // Never destroyed: a request may end after static destruction has begun, and the kept handles stay reachable
+    // (a destroyed list would leave them unowned at exit).
     static Transfers& Get() {
-        static Transfers t;
+        static Transfers& t = *new Transfers;
         return t;
     }
 
