@@ -1,5 +1,4 @@
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "platform/engine/UiBuild.h"
 #include "platform/window/WindowBackend.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GoldenImage.h"
 
 using namespace Engine;
 
@@ -86,45 +86,16 @@ void BuildScene() {
     ok->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.6f);
 }
 
-std::filesystem::path SourceDir() {
-    return std::filesystem::path(CLIENT_SOURCE_DIR);
-}
-
 TEST_F(WindowBackendTest, DrawsTheWidgetTreeLikeTheGoldenImage) {
     if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
     BuildScene();
     Step();
-    const std::string actualPath = (Temp().Path() / "widgets.png").string();
-    backend->SaveScreenshot(actualPath);
     int w = 0, h = 0;
-    const std::vector<std::uint8_t> actual = backend->Capture(w, h);
+    backend->Capture(w, h);
     ASSERT_EQ(w, 240);
     ASSERT_EQ(h, 160);
-
-    const std::filesystem::path golden = SourceDir() / "tests/platform/window/golden/widgets.png";
-    const char* update = std::getenv("CLIENT_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::filesystem::copy_file(actualPath, golden, std::filesystem::copy_options::overwrite_existing);
-        GTEST_SKIP() << "Golden image rewritten: " << golden;
-    }
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> loaded(IMG_Load(golden.string().c_str()), SDL_FreeSurface);
-    ASSERT_TRUE(loaded) << "No golden image at " << golden << " (run with CLIENT_UPDATE_GOLDEN=1 to make it)";
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
-        SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    ASSERT_TRUE(rgba);
-    ASSERT_EQ(rgba->w, w);
-    ASSERT_EQ(rgba->h, h);
-    // Small differences at glyph edges are allowed (font rasteriser versions); shapes and colours are not.
-    int differing = 0, worst = 0;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
-        for (int x = 0; x < w * 4; ++x) {
-            const int d = std::abs(int(row[x]) - int(actual[static_cast<size_t>(y * w * 4 + x)]));
-            worst = std::max(worst, d);
-            if (d > 8) ++differing;
-        }
-    }
-    EXPECT_LE(differing, w * h / 200) << "worst channel difference " << worst << "; the frame is at " << actualPath;
+    TestSupport::ExpectMatchesGolden(*backend, TestSupport::SourceDir() / "tests/platform/window/golden/widgets.png",
+                                     Temp().Path() / "widgets.png");
 }
 
 // Pixels of a captured frame (RGBA rows from the top) in the screen's coordinates (origin lower left).
