@@ -188,7 +188,8 @@ private:
     std::map<std::int32_t, Engine::Ref<PowerUpText>> _powerUpTexts;
     Rx::Subject<BonusTap> _subTapBonus;
     Rx::Subject<BonusTap> _subTapFluffyAds;
-    Engine::Color _colDiff = Engine::Color::White();
+    // Transparent until the start-up takes the change text's colour: nothing fades before.
+    Engine::Color _colDiff{1, 1, 1, 0};
     float _sclStokIcon = 1, _sclTapIcon = 1, _sclEventIcon = 1;
     bool _isFeverIconAnime = false;
     Engine::Vector3 _go2FeverGage;

@@ -68,7 +68,7 @@ constexpr Color FeverPink = Color::FromBytes(245, 115, 157);
 constexpr Color GaugeBack = Color::FromBytes(90, 70, 80, 200);
 constexpr Color Cream = Color::FromBytes(255, 246, 228);
 constexpr Color TextBrown = LmrConst::ColorFontNormal;
-constexpr Color DiffPink = Color::FromBytes(233, 84, 128);
+constexpr Color DiffPink = Color::FromBytes(214, 50, 104);
 
 Engine::SpritePtr HeartSprite(float worldWidth) { return Picture("heart", 32, 32, Color::White(), Heart, worldWidth); }
 
@@ -159,7 +159,7 @@ void BuildPowerUpText(Engine::GameObject& root) {
     auto offset = UI::MakeRect(root, "Offset", UI::Place::Fill());
     banner->_objOffset = offset->GameObjectRef();
     banner->_imgBase = Image(offset, "Base", UI::Place::Fill(), Color::White());
-    banner->_txtPowerUp = Label(offset, "Text", UI::Place::Fill(6), "", 28, Color::White());
+    banner->_txtPowerUp = Label(offset, "Text", UI::Place::Fill(6), "", 24, Color::White());
 }
 
 // The bonus picture of the balloon's heart reward, when the built-in resources hold none.
@@ -207,14 +207,14 @@ Engine::Ref<ClickerView> ClickerView::Build(Engine::GameObject& root, const Engi
     const auto heart = HeartSprite(0);
 
     // Faces: 0 calm, 1 above 30 %, 2 above 61 %, 3 and 4 after a battle win.
-    for (const char* face : {"face_calm", "face_smile", "face_excited", "face_win1", "face_win2"})
+    for (const char* face : {"calm", "smile", "joy", "win1", "win2"})
         view->_sprFaces.push_back(std::make_shared<Engine::Sprite>(face, 128, 128));
 
     // ---- Stock, change, tap power, automatic income, event points.
     view->_rctStock = UI::MakeRect(canvas, "Stock", At(Top, 760, 130, 0, -110));
     view->_imgStockIcon = Image(view->_rctStock, "StockIcon", At({0, 0.5f}, 110, 110, 60, 0), HeartPink, heart);
     view->_txtStock = Label(view->_rctStock, "TxtStock", At(Middle, 600, 130, 60, 0), "0", 88);
-    view->_txtDiff = Label(canvas, "TxtDiff", At(Top, 600, 60, 0, -205), "", 44, DiffPink);
+    view->_txtDiff = Label(canvas, "TxtDiff", At(Top, 600, 64, 0, -205), "", 52, DiffPink);
 
     auto power = UI::MakeRect(canvas, "Power", At(Top, 440, 80, -280, -290));
     view->_imgTapIcon = Image(power, "TapIcon", At({0, 0.5f}, 70, 70, 45, 0), FeverPink, disc);

@@ -93,10 +93,15 @@ TEST_F(ClickerViewTest, StartUpMakesTheHeartsTheBalloonAndOneBannerPerPowerUpOnc
 // ---- Counters ----------------------------------------------------------------------------------------------------
 
 TEST_F(ClickerViewTest, TheChangeTextShowsItsSignAndFadesOutInOneSecondWhileZeroHidesItAtOnce) {
+    // Before the start-up the frames leave the authored colour alone; the start-up hides the text in it.
+    Step(3);
+    const Engine::Color authored = View()._txtDiff->GetColor();
+    EXPECT_EQ(authored.a, 1);
     InitializeView();
+    EXPECT_EQ(View()._txtDiff->GetColor().a, 0);
     View().SetDiff(-1500);
     EXPECT_EQ(View()._txtDiff->GetText(), "-" + DoubleExtensions::ToReadableString(1500));
-    EXPECT_EQ(View()._txtDiff->GetColor().a, 1);
+    EXPECT_EQ(View()._txtDiff->GetColor(), authored);
     StepSeconds(0.5);
     EXPECT_NEAR(View()._txtDiff->GetColor().a, 0.5f, 0.02f);
     StepSeconds(0.6);
