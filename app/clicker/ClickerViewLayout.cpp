@@ -252,7 +252,8 @@ Engine::Ref<ClickerView> ClickerView::Build(Engine::GameObject& root, const Engi
     auto mask = Image(gauge, "Mask", At(Middle, FeverGageW, 28), Color::White());
     view->_mskFeverGage = mask->GetGameObject().AddComponent<Engine::UI::Mask>();
     view->_mskFeverGage->SetShowMaskGraphic(false);
-    view->_imgFeverGage = Image(mask, "Bar", At(Middle, FeverGageW, 28), FeverPink);
+    // The bar is a little narrower than the mask, so that an empty gauge shows not even a pixel of it.
+    view->_imgFeverGage = Image(mask, "Bar", At(Middle, FeverGageW - 4, 28), FeverPink);
     // Empty at first: the mask slid out to the left, the bar held in place inside it.
     mask->GetTransform().SetLocalPosition({-FeverGageW, 0, 0});
     view->_imgFeverGage->GetTransform().SetLocalPosition({FeverGageW, 0, 0});
