@@ -52,6 +52,7 @@ void NoticeDialogView::Build(Engine::GameObject& root) {
     auto view = root.AddComponent<NoticeDialogView>();
     auto canvas = UI::MakeCanvas("Canvas", SortingOrder, &root);
     UI::Place::Fill().ApplyTo(canvas->GetRectTransform());
+    canvas->GetGameObject().AddComponent<Engine::CanvasScaler>();  // laid out for 1080 x 1920, scaled to the screen
     view->_canvas = canvas;
 
     // The back area takes the touches meant for the screen below.

@@ -44,6 +44,7 @@ Engine::Ref<Engine::RectTransform> BuildFrame(GameObject& root, TView& view, int
     auto canvas = root.AddComponent<Engine::Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(sortingOrder);
+    root.AddComponent<Engine::CanvasScaler>();  // laid out for 1080 x 1920, scaled to the screen
     UI::Place::Fill().ApplyTo(*root.GetComponent<Engine::RectTransform>());
     view._canvas = canvas;
 
