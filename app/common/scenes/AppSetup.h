@@ -20,7 +20,8 @@ public:
     // Registers the scene under its name: a root object named after it with its SceneBase (the logo scene lists
     // the fade scene among its sub-scenes), then the content under the root.
     static void RegisterScene(SceneConst::Scene scene, SceneContent content);
-    // Every scene of SceneConst as an empty screen (its root and an EmptyScenePresenter), and the fade scene.
+    // Every scene of SceneConst as an empty screen (its root, an EmptyScenePresenter and the standard dialogs of
+    // CommonDialogTemplates), and the fade scene.
     static void RegisterScenes();
     static void InstallStartupHooks();
     // Lets the framework's start-up find a JSON resolver class through the codec's class registry.
