@@ -120,7 +120,7 @@ Answer GameState::TakeOverCode(const Request& request) {
 
 Answer GameState::TakeOverPassword(const Request& request) {
     const auto body = Read<M::SetTakeOverPasswordRequest>(request);
-    if (body.TakeOverPass.IsNullOrEmpty()) return Bad("empty password");
+    if (body.TakeOverPass.IsNullOrEmpty()) return Answer::Error(GameCodes::TakeOverPasswordRefused, "empty password");
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
