@@ -372,7 +372,7 @@ TEST(GameRulesTest, GachaCampaignsPricesAndRatesFollowTheTables) {
 }
 
 // A take-over the server refuses answers the game's 211, a password it does not keep 209; a refusal changes
-// nothing, so the right id and password still move the account afterwards.
+// nothing. Each get-code call issues a new id, whose password is set anew; only the last id moves the account.
 TEST(GameRulesTest, RefusedTakeOversAnswer211AndARefusedPassword209) {
     Game game;
     const std::int32_t id = game.SignUp();
@@ -405,8 +405,16 @@ TEST(GameRulesTest, RefusedTakeOversAnswer211AndARefusedPassword209) {
         EXPECT_EQ(game.Code("/account/take_over_data", body), Codes::TakeOverRefused) << what;
         EXPECT_EQ(game.Code("/account/take_over_data", body), 211) << what;
     }
+    // A new id replaces the old one and needs its password set again.
+    const auto again = game.Post<M::GetTakeOverCodeResponse>("/account/get_take_over_code", "");
+    ASSERT_EQ(again.first, 0);
+    const std::string newId = again.second.TakeOverId.Value();
+    EXPECT_NE(newId, takeOverId);
+    EXPECT_EQ(game.Code("/account/take_over_data", byCode(takeOverId, "pass1234")), Codes::TakeOverRefused);
+    EXPECT_EQ(game.Code("/account/take_over_data", byCode(newId, "pass1234")), Codes::TakeOverRefused);
+    ASSERT_EQ(game.Code("/account/set_take_over_password", R"({"take_over_pass":"pass1234"})"), 0);
     const std::string uuidBefore = game.User(id)->Uuid;
-    EXPECT_EQ(game.Code("/account/take_over_data", byCode(takeOverId, "pass1234")), 0);
+    EXPECT_EQ(game.Code("/account/take_over_data", byCode(newId, "pass1234")), 0);
     EXPECT_NE(game.User(id)->Uuid, uuidBefore) << "the account moved";
 }
 
