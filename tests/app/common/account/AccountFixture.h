@@ -34,6 +34,7 @@
 #include "app/common/ui/CommonDialog.h"
 #include "app/master/MasterManager.h"
 #include "app/wiring/AccountWiring.h"
+#include "content/settings/BuildSettings.h"
 #include "app/wiring/MasterWiring.h"
 #include "app/wiring/NetworkWiring.h"
 #include "framework/DialogPresenter.h"
