@@ -1,6 +1,5 @@
 #pragma once
-// The title scene's content. Until the title screen lands: its scene presenter stays the empty screen's, with
-// the download overlay above it and the stand-in of the title's download set-up.
+// The title scene's content: the title screen (its view, model and presenter) and the download overlay above it.
 
 #include "platform/engine/GameObject.h"
 

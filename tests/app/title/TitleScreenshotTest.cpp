@@ -38,6 +38,7 @@ protected:
 };
 
 TEST_F(TitleScreenshotTest, TheCautionPanelAndTheOverlayMidRun) {
+    RuntimeData::Instance().IsDownload = true;  // the home screen's download request: the title runs it at its start
     BootProgram();
     ASSERT_TRUE(RunUntil([] {
         auto logo = Orvane::Events::GetReference<LogoPresenter>();
