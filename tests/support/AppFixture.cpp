@@ -117,13 +117,15 @@ DevServer::DevServerSettings AppFixture::ServerSettings() const {
     return settings;
 }
 
-void AppFixture::StartServer(DevServer::DevServerSettings settings) {
+void AppFixture::StartServer(DevServer::DevServerSettings settings, std::optional<std::string> archiveKey) {
     _server.reset();
     // The build's sample tables, as the archive the server information's key opens (the local game server's
     // executable serves them the same way).
     const MasterData::Bytes zip =
         MasterTool::ReadFileBytes(std::string(CLIENT_BINARY_DIR) + "/content/masterdata/sample_master_data.zip");
-    const Sys::NullableString key = settings.ServerInfo ? settings.ServerInfo->MasterCryptoKey : Sys::NullableString();
+    const Sys::NullableString key = archiveKey                ? Sys::NullableString(*archiveKey)
+                                    : settings.ServerInfo ? settings.ServerInfo->MasterCryptoKey
+                                                          : Sys::NullableString();
     _archive = (Temp().Path() / "served_master_data").string();
     {
         const MasterData::Bytes archive = MasterTool::Encrypt(zip, key);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,10 @@ protected:
     // The server's settings of these tests: the source tree's file with the build's sample content as the asset
     // host and the sample master data as the archive.
     DevServer::DevServerSettings ServerSettings() const;
-    // Starts the server (again, on a new port) with these settings; call before BootProgram.
-    void StartServer(DevServer::DevServerSettings settings);
+    // Starts the server (again, on a new port) with these settings, serving the sample master data encrypted
+    // under `archiveKey` (by default the server information's master-data key, the one the client will use);
+    // call before BootProgram. The game state lives on across restarts.
+    void StartServer(DevServer::DevServerSettings settings, std::optional<std::string> archiveKey = std::nullopt);
     // The program's registrations and the test profile (SetUp calls it once).
     void InstallProgram();
     // Boots the program's first scene (the logo).

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +143,57 @@ TEST_F(TitlePresenterTest, TheIdLabelFollowsEverySaveOfTheUserRecordWithoutAScen
     // The next start shows the saved key from its first step.
     RunToTheEndOfTheStartUp(true);
     EXPECT_EQ(Presenter()->_view->_txtIdentificationKey->GetText(), "ID: AB12CD34");
+}
+
+// The roads away from a sound start, each driven through the server's settings and faults.
+TEST_F(TitlePresenterTest, FailureRoads) {
+    struct Road {
+        const char* what;
+        std::function<void()> arrange;  // before the boot
+        bool isDownload;                                   // the home screen's download request
+        bool canLogin;
+        int sessions;    // "/app/make_session" calls
+        int logins;      // login processes run
+        std::function<void()> check;  // after the start-up (and the download)
+    };
+    // An archive the server information's key does not open: the master data cannot be loaded.
+    const auto unusableArchive = [this] { StartServer(ServerSettings(), "anotherMasterKey000000000000000"); };
+    const auto overlayRan = [this] {
+        EXPECT_GT(_overlayFrames, 2) << "the overlay was up while the files came";
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "ダウンロード終了"));
+    };
+    const Road roads[] = {
+        {"master data unavailable", unusableArchive, false, false, 0, 0,
+         [this] {
+             EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "The master data could not be loaded"));
+             EXPECT_TRUE(SoundManager::Instance()->IsPlayBgm()) << "the music plays all the same";
+             EXPECT_EQ(_audio->Count("CS_Bgm_internal/BGM005"), 1);
+             EXPECT_EQ(_overlayFrames, 0);
+         }},
+        // The login would follow the download, but there is nothing to log in with.
+        {"a download after a failed pre-login", unusableArchive, true, false, 0, 0, overlayRan},
+        {"a download after a sound pre-login", [] {}, true, true, 1, 1, overlayRan},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        road.arrange();
+        RuntimeData::Instance().IsDownload = road.isDownload;
+        RunToTheEndOfTheStartUp();
+        ASSERT_TRUE(RunUntil([this] {
+            Watch();
+            return !RuntimeData::Instance().IsDownload && !Presenter()->_view->IsTapGuard();
+        }));
+        auto title = Presenter();
+        EXPECT_TRUE(title->InitializedScene()) << "the start-up ends all the same";
+        EXPECT_EQ(title->CanLogin(), road.canLogin);
+        EXPECT_EQ(Calls("/app/make_session"), road.sessions);
+        EXPECT_EQ(title->LoginProcessCalls(), road.logins);
+        EXPECT_TRUE(title->_view->_objTapScreen->ActiveSelf()) << "the tap guard is off again";
+        road.check();
+        // The next road on a fresh engine, data folder and server.
+        TearDown();
+        SetUp();
+    }
 }
 
 // The asset host of these tests: the build's sample content, with the sound hash file answered late when asked,
