@@ -12,6 +12,7 @@
 #include "app/common/services/TrackingStateManager.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/sound/SoundResourceManager.h"
+#include "app/common/sound/SoundServices.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/common/ui/CommonDialogParameter.h"
@@ -31,12 +32,14 @@ namespace {
 
 std::string LocalText(std::string_view key) { return MasterManager::Instance().LocalText().GetTextByKey(key).Value(); }
 
-// The sound service reads the host's sound hash once the server information names a resources host. Until that
-// read has ended the hash is unknown, and an unknown hash would read as "needs a download": the start-up waits
-// for the read, unless no host is known (then the read has not started and the files are not asked for).
+// The sound service reads the host's sound hash once its services name a resources host (the server
+// information's). Until that read has ended the hash is unknown, and an unknown hash would read as "needs a
+// download": the start-up waits for the read, unless no host is named (then the read has not started and the
+// files are not asked for).
 bool SoundHashSettled() {
-    return !SoundResourceManager::ServerHash().IsNull() ||
-           RuntimeData::Instance().ServerInfo.ResourcesHostname.IsNullOrEmpty();
+    if (!SoundResourceManager::ServerHash().IsNull()) return true;
+    const auto& host = SoundServices::Current().ResourcesHostname;
+    return !host || host().IsNullOrEmpty();
 }
 
 bool IsNeedSoundDownload() {
