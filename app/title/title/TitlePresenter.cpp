@@ -6,6 +6,7 @@
 
 #include "app/common/ext/ScopeExit.h"
 #include "app/common/ext/Utils.h"
+#include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/SceneConst.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/services/PushNotificationManager.h"
@@ -107,6 +108,10 @@ Tasks::Task<void> TitlePresenter::StartUpSequence() {
     auto parameters = DownloadSceneParameters::Instance();
     if (store.IsDownload && (parameters->IsNeedAssetBundle || parameters->IsNeedSound)) {
         Download(true).Forget();
+    } else if (Engine::Ref<NoticeDialogPresenter> notice = Orvane::Events::GetReference<NoticeDialogPresenter>()) {
+        const bool forced = co_await notice->IsForceDisplayNotice();
+        if (!self) co_return;
+        if (forced && !_model->IsNeedUpdate && notice) notice->OpenDialogForceDisplayNotice().Forget();
     }
 
     SceneManager::FadeIn();
@@ -177,6 +182,14 @@ Tasks::Task<void> TitlePresenter::Download(bool isLoginProcess) {
     _view->SetActiveTapGuard(false);
 }
 
+Tasks::Task<void> TitlePresenter::OpenNoticeOnceStarted() {
+    Engine::Ref<TitlePresenter> self(this);
+    std::function<bool()> started = [self] { return !self || self->_isStartUpEnded; };
+    co_await Tasks::WaitUntil(started, Tasks::GetCancellationTokenOnDestroy(*this));
+    if (!self) co_return;
+    if (auto notice = Orvane::Events::GetReference<NoticeDialogPresenter>()) notice->OpenDialog();
+}
+
 Tasks::Task<void> TitlePresenter::LoginProcess() {
     ++_loginProcessCalls;
     Sys::Debug::Log("LoginProcess: the title's login road is still to come");
@@ -203,7 +216,10 @@ void TitlePresenter::OpenMaintenanceDialog() {
         if (!button) return;
         switch (button->ButtonType()) {
             case Orvane::DialogButtonType::Decision:
-                // The news dialog comes with the news; the maintenance dialog stays open behind it.
+                // As the call queue's maintenance dialog does: it closes and the news opens (the news dialog sits
+                // below the common dialog, so it could not be read behind it).
+                CommonDialog::Close<CommonDialogView>();
+                if (auto notice = Orvane::Events::GetReference<NoticeDialogPresenter>()) notice->OpenDialog();
                 break;
             case Orvane::DialogButtonType::Cancel:
                 CommonDialog::Close<CommonDialogView>();

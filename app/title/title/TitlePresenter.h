@@ -36,9 +36,11 @@ public:
     // The common dialog of the forced update: every press opens the store address ("URL_GOOGLEPLAY", read when
     // the dialog opens) in the browser and leaves the dialog open.
     void OpenVersionUpDialog();
-    // The common dialog of a maintenance (with the system voice "003_System"): the first button opens the news,
-    // the second closes the dialog and restarts at the logo scene with fade.
+    // The common dialog of a maintenance (with the system voice "003_System"): the first button closes it and opens
+    // the news, the second closes it and restarts at the logo scene with fade.
     void OpenMaintenanceDialog();
+    // The news dialog, once the start-up has ended (the developer opener "Notice").
+    Tasks::Task<void> OpenNoticeOnceStarted();
     // The login and hand-over after a tap or a download. Stand-in until the title's login road lands: it only
     // counts its calls.
     Tasks::Task<void> LoginProcess();

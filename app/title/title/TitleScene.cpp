@@ -1,7 +1,10 @@
 #include "app/title/title/TitleScene.h"
 
+#include "app/common/news/NoticeDialogBuilder.h"
+#include "app/common/ui/CommonDialogTemplates.h"
 #include "app/title/download/DownloadScene.h"
 #include "app/title/title/TitlePresenter.h"
+#include "framework/Events.h"
 
 void TitleScene::Build(Engine::GameObject& root) {
     auto view = TitleView::Build(root);
@@ -11,4 +14,11 @@ void TitleScene::Build(Engine::GameObject& root) {
     presenter->_model = model;
     presenter->_view = view;
     DownloadScene::Build(root);
+    NoticeDialogBuilder::Build(root);
+    // The common dialog (version-up, maintenance), the scroll dialog and the call queue's error dialog.
+    CommonDialogTemplates::Build(root);
+}
+
+void TitleScene::OpenNotice() {
+    if (auto title = Orvane::Events::GetReference<TitlePresenter>()) title->OpenNoticeOnceStarted().Forget();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/program/DevStart.h"
@@ -52,7 +53,7 @@ TEST_F(DevStartTest, ScenesSignAPlayerInFirstAndAgainAfterTheTitlesStartUpBefore
         // The sign-in, in the logo scene: a first run signs up.
         "/app/get_server_info", "/app/get_master_data", "/app/make_session", "/account/sign_up", "/account/login",
         // The title's start-up (the archive is stored now): its session replaces the signed-in one.
-        "/app/get_server_info", "/app/get_server_info", "/app/make_session",
+        "/app/get_server_info", "/app/get_server_info", "/app/make_session", "/news/get_news_logout",
         // The sign-in again, before the change to Home.
         "/app/get_server_info", "/app/make_session", "/account/login"};
     EXPECT_EQ(ReceivedPaths(), firstRun);
@@ -87,10 +88,38 @@ TEST_F(DevStartTest, WithoutScenesNobodyIsSignedIn) {
 }
 
 TEST_F(DevStartTest, AnOpenerIsNamedByARegisteredSceneAndName) {
-    for (const char* text : {"", "Title", ":Notice", "Title:", "Nowhere:Notice", "Title:Nothing", "title:Notice"}) {
+    for (const char* text : {"", "Title", ":Notice", "Title:", "Nowhere:Notice", "Title:Nothing", "title:Notice",
+                             "Home:Notice"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(DevStart::ParseOpen(text));
     }
+    const auto notice = DevStart::ParseOpen("Title:Notice");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->Scene, Scene::Title);
+    EXPECT_EQ(notice->Name, "Notice");
+}
+
+TEST_F(DevStartTest, OpenTitleNoticeOpensTheNewsOnceTheTitlesStartUpHasEnded) {
+    DevStart::Install({{}, {*DevStart::ParseOpen("Title:Notice")}});
+    BootProgram();  // the logo changes to the title by itself
+    Engine::Ref<NoticeDialogView> view;
+    ASSERT_TRUE(RunUntil([&] {
+        auto notice = Orvane::Events::GetReference<NoticeDialogPresenter>();
+        view = notice ? notice->_view : Engine::Ref<NoticeDialogView>();
+        return view && view->IsOpen();
+    }, 60));
+    auto title = Orvane::Events::GetReference<TitlePresenter>();
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->IsStartUpEnded());
+    EXPECT_FALSE(view->IsBodyShown()) << "the list";
+    EXPECT_EQ(view->Items().size(), 2u) << "the server's two articles";
+    EXPECT_EQ(Calls("/news/get_news_logout"), 2) << "the start-up's forced check, then the opening";
+    // Once only: closing it leaves it closed.
+    ASSERT_TRUE(view->_btnClose);
+    view->_btnClose->Press();
+    StepSeconds(2);
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_EQ(Calls("/news/get_news_logout"), 2);
 }
 
 }  // namespace

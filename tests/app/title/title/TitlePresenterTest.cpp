@@ -12,7 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/SceneFadePresenter.h"
+#include "app/common/ui/CommonDialog.h"
+#include "tests/support/DialogTestHelper.h"
 #include "platform/audio/Audio.h"
 #include "app/title/download/DownloadSceneParameters.h"
 #include "app/title/download/DownloadScenePresenter.h"
@@ -27,7 +30,7 @@ using Scene = SceneConst::Scene;
 
 // The server calls of a start, without the asset host's files (the server records protocol calls only).
 const std::vector<std::string> FirstStart = {"/app/get_server_info", "/app/get_server_info", "/app/get_master_data",
-                                             "/app/make_session"};
+                                             "/app/make_session", "/news/get_news_logout"};
 
 class TitlePresenterTest : public TitleTest::TitleFixture {
 protected:
@@ -65,6 +68,7 @@ protected:
     }
     // The fade-in and `_InitializedScene` are the sequence's last two steps, in one frame.
     void Watch() {
+        if (_answer) _answer();
         if (Orvane::SceneBase::CurrentSceneName() != "Title") return;
         auto title = Presenter();
         if (_fadeInAt < 0 && title && title->InitializedScene()) {
@@ -93,6 +97,12 @@ protected:
         return lines;
     }
 
+    static Engine::Ref<NoticeDialogView> NoticeView() {
+        auto notice = Orvane::Events::GetReference<NoticeDialogPresenter>();
+        return notice ? notice->_view : Engine::Ref<NoticeDialogView>();
+    }
+
+    std::function<void()> _answer;
     double _fadeInAt = -1;
     int _overlayFrames = 0;
 };
@@ -155,6 +165,7 @@ TEST_F(TitlePresenterTest, FailureRoads) {
         int sessions;    // "/app/make_session" calls
         int logins;      // login processes run
         std::function<void()> check;  // after the start-up (and the download)
+        std::function<void()> answer = [] {};  // every frame of the run: answers a dialog that holds the start-up
     };
     // An archive the server information's key does not open: the master data cannot be loaded.
     const auto unusableArchive = [this] { StartServer(ServerSettings(), "anotherMasterKey000000000000000"); };
@@ -162,7 +173,35 @@ TEST_F(TitlePresenterTest, FailureRoads) {
         EXPECT_GT(_overlayFrames, 2) << "the overlay was up while the files came";
         EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "ダウンロード終了"));
     };
+    const auto noNews = [this] {
+        EXPECT_EQ(Calls("/news/get_news_logout"), 0) << "no forced notices while a download runs";
+        EXPECT_FALSE(NoticeView()->IsOpen());
+    };
+    const DevServer::Article forced{5, 1, "Five", std::nullopt, true, "Body 5"};
+    int errorDialogs = 0;
     const Road roads[] = {
+        {"forced update",
+         [this, forced] {
+             auto settings = ServerSettings();
+             settings.ServerInfo->ForcedUpdate = 1;
+             StartServer(std::move(settings));
+             _game->SetArticles({forced});
+         },
+         false, false, 1, 0,
+         [this] {
+             auto dialog = TestSupport::DialogTestHelper::TopView<CommonDialogView>();
+             ASSERT_TRUE(dialog) << "the version-up dialog";
+             EXPECT_EQ(dialog->_title->GetText(), "バージョンアップ");
+             EXPECT_EQ(Engine::Application::LastOpenedURL(), "");
+             for (int press = 0; press < 2; ++press) {
+                 ASSERT_TRUE(TestSupport::DialogTestHelper::Press<CommonDialogView>(Orvane::DialogButtonType::Decision));
+                 Step(2);
+                 EXPECT_EQ(Engine::Application::LastOpenedURL(), "https://play.google.com/store/apps/details?id=com.brenvo.tap");
+                 EXPECT_TRUE(CommonDialog::IsOpen<CommonDialogView>()) << "no way past it";
+             }
+             EXPECT_EQ(Calls("/news/get_news_logout"), 1);
+             EXPECT_FALSE(NoticeView()->IsOpen()) << "no forced notices in front of a forced update";
+         }},
         {"master data unavailable", unusableArchive, false, false, 0, 0,
          [this] {
              EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "The master data could not be loaded"));
@@ -170,19 +209,73 @@ TEST_F(TitlePresenterTest, FailureRoads) {
              EXPECT_EQ(_audio->Count("CS_Bgm_internal/BGM005"), 1);
              EXPECT_EQ(_overlayFrames, 0);
          }},
+        {"maintenance on the pre-login's server information",
+         [this] {
+             _server->InjectNext(DevServer::Fault{});  // the model's own call passes
+             DevServer::Fault maintenance;
+             maintenance.ResultCode = 9000;
+             _server->InjectNext(maintenance);
+         },
+         false, false, 0, 0,
+         [this] {
+             EXPECT_FALSE(CommonDialog::IsOpen<ErrorDialogView>()) << "the call itself shows nothing";
+             auto dialog = TestSupport::DialogTestHelper::TopView<CommonDialogView>();
+             ASSERT_TRUE(dialog) << "the maintenance dialog";
+             EXPECT_EQ(dialog->_title->GetText(), "メンテナンス中");
+             // The first button: the news instead.
+             ASSERT_TRUE(TestSupport::DialogTestHelper::Press<CommonDialogView>(Orvane::DialogButtonType::Decision));
+             ASSERT_TRUE(RunUntil([this] { return NoticeView()->IsOpen(); }));
+             EXPECT_FALSE(CommonDialog::IsOpen<CommonDialogView>());
+             // Again, and the second button: the restart at the logo, with the fade.
+             Presenter()->OpenMaintenanceDialog();
+             Step();
+             ASSERT_TRUE(TestSupport::DialogTestHelper::Press<CommonDialogView>(Orvane::DialogButtonType::Cancel));
+             Step();
+             EXPECT_EQ(Orvane::Events::GetReference<SceneFadePresenter>()->View()->AlphaTarget(), 1.0f);
+             ASSERT_TRUE(RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "Logo"; }));
+         }},
+        {"an error answer of a later call",
+         [this] {
+             for (int pass = 0; pass < 3; ++pass) _server->InjectNext(DevServer::Fault{});
+             DevServer::Fault error;  // the session
+             error.ResultCode = 1200;
+             _server->InjectNext(error);
+         },
+         false, false, 1, 0,
+         [this, &errorDialogs] {
+             EXPECT_EQ(errorDialogs, 1) << "the call queue's error dialog showed in the title scene";
+             EXPECT_FALSE(CommonDialog::IsOpen<ErrorDialogView>());
+         },
+         [&errorDialogs] {
+             if (!CommonDialog::IsOpen<ErrorDialogView>()) return;
+             ++errorDialogs;
+             TestSupport::DialogTestHelper::Press<ErrorDialogView>(Orvane::DialogButtonType::Decision);
+         }},
         // The login would follow the download, but there is nothing to log in with.
-        {"a download after a failed pre-login", unusableArchive, true, false, 0, 0, overlayRan},
-        {"a download after a sound pre-login", [] {}, true, true, 1, 1, overlayRan},
+        {"a download after a failed pre-login", unusableArchive, true, false, 0, 0,
+         [&] {
+             overlayRan();
+             noNews();
+         }},
+        {"a download after a sound pre-login",
+         [this, forced] { _game->SetArticles({forced}); },
+         true, true, 1, 1,
+         [&] {
+             overlayRan();
+             noNews();
+         }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
         road.arrange();
         RuntimeData::Instance().IsDownload = road.isDownload;
+        _answer = road.answer;
         RunToTheEndOfTheStartUp();
         ASSERT_TRUE(RunUntil([this] {
             Watch();
             return !RuntimeData::Instance().IsDownload && !Presenter()->_view->IsTapGuard();
         }));
+        _answer = [] {};
         auto title = Presenter();
         EXPECT_TRUE(title->InitializedScene()) << "the start-up ends all the same";
         EXPECT_EQ(title->CanLogin(), road.canLogin);
@@ -194,6 +287,20 @@ TEST_F(TitlePresenterTest, FailureRoads) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(TitlePresenterTest, ForcedArticlesOpenAtTheStartOnTheFirstOnesBody) {
+    _game->SetArticles({{3, 2, "Three", std::nullopt, false, "Body 3"},
+                        {5, 1, "Five", std::nullopt, true, "Body 5"},
+                        {9, 3, "Nine", std::nullopt, true, "Body 9"}});
+    RunToTheEndOfTheStartUp();
+    ASSERT_TRUE(RunUntil([] { return NoticeView() && NoticeView()->IsOpen(); }));
+    EXPECT_TRUE(NoticeView()->IsBodyShown());
+    EXPECT_EQ(NoticeView()->_txtBody->GetText(), "Body 5");
+    const std::vector<std::string> reads = {"/news/get_news_logout", "/news/read_news_logout"};
+    auto paths = ReceivedPaths();
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(paths.end() - 2, paths.end()), reads);
 }
 
 // The asset host of these tests: the build's sample content, with the sound hash file answered late when asked,
