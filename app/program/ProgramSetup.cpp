@@ -1,5 +1,6 @@
 #include "app/program/ProgramSetup.h"
 
+#include "app/clicker/ClickerSetup.h"
 #include "app/clicker/EffectTemplates.h"
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/ads/AdsSetup.h"
@@ -12,7 +13,7 @@
 
 void ProgramSetup::Install(const std::string& settingsFile) {
     GeneratedResolver::Register();
-    AppSetup::Install(settingsFile, {TitleSetup::Register});
+    AppSetup::Install(settingsFile, {TitleSetup::Register, ClickerSetup::Register});
     AdsSetup::RegisterTemplates();
     EffectTemplates::Register();
     SoundWiring::Install();
