@@ -1,9 +1,12 @@
 #pragma once
-// The title scene's content. Until the title screen lands: its scene presenter stays the empty screen's, with
-// the download overlay above it and the stand-in of the title's download set-up.
+// The title scene's content: the title screen (its view, model and presenter), the download overlay above it, the
+// news dialog and the three standard dialogs with their presenters.
 
 #include "platform/engine/GameObject.h"
 
 namespace TitleScene {
 void Build(Engine::GameObject& root);
+// The developer opener "Notice" (the program's --open Title:Notice): the news dialog, once the title's start-up
+// has ended.
+void OpenNotice();
 }

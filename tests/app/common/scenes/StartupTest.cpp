@@ -16,6 +16,7 @@
 #include "app/common/services/SpriteManager.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/common/state/VersionConst.h"
 #include "app/title/TitleSetup.h"
 #include "app/title/logo/LogoPresenter.h"
 #include "framework/Events.h"
@@ -43,8 +44,12 @@ protected:
         EngineTest::SetUp();
         Engine::Input::SetMultiTouchEnabled(true);
         Engine::Application::SetStreamingAssetsPath(std::string(CLIENT_BINARY_DIR) + "/streaming");
-        _server = std::make_unique<DevServer::Server>(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath),
-                                                      Temp().Str());
+        Engine::Application::SetVersion(VersionConst::VersionAndroid);  // as the program: it names the asset catalog
+        // The build's sample content and master data: the title scene's start-up reads them before it reveals itself.
+        auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+        settings.ContentFolder = std::string(CLIENT_BINARY_DIR) + "/assethost";
+        settings.MasterDataArchive = std::string(CLIENT_BINARY_DIR) + "/content/masterdata/sample_master_data";
+        _server = std::make_unique<DevServer::Server>(std::move(settings), Temp().Str());
         _server->Start();
         Install();
     }
@@ -57,6 +62,8 @@ protected:
         });
     }
     void TearDown() override {
+        Json::SetDefaultResolver(nullptr);
+        Json::ResolverRegistry::Unregister(GeneratedResolver::TypeName);
         Orvane::Network::DateManager::Instance().Reset();
         Orvane::Network::ServerDateTime::Reset();
         EngineTest::TearDown();
@@ -168,6 +175,7 @@ TEST_F(StartupTest, AChangeStopsTheSoundCoversTheScreenAndHandsTheNameToTheRoot)
 }
 
 TEST_F(StartupTest, OneFadeCoverLastsTheRunAndCoversEveryChange) {
+    GeneratedResolver::Register();  // the title's start-up talks to the server before it reveals itself
     BootLogo();
     auto fade = Orvane::Events::GetReference<SceneFadePresenter>();
     ASSERT_TRUE(fade);
@@ -191,6 +199,11 @@ TEST_F(StartupTest, OneFadeCoverLastsTheRunAndCoversEveryChange) {
             quiet = !SceneBase::IsSceneChanging() && SceneBase::IsInitialized() ? quiet + 1 : 0;
         }
         ASSERT_EQ(quiet, 3) << name;
+        // The title reveals itself at the end of its start-up, which talks to the server first.
+        for (int i = 0; i < 20000 && next == Scene::Title && fade->View()->AlphaTarget() != 0.0f; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            Step();
+        }
         EXPECT_EQ(SceneBase::CurrentSceneName(), name);
         EXPECT_FALSE(Engine::SceneManager::GetSceneByName(left).IsLoaded()) << left;
         EXPECT_TRUE(covered) << name;
