@@ -16,6 +16,8 @@
 #include "app/common/services/SpriteManager.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/pod/LmrPodPresenter.h"
+#include "app/pod/PodSetup.h"
 #include "app/title/TitleSetup.h"
 #include "app/title/logo/LogoPresenter.h"
 #include "framework/Events.h"
@@ -49,7 +51,8 @@ protected:
         Install();
     }
     void Install() {
-        AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json", {TitleSetup::Register});
+        AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json",
+                          {TitleSetup::Register, PodSetup::Register});
         // After the framework's start-up has applied the profile.
         Engine::PlayerLoop::AddAfterSceneLoadHook([this] {
             _profileBaseUri = Orvane::Network::Api::BaseUri;
@@ -247,6 +250,7 @@ TEST_F(StartupTest, TheMusicPlayerKeepsTheDeviceAwakeAndOtherScenesRestoreItsSet
     EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::SystemSetting);
     SceneManager::Instance()->ChangeScene(Scene::LmrPod, true);
     Settle();
+    EXPECT_TRUE(Orvane::Events::GetReference<LmrPodPresenter>()) << "the music player area's scene";
     EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::NeverSleep);
     SceneManager::Instance()->ChangeScene(Scene::Home, true);
     Settle();
