@@ -22,7 +22,7 @@ bool IsDownloaded(int songId) {
 
 void LmrPodItem::Build(Engine::GameObject& root) {
     UI::Place::Center(RowWidth, RowHeight).ApplyTo(*root.AddComponent<Engine::RectTransform>());
-    UI::MakeImage(root, "Background", UI::Place::Fill(), Engine::Color::White());
+    UI::MakeImage(root, "Background", UI::Place::Fill(), Engine::Color::FromBytes(252, 238, 243));
     auto item = root.AddComponent<LmrPodItem>();
     item->_txtSongTitle = UI::MakeText(root, "SongTitle", UI::Place::Stretch(ToggleInset * 2 + ToggleSize, 0, 20, 0), "",
                                        TitleFontSize, LmrConst::ColorFontNormal, UI::TextAnchor::MiddleLeft);

@@ -1,6 +1,8 @@
 #include "app/pod/LmrPodView.h"
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <cstdlib>
 #include <limits>
 
@@ -66,6 +68,34 @@ Engine::Ref<CommonButton> MakeAppButton(UI::Parent parent, const std::string& na
     return button;
 }
 
+// A square picture drawn from a shape: fg where inside(x, y) holds (x and y from 0 to 1, y from the top), bg
+// elsewhere.
+Engine::SpritePtr Icon(const std::string& name, int size, Color bg, Color fg, const std::function<bool(float, float)>& inside) {
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
+    for (int py = 0; py < size; ++py) {
+        for (int px = 0; px < size; ++px) {
+            const float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(size);
+            const float y = (static_cast<float>(py) + 0.5f) / static_cast<float>(size);
+            const Color c = inside(x, y) ? fg : bg;
+            for (float channel : {c.r, c.g, c.b, c.a}) pixels.push_back(static_cast<std::uint8_t>(std::lround(channel * 255)));
+        }
+    }
+    return Engine::Sprite::FromPixels(name, size, size, std::move(pixels));
+}
+
+bool InRing(float x, float y, float cx, float cy, float inner, float outer) {
+    const float d = std::hypot(x - cx, y - cy);
+    return d >= inner && d <= outer;
+}
+
+// The lock: a body and a shackle, closed over the body or lifted open to one side.
+bool Lock(float x, float y, bool closed) {
+    if (x >= 0.22f && x <= 0.78f && y >= 0.48f && y <= 0.88f) return true;
+    const float cx = closed ? 0.5f : 0.64f, cy = closed ? 0.48f : 0.38f;
+    return y <= cy && InRing(x, y, cx, cy, 0.14f, 0.22f);
+}
+
 Tasks::Task<Engine::SpritePtr> LoadCover(std::string address) {
     auto loaders = ResourceLoaderManager::Instance();
     if (!loaders) co_return nullptr;
@@ -89,7 +119,7 @@ Engine::Ref<LmrPodView> LmrPodView::Build(Engine::GameObject& root) {
     canvas->GetGameObject().AddComponent<Engine::CanvasScaler>();
     auto view = canvas->GetGameObject().AddComponent<LmrPodView>();
     UI::MakeImage(canvas, "Body", UI::Place::Fill(), BodyColor);
-    UI::MakeImage(canvas, "Screen", UI::Place::Stretch(30, 1060, 30, 30), ScreenColor);
+    UI::MakeImage(canvas, "Screen", UI::Place::Stretch(30, 730, 30, 30), ScreenColor);
 
     // Status bar: home, clock, battery.
     auto status = UI::MakeRect(canvas, "Status", UI::Place::Center(1020, StatusHeight, 0, StatusY));
@@ -124,11 +154,15 @@ Engine::Ref<LmrPodView> LmrPodView::Build(Engine::GameObject& root) {
                                     TextColor, UI::TextAnchor::MiddleRight);
 
     // Controls.
-    view->_sprPlay = std::make_shared<Engine::Sprite>("pod_play", 200, 200);
-    view->_sprPause = std::make_shared<Engine::Sprite>("pod_pause", 200, 200);
+    view->_sprPlay = Icon("pod_play", 100, LmrConst::ColorEnableBtn, Color::White(), [](float x, float y) {
+        return x >= 0.34f && std::abs(y - 0.5f) <= 0.3f * (0.78f - x) / 0.44f;
+    });
+    view->_sprPause = Icon("pod_pause", 100, LmrConst::ColorEnableBtn, Color::White(), [](float x, float y) {
+        return y >= 0.24f && y <= 0.76f && ((x >= 0.3f && x <= 0.44f) || (x >= 0.56f && x <= 0.7f));
+    });
     view->_btnRestart = MakeAppButton(canvas, "BtnRestart", UI::Place::Center(SideSize, SideSize, -SideX, ControlsY), "|<<");
     view->_btnPlay = MakeAppButton(canvas, "BtnPlay", UI::Place::Center(PlaySize, PlaySize, 0, ControlsY), "",
-                                   LmrConst::ColorEnableBtn, view->_sprPlay);
+                                   Color::White(), view->_sprPlay);
     view->_btnNextSong = MakeAppButton(canvas, "BtnNextSong", UI::Place::Center(SideSize, SideSize, SideX, ControlsY), ">>|");
 
     // Play modes and the volume button.
@@ -142,7 +176,7 @@ Engine::Ref<LmrPodView> LmrPodView::Build(Engine::GameObject& root) {
                                        Color::White(), nullptr, 32);
 
     // The playlist panel over the cover.
-    auto playList = UI::MakeImage(canvas, "PlayList", UI::Place::Center(960, 1000, 0, CoverY + 40), Color::White());
+    auto playList = UI::MakeImage(canvas, "PlayList", UI::Place::Center(960, 880, 0, CoverY + 50), Color::White());
     view->_btnClosePlayList = MakeAppButton(playList, "BtnClosePlayList", UI::Place::Anchored({1, 1}, 100, 80, -10, -10), "X",
                                             LmrConst::ColorEnableBtn, nullptr, 36);
     auto scroll = UI::MakeScrollView(playList, "Scroll", UI::Place::Stretch(20, 20, 20, 110), {920, 0});
@@ -172,8 +206,8 @@ Engine::Ref<LmrPodView> LmrPodView::Build(Engine::GameObject& root) {
     view->_objLockCover = lockCover->GameObjectRef();
     lockCover->GetGameObject().SetActive(false);
     auto lock = UI::MakeRect(canvas, "Lock", UI::Place::Center(900, LockHeight + 40, 0, LockY));
-    view->_sprOpen = std::make_shared<Engine::Sprite>("pod_lock_open", 80, 80);
-    view->_sprClose = std::make_shared<Engine::Sprite>("pod_lock_close", 80, 80);
+    view->_sprOpen = Icon("pod_lock_open", 80, Color::Clear(), LightText, [](float x, float y) { return Lock(x, y, false); });
+    view->_sprClose = Icon("pod_lock_close", 80, Color::Clear(), LightText, [](float x, float y) { return Lock(x, y, true); });
     view->_imgLockIcon = UI::MakeImage(lock, "ImgLockIcon", UI::Place::Anchored({0, 0.5f}, 80, 80, 0, 0), Color::White(),
                                        view->_sprOpen);
     view->_sldLock = UI::MakeSlider(lock, "SldLock", UI::Place::Center(LockWidth, LockHeight, -40, 0), 0, 1, 0);
