@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -91,14 +90,19 @@ protected:
         using namespace MasterDataTest;
         Orvane::FrameworkSettings::Object()->LocalMasters = {"local_texts"};
         Tables tables = SampleTables();
+        // The margin's row replaced (or dropped), the covers' rows made built-in (type 2).
         std::string constants = ReadText(SampleSource("archive/game_constants.json"));
-        const std::regex marginRow(R"(\s*\{"id": 2, "text_key": "DOUBLE_BACK_MARGIN", "value": "[^"]*"\},)");
-        constants = std::regex_replace(constants, marginRow,
-                                       margin ? "\n    {\"id\": 2, \"text_key\": \"DOUBLE_BACK_MARGIN\", \"value\": \"" + *margin + "\"},"
-                                              : std::string());
+        const std::size_t key = constants.find("\"DOUBLE_BACK_MARGIN\"");
+        ASSERT_NE(key, std::string::npos);
+        const std::size_t rowStart = constants.rfind('\n', key) + 1, rowEnd = constants.find('\n', key) + 1;
+        constants.replace(rowStart, rowEnd - rowStart,
+                          margin ? "    {\"id\": 2, \"text_key\": \"DOUBLE_BACK_MARGIN\", \"value\": \"" + *margin + "\"},\n"
+                                 : std::string());
         tables = Replace(std::move(tables), "game_constants", constants);
         std::string resources = ReadText(SampleSource("archive/resource_datas.json"));
-        resources = std::regex_replace(resources, std::regex(R"("type": 0(, "acquisition_type": 1, "path": "Song/))"), "\"type\": 2$1");
+        const std::string addressable = "\"type\": 0, \"acquisition_type\": 1, \"path\": \"Song/";
+        for (std::size_t at = resources.find(addressable); at != std::string::npos; at = resources.find(addressable, at))
+            resources.replace(at, addressable.size(), "\"type\": 2, \"acquisition_type\": 1, \"path\": \"Song/");
         tables = Replace(std::move(tables), "resource_datas", resources);
         if (songsJson) tables = Replace(std::move(tables), "songs", *songsJson);
         WriteFile(Orvane::MasterDataManager::Instance().FilePath(), Archive(tables, ""));
