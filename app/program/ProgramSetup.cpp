@@ -5,6 +5,7 @@
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/ads/AdsSetup.h"
 #include "app/common/scenes/AppSetup.h"
+#include "app/pod/PodSetup.h"
 #include "app/title/TitleSetup.h"
 #include "app/wiring/AccountWiring.h"
 #include "app/wiring/MasterWiring.h"
@@ -13,11 +14,15 @@
 
 void ProgramSetup::Install(const std::string& settingsFile) {
     GeneratedResolver::Register();
-    AppSetup::Install(settingsFile, {TitleSetup::Register, ClickerSetup::Register});
+    InstallScreens(settingsFile);
     AdsSetup::RegisterTemplates();
     EffectTemplates::Register();
     SoundWiring::Install();
     MasterWiring::Install();
     NetworkWiring::Install();
     AccountWiring::Install();
+}
+
+void ProgramSetup::InstallScreens(const std::string& settingsFile) {
+    AppSetup::Install(settingsFile, {TitleSetup::Register, ClickerSetup::Register, PodSetup::Register});
 }

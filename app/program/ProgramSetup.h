@@ -9,4 +9,7 @@ class ProgramSetup {
 public:
     // `settingsFile` is the framework settings file (its folder also holds the audio key).
     static void Install(const std::string& settingsFile);
+    // Only AppSetup::Install with every screen area of the program, for tests of the scene plumbing that bring
+    // their own wirings.
+    static void InstallScreens(const std::string& settingsFile);
 };

@@ -17,7 +17,8 @@
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/state/VersionConst.h"
-#include "app/title/TitleSetup.h"
+#include "app/pod/LmrPodPresenter.h"
+#include "app/program/ProgramSetup.h"
 #include "app/title/logo/LogoPresenter.h"
 #include "framework/Events.h"
 #include "framework/OrvaneFramework.h"
@@ -54,7 +55,7 @@ protected:
         Install();
     }
     void Install() {
-        AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json", {TitleSetup::Register});
+        ProgramSetup::InstallScreens(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
         // After the framework's start-up has applied the profile.
         Engine::PlayerLoop::AddAfterSceneLoadHook([this] {
             _profileBaseUri = Orvane::Network::Api::BaseUri;
@@ -260,6 +261,7 @@ TEST_F(StartupTest, TheMusicPlayerKeepsTheDeviceAwakeAndOtherScenesRestoreItsSet
     EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::SystemSetting);
     SceneManager::Instance()->ChangeScene(Scene::LmrPod, true);
     Settle();
+    EXPECT_TRUE(Orvane::Events::GetReference<LmrPodPresenter>()) << "the music player area's scene";
     EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::NeverSleep);
     SceneManager::Instance()->ChangeScene(Scene::Home, true);
     Settle();
