@@ -25,6 +25,7 @@
 #include "app/common/scenes/SceneConst.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/state/VersionConst.h"
+#include "app/story/StorySetup.h"
 #include "app/title/TitleSetup.h"
 #include "app/wiring/AccountWiring.h"
 #include "app/wiring/MasterWiring.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     Engine::Application::SetStreamingAssetsPath(CLIENT_SHIPPED_DATA_DIR);
     const std::filesystem::path settings = CLIENT_SETTINGS_DIR;
     GeneratedResolver::Register();
-    AppSetup::Install((settings / "FrameworkSettings.json").string(), {TitleSetup::Register});
+    AppSetup::Install((settings / "FrameworkSettings.json").string(), {TitleSetup::Register, StorySetup::Register});
     AdsSetup::RegisterTemplates();
     EffectTemplates::Register();
     SoundWiring::Install();
