@@ -12,7 +12,7 @@ void LogItem::Build(Engine::GameObject& root) {
     auto item = root.AddComponent<LogItem>();
     item->_rct = rect;
     item->_imgNameFrame = UI::MakeImage(root, "NameFrame", UI::Place::Anchored({0, 1}, 360, 64, 20, -8), Engine::Color::White());
-    item->_txtName = UI::MakeText(item->_imgNameFrame, "Name", UI::Place::Fill(6), "", 34, LmrConst::ColorFontNormal);
+    item->_txtName = UI::MakeText(item->_imgNameFrame, "Name", UI::Place::Fill(6), "", 34, Engine::Color::White());
     item->_txtBody = UI::MakeText(root, "Body", UI::Place::Stretch(40, 8, 40, 80), "", 36, Engine::Color::White(),
                                   UI::TextAnchor::UpperLeft);
 }
