@@ -37,6 +37,9 @@ Tasks::Task<void> StoryListPresenter::OpenStory(std::int32_t storyId) {
     Engine::Ref<StoryListPresenter> self(this);
     const bool approved = co_await _model->ReadStoryApproval(storyId);
     if (!self || !approved) co_return;
+    // The player may have left meanwhile (the back button): the answer then opens nothing.
+    auto manager = SceneManager::Instance();
+    if (!manager || manager->CurrentScene() != Scene::StoryList) co_return;
     RuntimeData::Instance().LocalSaveData.LocalPlayData().SelectStory = storyId;
-    SceneManager::Instance()->ChangeScene(Scene::StoryPlay, true);
+    manager->ChangeScene(Scene::StoryPlay, true);
 }

@@ -118,6 +118,19 @@ TEST_F(StoryListTest, APressTheServerRefusesStaysOnTheListAndLeavesTheSelectionA
     EXPECT_TRUE(_dialog->opened.empty()) << "a refusal is an answer, not an error";
 }
 
+TEST_F(StoryListTest, AnApprovalThatArrivesAfterTheBackButtonOpensNothing) {
+    PlayRecord().SelectStory = 0;
+    EnterList();
+    Tap(*Row(70001)->_btnPlay);
+    Tap(*View()->_btnBack);
+    ASSERT_TRUE(WaitFor([this] { return ReceivedCount("/story/read_story_approval") == 1 && CurrentSceneName() == "Home"; }));
+    Settle();
+    Step(30);
+    EXPECT_EQ(SceneManager::Instance()->CurrentScene(), Scene::Home);
+    EXPECT_EQ(CurrentSceneName(), "Home");
+    EXPECT_EQ(PlayRecord().SelectStory, 0);
+}
+
 TEST_F(StoryListTest, AFailedLoadShowsAnEmptyListWhoseBackButtonLeadsHome) {
     // The error dialog is closed: the player stays on the list.
     FailNext(3000, Orvane::Network::DialogButtonType::Close);
