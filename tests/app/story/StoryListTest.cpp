@@ -149,9 +149,18 @@ TEST_F(StoryListTest, AFailedLoadShowsAnEmptyListWhoseBackButtonLeadsHome) {
 TEST_F(StoryListTest, AFailedLoadWhoseDialogLeavesTheSceneKeepsTheCover) {
     // The dialog's button leads to the start of the game: the change's cover stays up.
     FailNext(3000, Orvane::Network::DialogButtonType::Decision);
-    GoTo(Scene::StoryList);
-    ASSERT_TRUE(WaitFor([] { return SceneManager::Instance()->CurrentScene() == Scene::Logo; }));
-    EXPECT_EQ(FadeTarget(), 1.0f);
+    SceneManager::Instance()->ChangeScene(Scene::StoryList, true);
+    int changing = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        const bool toLogo = SceneManager::Instance()->CurrentScene() == Scene::Logo;
+        if (toLogo && Orvane::SceneBase::IsSceneChanging()) {
+            ++changing;
+            EXPECT_EQ(FadeTarget(), 1.0f) << "covered while the change runs";
+        }
+        return toLogo && !Orvane::SceneBase::IsSceneChanging();
+    }));
+    EXPECT_GT(changing, 0);
+    EXPECT_EQ(_dialog->opened.size(), 1u);
 }
 
 // The row painting of story records, on rows the list's view makes as it makes the server's.
