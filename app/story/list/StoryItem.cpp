@@ -52,7 +52,8 @@ void StoryItem::Build(Engine::GameObject& root) {
     item->_objNew = fresh->GameObjectRef();
     auto cover = UI::MakeImage(root, "Cover", UI::Place::Fill(), Color(0, 0, 0, 0.45f));
     item->_objCover = cover->GameObjectRef();
-    item->_imgUnlockDate = UI::MakeImage(root, "UnlockDate", UI::Place::Anchored({0, 0}, 560, 52, 464, 130).Pivot({0, 0}), BadgeColor);
+    item->_imgUnlockDate =
+        UI::MakeImage(root, "UnlockDate", UI::Place::Anchored({0, 0}, 560, 52, 464, 130).Pivot({0, 0}), BadgeColor);
     item->_txtUnlockDate = UI::MakeText(item->_imgUnlockDate, "Text", UI::Place::Fill(4), "", BadgeFontSize, Color::White());
     item->_imgUnlockLv = UI::MakeImage(root, "UnlockLv", UI::Place::Anchored({0, 0}, 420, 52, 24, 24).Pivot({0, 0}), BadgeColor);
     item->_txtUnlockLv = UI::MakeText(item->_imgUnlockLv, "Text", UI::Place::Fill(4), "", BadgeFontSize, Color::White());

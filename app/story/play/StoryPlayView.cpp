@@ -50,13 +50,16 @@ Engine::Ref<StoryPlayView> StoryPlayView::Build(Engine::GameObject& root) {
     view->_txtTitle->SetRaycastTarget(false);
 
     // The text box: one frame per mode, the name plate with its tail, the line and the arrow.
-    auto box = UI::MakeRect(screen, "TextBox", UI::Place::Anchored({0.5f, 0}, BoxWidth, BoxHeight, 0, BoxBottom).Pivot({0.5f, 0}));
+    auto box = UI::MakeRect(screen, "TextBox",
+                            UI::Place::Anchored({0.5f, 0}, BoxWidth, BoxHeight, 0, BoxBottom).Pivot({0.5f, 0}));
     for (int mode = 0; mode < FrameModeCount; ++mode) {
-        auto body = UI::MakeImage(box, "Body" + std::to_string(mode), UI::Place::Fill(), BoxColors[mode]);
-        view->_objBody[static_cast<std::size_t>(mode)] = body->GameObjectRef();
+        const auto index = static_cast<std::size_t>(mode);
+        const std::string suffix = std::to_string(mode);
+        auto body = UI::MakeImage(box, "Body" + suffix, UI::Place::Fill(), BoxColors[mode]);
+        view->_objBody[index] = body->GameObjectRef();
         body->GetGameObject().SetActive(mode == 0);
-        view->_sprNamePlate[static_cast<std::size_t>(mode)] = StoryLook::SolidSprite("story_nameplate_" + std::to_string(mode), PlateColors[mode]);
-        view->_sprTail[static_cast<std::size_t>(mode)] = StoryLook::SolidSprite("story_tail_" + std::to_string(mode), PlateColors[mode]);
+        view->_sprNamePlate[index] = StoryLook::SolidSprite("story_nameplate_" + suffix, PlateColors[mode]);
+        view->_sprTail[index] = StoryLook::SolidSprite("story_tail_" + suffix, PlateColors[mode]);
     }
     view->_imgTail = UI::MakeImage(box, "Tail", UI::Place::Anchored({0, 1}, 40, 40, 60, 10), Color::White(), view->_sprTail[0]);
     view->_imgNamePlate = UI::MakeImage(box, "NamePlate", UI::Place::Anchored({0, 1}, 380, 80, 20, 60), Color::White(),
@@ -77,7 +80,8 @@ Engine::Ref<StoryPlayView> StoryPlayView::Build(Engine::GameObject& root) {
 
     auto top = UI::MakeRect(screen, "TopButtons", UI::Place::Top(TopButtonsHeight));
     view->_objTopButtons = top->GameObjectRef();
-    view->_btnAuto = MakeCommonButton(top, "BtnAuto", UI::Place::Anchored({1, 0.5f}, 200, 90, -580, 0), "", LmrConst::ColorEnableBtn);
+    const auto topButton = [](float x) { return UI::Place::Anchored({1, 0.5f}, 200, 90, x, 0); };
+    view->_btnAuto = MakeCommonButton(top, "BtnAuto", topButton(-580), "", LmrConst::ColorEnableBtn);
     auto autoOn = UI::MakeText(view->_btnAuto, "On", UI::Place::Fill(), "AUTO ON", ButtonFontSize, Color::White());
     auto autoOff = UI::MakeText(view->_btnAuto, "Off", UI::Place::Fill(), "AUTO", ButtonFontSize, Color::White());
     autoOn->SetRaycastTarget(false);
@@ -85,8 +89,8 @@ Engine::Ref<StoryPlayView> StoryPlayView::Build(Engine::GameObject& root) {
     view->_objAutoOn = autoOn->GameObjectRef();
     view->_objAutoOff = autoOff->GameObjectRef();
     autoOn->GetGameObject().SetActive(false);
-    view->_btnLog = MakeCommonButton(top, "BtnLog", UI::Place::Anchored({1, 0.5f}, 200, 90, -360, 0), "LOG", LmrConst::ColorEnableBtn);
-    view->_btnSkip = MakeCommonButton(top, "BtnSkip", UI::Place::Anchored({1, 0.5f}, 200, 90, -140, 0), "SKIP", LmrConst::ColorEnableBtn);
+    view->_btnLog = MakeCommonButton(top, "BtnLog", topButton(-360), "LOG", LmrConst::ColorEnableBtn);
+    view->_btnSkip = MakeCommonButton(top, "BtnSkip", topButton(-140), "SKIP", LmrConst::ColorEnableBtn);
 
     // The log panel takes every touch while it is open.
     auto log = UI::MakeImage(screen, "Log", UI::Place::Fill(), Color(0, 0, 0, 0.85f));
