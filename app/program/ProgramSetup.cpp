@@ -6,6 +6,7 @@
 #include "app/common/ads/AdsSetup.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/pod/PodSetup.h"
+#include "app/story/StorySetup.h"
 #include "app/title/TitleSetup.h"
 #include "app/wiring/AccountWiring.h"
 #include "app/wiring/MasterWiring.h"
@@ -24,5 +25,6 @@ void ProgramSetup::Install(const std::string& settingsFile) {
 }
 
 void ProgramSetup::InstallScreens(const std::string& settingsFile) {
-    AppSetup::Install(settingsFile, {TitleSetup::Register, ClickerSetup::Register, PodSetup::Register});
+    AppSetup::Install(settingsFile, {TitleSetup::Register, ClickerSetup::Register, PodSetup::Register,
+                                    StorySetup::Register});
 }

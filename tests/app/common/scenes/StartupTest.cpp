@@ -7,6 +7,7 @@
 
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/scenes/AppSetup.h"
+#include "app/common/scenes/EmptyScenePresenter.h"
 #include "app/common/scenes/GameInitializer.h"
 #include "app/common/scenes/SceneFadePresenter.h"
 #include "app/common/scenes/SceneManager.h"
@@ -19,6 +20,7 @@
 #include "app/common/state/VersionConst.h"
 #include "app/pod/LmrPodPresenter.h"
 #include "app/program/ProgramSetup.h"
+#include "app/story/list/StoryListPresenter.h"
 #include "app/title/logo/LogoPresenter.h"
 #include "framework/Events.h"
 #include "framework/OrvaneFramework.h"
@@ -36,8 +38,8 @@
 using Orvane::SceneBase;
 using Scene = SceneConst::Scene;
 
-// The real start-up of the program on the headless engine, with the title area's screens and the build's
-// shipped data; the API client talks to a local game server of the test's own.
+// The real start-up of the program on the headless engine, with the title and stories areas' screens and the
+// build's shipped data; the API client talks to a local game server of the test's own.
 class StartupTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
@@ -290,4 +292,21 @@ TEST(SceneConstTest, NamesAreTheValuesNames) {
     EXPECT_EQ(static_cast<int>(SceneConst::FromName("Download").value()), 10);
     EXPECT_FALSE(SceneConst::FromName("Nowhere"));
     EXPECT_THROW(SceneConst::Name(static_cast<Scene>(13)), Sys::ArgumentOutOfRangeException);
+}
+
+TEST_F(StartupTest, TheStoryScenesAreTheStoriesAreasAndAListThatCannotLoadIsStillRevealed) {
+    BootLogo();
+    auto fade = Orvane::Events::GetReference<SceneFadePresenter>();
+    ASSERT_TRUE(fade);
+    SceneManager::Instance()->ChangeScene(Scene::StoryList, true);
+    Settle();
+    EXPECT_TRUE(Orvane::Events::GetReference<StoryListPresenter>());
+    EXPECT_FALSE(Orvane::Events::GetReference<EmptyScenePresenter>()) << "no placeholder left on the story list";
+    // Nobody has signed in: the list call fails, and with no error dialog the player stays and sees the list.
+    for (int i = 0; i < 2000 && fade->View()->AlphaTarget() != 0.0f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    EXPECT_EQ(fade->View()->AlphaTarget(), 0.0f);
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "The story list could not be loaded"));
 }
