@@ -1,6 +1,6 @@
 #pragma once
 // The title scene's content: the title screen (its view, model and presenter), the download overlay above it, the
-// news dialog and the three standard dialogs with their presenters.
+// news dialog, the take-over chooser and code-entry dialog, and the three standard dialogs with their presenters.
 
 #include "platform/engine/GameObject.h"
 
@@ -9,4 +9,6 @@ void Build(Engine::GameObject& root);
 // The developer opener "Notice" (the program's --open Title:Notice): the news dialog, once the title's start-up
 // has ended.
 void OpenNotice();
+// The developer opener "TakeOverExt" (--open Title:TakeOverExt): the take-over chooser.
+void OpenTakeOverExt();
 }

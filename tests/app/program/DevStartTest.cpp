@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/common/account/TakeOverDialogView.h"
+#include "app/common/account/TakeOverExtDialogPresenter.h"
 #include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/state/RuntimeData.h"
@@ -15,6 +17,7 @@
 #include "framework/SceneBase.h"
 #include "framework/network/Api.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/DialogTestHelper.h"
 
 namespace {
 
@@ -120,6 +123,20 @@ TEST_F(DevStartTest, OpenTitleNoticeOpensTheNewsOnceTheTitlesStartUpHasEnded) {
     StepSeconds(2);
     EXPECT_FALSE(view->IsOpen());
     EXPECT_EQ(Calls("/news/get_news_logout"), 2);
+}
+
+// The title scene carries the take-over chooser, and its code button opens the code-entry dialog over it.
+TEST_F(DevStartTest, OpenTitleTakeOverExtOpensTheChooserWhoseCodeButtonOpensTheCodeEntry) {
+    DevStart::Install({{}, {*DevStart::ParseOpen("Title:TakeOverExt")}});
+    BootProgram();
+    using Dialogs = TestSupport::DialogTestHelper;
+    ASSERT_TRUE(RunUntil([] { return bool(Dialogs::TopView<TakeOverExtDialogView>()); }, 60));
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Title");
+    auto chooser = Orvane::Events::GetReference<TakeOverExtDialogPresenter>();
+    ASSERT_TRUE(chooser);
+    chooser->OpenTakeOverDialog();
+    ASSERT_TRUE(RunUntil([] { return bool(Dialogs::TopView<TakeOverDialogView>()); }, 10));
+    EXPECT_EQ(ErrorLines(), "");
 }
 
 }  // namespace

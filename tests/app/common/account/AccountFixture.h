@@ -37,6 +37,7 @@
 #include "content/settings/BuildSettings.h"
 #include "app/wiring/MasterWiring.h"
 #include "app/wiring/NetworkWiring.h"
+#include "app/common/ui/CommonDialogTemplates.h"
 #include "framework/DialogPresenter.h"
 #include "framework/Events.h"
 #include "framework/SceneBase.h"
@@ -65,50 +66,14 @@ using Engine::GameObject;
 using TestSupport::DialogTestHelper;
 namespace UI = Engine::UI;
 
-// A dialog with a title, a body and buttons A and B, as the scenes' common dialog templates lay them out.
-template <class TView>
-void BuildTestDialog(GameObject& root) {
-    auto canvas = root.AddComponent<Engine::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(std::is_same_v<TView, ErrorDialogView> ? 30000 : 100);
-    UI::Place::Fill().ApplyTo(*root.GetComponent<Engine::RectTransform>());
-    auto view = root.AddComponent<TView>();
-    view->_canvas = canvas;
-    UI::MakeImage(root, "BackArea", UI::Place::Fill(), Engine::Color(0, 0, 0, 0.4f));
-    auto panel = UI::MakeImage(root, "Background", UI::Place::Center(718, 558));
-    view->_rctBackground = panel->template GetComponent<Engine::RectTransform>();
-    view->_title = UI::MakeText(panel, "Title", UI::Place::Top(90), "");
-    view->_body = UI::MakeText(panel, "Body", UI::Place::Center(640, 260), "", 28);
-    auto button = [&](const char* name, Orvane::DialogButtonType kind, float x) {
-        auto image = UI::MakeImage(panel, name, UI::Place::Center(260, 90, x, -200), Engine::Color(0.9f, 0.5f, 0.6f, 1));
-        UI::MakeText(image, "Text", UI::Place::Fill(), name);
-        auto common = image->GetGameObject().template AddComponent<CommonButton>();
-        auto record = image->GetGameObject().template AddComponent<Orvane::DialogButton>();
-        record->_type = kind;
-        return std::make_pair(common, record);
-    };
-    std::tie(view->_btnA, view->_btnPramA) = button("BtnA", Orvane::DialogButtonType::Decision, 150);
-    std::tie(view->_btnB, view->_btnPramB) = button("BtnB", Orvane::DialogButtonType::Cancel, -150);
-}
-
-template <class TView>
-void PlaceTestDialog(GameObject& layer, const char* path) {
-    auto copy = Engine::Instantiate(Engine::Resources::LoadTemplate(path), &layer);
-    GameObject::Create(std::string(path) + "Presenter", &layer)->AddComponent<Orvane::DialogPresenter>()->_view =
-        copy->template GetComponent<TView>();
-}
-
+// The standard dialogs every scene carries, and the scene's empty presenter.
 inline void PlaceSceneDialogs(GameObject& root, SceneConst::Scene scene) {
     root.AddComponent<EmptyScenePresenter>()->_scene = scene;
-    auto layer = UI::MakeCanvas("Dialogs", 0, &root);
-    PlaceTestDialog<CommonDialogView>(layer->GetGameObject(), "Test/CommonDialog");
-    PlaceTestDialog<ErrorDialogView>(layer->GetGameObject(), "Test/ErrorDialog");
+    CommonDialogTemplates::Build(root);
 }
 
 // The test area: the title and home scenes with their account dialogs.
 inline void RegisterTestScenes() {
-    Engine::Resources::RegisterTemplate("Test/CommonDialog", BuildTestDialog<CommonDialogView>);
-    Engine::Resources::RegisterTemplate("Test/ErrorDialog", BuildTestDialog<ErrorDialogView>);
     AppSetup::RegisterScene(SceneConst::Scene::Title, [](GameObject& root) {
         PlaceSceneDialogs(root, SceneConst::Scene::Title);
         AccountDialogs::BuildTitle(root);
