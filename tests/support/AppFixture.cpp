@@ -165,16 +165,6 @@ void AppFixture::RestartProgram() {
     BootProgram();
 }
 
-bool AppFixture::RunUntil(const std::function<bool()>& done, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
 std::vector<std::string> AppFixture::ReceivedPaths() const {
     std::vector<std::string> paths;
     for (const auto& r : _server->Received()) paths.push_back(r.Path);

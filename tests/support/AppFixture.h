@@ -60,9 +60,7 @@ protected:
     // program would not have, the registrations again, then the boot. The game server keeps its state.
     void RestartProgram();
 
-    // Frames (each with a short sleep, for the server's and the workers' threads) until the condition holds or
-    // `seconds` of wall time have passed.
-    bool RunUntil(const std::function<bool()>& done, double seconds = 30);
+    // Frames (RunUntil) until the task completes; throws after `seconds` of wall time.
     template <class T>
     T Await(Tasks::Task<T> task, double seconds = 30) {
         EXPECT_TRUE(RunUntil([&task] { return task.IsCompleted(); }, seconds)) << "the task did not complete in time";

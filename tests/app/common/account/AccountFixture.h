@@ -207,15 +207,6 @@ protected:
         if (!task.IsCompleted()) throw std::runtime_error("the task did not complete in time");
         return task.GetResult();
     }
-    bool RunUntil(const std::function<bool()>& done, double seconds = 20) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
     // Frames until no server call is pending (or one waits for its error dialog's answer) and the sign-in
     // stand-ins have had nothing to run for a while.
     void Settle() {
