@@ -498,6 +498,8 @@ void Server::Stop() {
     if (_impl->thread.joinable()) _impl->thread.join();
 }
 
+const DevServerSettings& Server::Settings() const { return _impl->settings; }
+
 std::string Server::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
 std::string Server::AssetHostUrl() const { return BaseUrl() + "/assets"; }

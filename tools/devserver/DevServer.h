@@ -118,6 +118,8 @@ public:
     void Listen(int port, const std::function<void(int)>& onBound);
     void Stop();
     int Port() const { return _port; }
+    // The settings the server was made with.
+    const DevServerSettings& Settings() const;
     std::string BaseUrl() const;
     // BaseUrl() + "/assets".
     std::string AssetHostUrl() const;

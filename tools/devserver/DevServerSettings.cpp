@@ -1,6 +1,7 @@
 #include "tools/devserver/DevServerSettings.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/codecs/GeneratedResolver.h"
@@ -12,7 +13,7 @@ namespace DevServer {
 namespace {
 class Table final : public Json::TableResolver {
 public:
-    Table() { Add<DevServerSettingsFormatter>().Add<FaultFormatter>(); }
+    Table() { Add<DevServerSettingsFormatter>().Add<ArticleSettingFormatter>().Add<FaultFormatter>(); }
 };
 }  // namespace
 
@@ -33,6 +34,18 @@ DevServerSettings DevServerSettings::Parse(std::string_view json) {
     if (settings.MaxRequestBytes <= 0) throw Sys::FormatException("MaxRequestBytes must be positive.");
     if (settings.MaxReceivedCalls < 0) throw Sys::FormatException("MaxReceivedCalls must not be negative.");
     if (!(settings.SessionIdleSeconds > 0)) throw Sys::FormatException("SessionIdleSeconds must be positive.");
+    if (settings.Articles) {
+        std::set<std::int32_t> ids;
+        for (std::size_t i = 0; i < settings.Articles->size(); ++i) {
+            const ArticleSetting& article = (*settings.Articles)[i];
+            const std::string where = "Articles[" + std::to_string(i) + "]";
+            if (!article.Id) throw Sys::FormatException(where + " has no Id.");
+            if (article.Category < 1 || article.Category > 3)
+                throw Sys::FormatException(where + ": Category must be 1, 2 or 3.");
+            if (!ids.insert(*article.Id).second)
+                throw Sys::FormatException(where + ": Id " + std::to_string(*article.Id) + " is used twice.");
+        }
+    }
     return settings;
 }
 

@@ -2,15 +2,37 @@
 // The settings of the local game server, read from its JSON settings file. The client's test profile must carry
 // the same hash secret, common key and encryption switch.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Server/Models/AppModels.h"
 #include "platform/core/NullableString.h"
 #include "platform/json/Json.h"
 
 namespace DevServer {
+
+// One news article as the settings file names it: an id of its own, a category (1 updates, 2 events, 3 bugs), a
+// title, a start time or none (date-time text as in the protocol, e.g. "2024-05-06T07:08:00"), the forced flag
+// (shown at the title's start) and the body. GameServer.h's Article is what the server makes of it.
+struct ArticleSetting {
+    std::optional<std::int32_t> Id;
+    std::int32_t Category = 0;
+    std::string Title;
+    std::optional<Sys::DateTime> StartAt;
+    bool IsForceDisplay = false;
+    std::string Body;
+};
+JSON_FORMATTER(ArticleSetting,
+    ("Id", Id),
+    ("Category", Category),
+    ("Title", Title),
+    ("StartAt", StartAt),
+    ("IsForceDisplay", IsForceDisplay),
+    ("Body", Body))
 
 struct DevServerSettings {
     Sys::NullableString HashSecret;
@@ -35,9 +57,13 @@ struct DevServerSettings {
     std::int32_t MaxReceivedCalls = 100;
     // A session unused for this long is forgotten; a call naming it is then refused as an unknown session.
     double SessionIdleSeconds = 3600;
+    // The news articles served, in list order, in place of the built-in ones (even when empty); null (absent)
+    // keeps the built-in ones.
+    std::shared_ptr<std::vector<ArticleSetting>> Articles;
 
     // Throws Sys::FormatException for text that is not a settings file, and Sys::IOException for a file that
-    // cannot be read. Checks that the common key has at least 16 single-byte characters.
+    // cannot be read. Checks that the common key has at least 16 single-byte characters, and that every article
+    // has an id no other article has and a category of 1..3.
     static DevServerSettings Parse(std::string_view json);
     static DevServerSettings Load(const std::string& path);
     // The settings file in the source tree.
@@ -53,7 +79,8 @@ JSON_FORMATTER(DevServerSettings,
     ("ServerInfo", ServerInfo),
     ("MaxRequestBytes", MaxRequestBytes),
     ("MaxReceivedCalls", MaxReceivedCalls),
-    ("SessionIdleSeconds", SessionIdleSeconds))
+    ("SessionIdleSeconds", SessionIdleSeconds),
+    ("Articles", Articles))
 
 // The devserver's own records (settings, faults), the protocol models and the built-in types.
 const Json::IJsonFormatterResolver& Resolver();

@@ -22,6 +22,22 @@ std::vector<Article> GameState::DefaultArticles() {
     return {welcome, maintenance};
 }
 
+std::vector<Article> GameState::ArticlesOf(const std::vector<ArticleSetting>& settings) {
+    std::vector<Article> articles;
+    articles.reserve(settings.size());
+    for (const ArticleSetting& setting : settings) {
+        Article article;
+        article.Id = setting.Id.value_or(0);
+        article.Category = setting.Category;
+        article.Title = setting.Title;
+        article.StartAt = setting.StartAt;
+        article.IsForceDisplay = setting.IsForceDisplay;
+        article.Body = setting.Body;
+        articles.push_back(std::move(article));
+    }
+    return articles;
+}
+
 std::vector<Article> GameState::Articles() const {
     std::lock_guard lock(_mutex);
     return _articles;

@@ -16,6 +16,7 @@ void GameState::Register(Server& server) {
         for (auto b : seed) _drawState = (_drawState << 8) ^ b ^ (_drawState >> 56);
         if (_drawState == 0) _drawState = 1;
     }
+    if (server.Settings().Articles) SetArticles(ArticlesOf(*server.Settings().Articles));
     server.OnSessionsExpired([this](const std::vector<std::string>& ids) {
         std::lock_guard call(_callMutex);
         std::lock_guard lock(_mutex);

@@ -98,12 +98,16 @@ public:
     // Mission states: 1 in progress, 2 achieved, 3 reward received.
 
     // The articles served, in list order, by both news lists and the login (each user's list marks the articles
-    // that user has read), and their bodies by the reads. SetArticles replaces them between calls (tests).
+    // that user has read), and their bodies by the reads. Register takes the server settings' Articles in place
+    // of the default ones when the settings have them; SetArticles replaces them between calls (tests).
     static std::vector<Article> DefaultArticles();
+    // The articles of the settings file's "Articles" entry (checked by DevServerSettings::Parse).
+    static std::vector<Article> ArticlesOf(const std::vector<ArticleSetting>& settings);
     std::vector<Article> Articles() const;
     void SetArticles(std::vector<Article> articles);
 
-    // Adds the game endpoints to the server; the state must outlive it.
+    // Adds the game endpoints to the server, and takes the articles of its settings when they name some; the state
+    // must outlive it.
     void Register(Server& server);
 
     // Keeps the state in a JSON file (GameStore.h): loads the users and the next ids from it when it exists, then

@@ -105,6 +105,64 @@ TEST(DevServerSettingsTest, TheSettingsFileLoadsAndBadOnesAreRefused) {
     EXPECT_THROW(DevServer::DevServerSettings::Load("no/such/settings.json"), Sys::IOException);
 }
 
+TEST(DevServerSettingsTest, ArticlesReplaceTheDefaultsOnlyWhenPresentAndBadEntriesAreRefused) {
+    // One row per article as "id/category/title/start/forced/body"; "absent" for no "Articles" entry.
+    const auto rows = [](const DevServer::DevServerSettings& s) {
+        if (!s.Articles) return std::string("absent");
+        std::string out;
+        for (const auto& a : *s.Articles) {
+            out += (out.empty() ? "" : "|") + std::to_string(a.Id.value_or(-1)) + "/" + std::to_string(a.Category) +
+                   "/" + a.Title + "/" + (a.StartAt ? a.StartAt->ToString("s") : "none") + "/" +
+                   (a.IsForceDisplay ? "forced" : "-") + "/" + a.Body;
+        }
+        return out;
+    };
+    struct Case {
+        const char* name;
+        const char* entry;     // what follows the settings' other members; empty: nothing
+        const char* expected;  // the rows, or null: a settings error naming `error`
+        const char* error;
+    };
+    const Case cases[] = {
+        {"absent", "", "absent", nullptr},
+        {"null", R"(,"Articles":null)", "absent", nullptr},
+        {"empty", R"(,"Articles":[])", "", nullptr},
+        {"full row",
+         R"(,"Articles":[{"Id":7,"Category":2,"Title":"Event","StartAt":"2024-05-06T07:08:00","IsForceDisplay":true,"Body":"<b>Event</b> body"}])",
+         "7/2/Event/2024-05-06T07:08:00/forced/<b>Event</b> body", nullptr},
+        {"row without start time, in file order",
+         R"(,"Articles":[{"Id":9,"Category":3,"Title":"Bug","Body":"b"},{"Id":0,"Category":1,"Title":"Zero"}])",
+         "9/3/Bug/none/-/b|0/1/Zero/none/-/", nullptr},
+        {"missing id", R"(,"Articles":[{"Id":1,"Category":1},{"Category":1,"Title":"x"}])", nullptr, "Articles[1]"},
+        {"null id", R"(,"Articles":[{"Id":null,"Category":1}])", nullptr, "Id"},
+        {"missing category", R"(,"Articles":[{"Id":1}])", nullptr, "Category"},
+        {"category 0", R"(,"Articles":[{"Id":1,"Category":0}])", nullptr, "Category"},
+        {"category 4", R"(,"Articles":[{"Id":1,"Category":4}])", nullptr, "Category"},
+        {"duplicate id", R"(,"Articles":[{"Id":5,"Category":1},{"Id":6,"Category":2},{"Id":5,"Category":3}])",
+         nullptr, "Articles[2]: Id 5"},
+        {"start time that is no date", R"(,"Articles":[{"Id":1,"Category":1,"StartAt":"tomorrow"}])", nullptr, ""},
+        {"id that is no number", R"(,"Articles":[{"Id":"1","Category":1}])", nullptr, ""},
+        {"entry that is no object", R"(,"Articles":[1])", nullptr, ""},
+        {"articles that are no list", R"(,"Articles":{"Id":1,"Category":1})", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string json =
+            std::string(R"({"HashSecret":"x","CryptoCommonKey":"0123456789abcdef")") + c.entry + "}";
+        if (c.expected) {
+            EXPECT_EQ(rows(DevServer::DevServerSettings::Parse(json)), c.expected) << c.name;
+            continue;
+        }
+        try {
+            DevServer::DevServerSettings::Parse(json);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const Sys::FormatException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    // The source tree's settings keep the built-in articles.
+    EXPECT_FALSE(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath).Articles);
+}
+
 TEST(DevServerProcessTest, ServesTheSampleMasterDataArchive) {
     const auto archive = ReadBytes(DEVSERVER_SAMPLE_ARCHIVE);
     ASSERT_FALSE(archive.empty()) << "the sample master-data archive is not built";

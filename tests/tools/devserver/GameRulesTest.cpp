@@ -69,11 +69,21 @@ private:
     std::filesystem::path _path;
 };
 
+// The source tree's settings file with more members (text beginning with a comma) at its end.
+DevServer::DevServerSettings SettingsWith(const std::string& members) {
+    std::string text = ReadText(DevServer::DevServerSettings::DefaultPath);
+    const auto end = text.rfind('}');
+    if (end == std::string::npos) return {};
+    return DevServer::DevServerSettings::Parse(text.insert(end, members));
+}
+
 // A game server (plain bodies) over the sample tables, optionally kept in a store file.
 class Game {
 public:
-    explicit Game(const std::filesystem::path& store = {}) : _state(SampleTables()) {
-        _settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    explicit Game(const std::filesystem::path& store = {})
+        : Game(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath), store) {}
+    explicit Game(DevServer::DevServerSettings settings, const std::filesystem::path& store = {})
+        : _state(SampleTables()), _settings(std::move(settings)) {
         _settings.RequestEncryption = false;
         if (!store.empty()) _state.UseStore(store);
         _server = std::make_unique<DevServer::Server>(_settings);
@@ -616,6 +626,39 @@ TEST(GameRulesTest, ArticlesAreFullRowsInBothListsAndTheLoginAndTheReadsAnswerTh
         EXPECT_EQ(game.Code("/news/read_news_logout", body), Codes::BadRequest) << body;
         EXPECT_EQ(game.Code("/news/read_news", body), Codes::BadRequest) << body;
     }
+}
+
+TEST(GameRulesTest, TheSettingsArticlesAreServedInPlaceOfTheDefaultOnes) {
+    using Row = std::tuple<std::int32_t, std::int32_t, std::string, std::string, std::int32_t>;
+    const auto rows = [](Game& game) {
+        const auto list = game.Post<M::GetNewsLogoutResponse>("/news/get_news_logout", "{}");
+        EXPECT_EQ(list.first, 0);
+        std::vector<Row> out;
+        if (!list.second.NewsList) return out;
+        for (const auto& n : *list.second.NewsList)
+            out.emplace_back(n->Id, n->Category, n->Title.Value(), n->StartAt ? n->StartAt->ToString("s") : "none",
+                             n->IsForceDisplay);
+        return out;
+    };
+    {
+        Game game(SettingsWith(
+            R"(, "Articles": [{"Id": 31, "Category": 2, "Title": "Spring event", "StartAt": "2024-05-06T07:08:00",)"
+            R"( "IsForceDisplay": true, "Body": "Join now"}, {"Id": 32, "Category": 1, "Title": "Patch"}])"));
+        EXPECT_EQ(rows(game), (std::vector<Row>{{31, 2, "Spring event", "2024-05-06T07:08:00", 1},
+                                                {32, 1, "Patch", "none", 0}}));
+        const auto read = game.Post<M::ReadNewsResponse>("/news/read_news_logout", R"({"news_id":31})");
+        ASSERT_EQ(read.first, 0);
+        ASSERT_TRUE(read.second.News);
+        EXPECT_EQ(read.second.News->Body.Value(), "Join now");
+        EXPECT_EQ(read.second.News->IsForceDisplay, 1);
+    }
+    {
+        Game game(SettingsWith(R"(, "Articles": [])"));
+        EXPECT_TRUE(rows(game).empty()) << "an empty entry serves no articles";
+    }
+    Game defaults;
+    EXPECT_EQ(rows(defaults), (std::vector<Row>{{1, 2, "Welcome", "2024-04-01T12:00:00", 0},
+                                                {2, 1, "Maintenance notice", "2024-04-02T09:30:00", 0}}));
 }
 
 }  // namespace
