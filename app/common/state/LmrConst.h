@@ -78,6 +78,7 @@ public:
     static constexpr Engine::Color ColorBottomBtnOff = Engine::Color::FromBytes(195, 61, 104);
     static constexpr Engine::Color ColorFontEnable = Engine::Color::FromBytes(255, 255, 255);
     static constexpr Engine::Color ColorFontNormal = Engine::Color::FromBytes(113, 100, 86);
+    static constexpr Engine::Color ColorMainFont = Engine::Color::FromBytes(59, 45, 38, 255);
     static constexpr Engine::Color ColorFontDisable = Engine::Color::FromBytes(172, 172, 172);
     static constexpr Engine::Color ColorFontAzuki = ColorBottomBtnOff;
     static constexpr Engine::Color ColorEnableBtn = Engine::Color::FromBytes(245, 115, 157);
