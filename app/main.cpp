@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/clicker/ClickerSetup.h"
 #include "app/clicker/EffectTemplates.h"
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/ads/AdsSetup.h"
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
     Engine::Application::SetStreamingAssetsPath(CLIENT_SHIPPED_DATA_DIR);
     const std::filesystem::path settings = CLIENT_SETTINGS_DIR;
     GeneratedResolver::Register();
-    AppSetup::Install((settings / "FrameworkSettings.json").string(), {TitleSetup::Register});
+    AppSetup::Install((settings / "FrameworkSettings.json").string(), {TitleSetup::Register, ClickerSetup::Register});
     AdsSetup::RegisterTemplates();
     EffectTemplates::Register();
     SoundWiring::Install();

@@ -10,7 +10,8 @@ void SetOffsetX(Engine::GameObject& offset, float x) { offset.GetTransform().Set
 void PowerUpText::Start() {
     Orvane::ComponentBase::Start();
     if (_objOffset) SetOffsetX(*_objOffset, -MoveX);
-    GetGameObject().SetActive(false);
+    // A banner told to show before its start (in the frame it was made) slides in from there.
+    if (_state == PowerUpTextState::Hide) GetGameObject().SetActive(false);
     Rx::EveryUpdate().Subscribe([this] { Slide(); }).AddTo(this);
 }
 

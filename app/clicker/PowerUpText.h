@@ -1,6 +1,7 @@
 #pragma once
 // A power-up banner that slides in from the left when shown and out again when hidden; it deactivates itself
-// once fully hidden. Showing a banner that is showing (or hiding one that is hidden) does not restart a slide.
+// once fully hidden. Showing a banner that is showing (or hiding one that is hidden) does not restart a slide. A
+// banner starts hidden, unless it was told to show before its start.
 
 #include <cstdint>
 #include <string>

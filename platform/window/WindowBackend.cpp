@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/UiControls.h"
 #include "platform/engine/UiGraphics.h"
+#include "platform/skeleton/Skeleton.h"
 
 namespace Engine {
 
@@ -301,6 +303,55 @@ struct WindowBackend::Impl {
         }
     }
 
+    // A skeleton figure (the runtime draws nothing): a box labelled with its skeleton's name and, below it, the
+    // animation playing on track 0.
+    static constexpr Color FigureColor{0.55f, 0.62f, 0.85f, 1};
+    // World figures (outside every canvas) are drawn as a box this many units across at scale 1.
+    static constexpr float FigureWorldSize = 1.0f;
+
+    static std::vector<std::string> FigureLines(Skeleton::SkeletonAnimation& figure) {
+        std::vector<std::string> lines;
+        if (!figure.HasData()) return {"(no skeleton)"};
+        lines.push_back(figure.Skeleton().Data().name);
+        if (Skeleton::TrackEntryPtr entry = figure.AnimationState().GetCurrent(0)) lines.push_back(entry->AnimationName());
+        return lines;
+    }
+
+    void DrawFigure(Skeleton::SkeletonAnimation& figure, const Rect& screen) {
+        if (screen.width <= 0 || screen.height <= 0) return;
+        DrawLabelledBox(screen, FigureColor, {});
+        const SDL_FRect r = ToSdlRect(screen);
+        const SDL_Color e = ToSdl(Color{FigureColor.r * 0.5f, FigureColor.g * 0.5f, FigureColor.b * 0.5f, 1});
+        SDL_SetRenderDrawColor(renderer.get(), e.r, e.g, e.b, e.a);
+        SDL_RenderDrawRectF(renderer.get(), &r);
+        const auto lines = FigureLines(figure);
+        const int size = static_cast<int>(std::clamp(screen.height * 0.12f, 8.0f, 22.0f));
+        const auto chain = FontChain({}, size, false, false);
+        if (chain.empty()) return;
+        const float lineHeight = static_cast<float>(TTF_FontHeight(chain.front()));
+        float top = r.y + (r.h - lineHeight * static_cast<float>(lines.size())) / 2;
+        for (const std::string& line : lines) {
+            const auto pieces = Shape(line, chain);
+            int width = 0;
+            for (const auto& p : pieces) width += p.width;
+            float x = r.x + (r.w - static_cast<float>(width)) / 2;
+            const float baseline = top + static_cast<float>(TTF_FontAscent(chain.front()));
+            for (const auto& p : pieces) {
+                DrawString(p.text, p.font, Color{0.1f, 0.12f, 0.25f, 1}, x, baseline - static_cast<float>(TTF_FontAscent(p.font)));
+                x += static_cast<float>(p.width);
+            }
+            top += lineHeight;
+        }
+    }
+
+    // The canvas layer a figure on a rectangle draws with; null for a figure outside every canvas.
+    static Canvas* FigureLayer(Skeleton::SkeletonAnimation& figure) {
+        if (!RectTransform::Of(&figure.GetTransform())) return nullptr;
+        for (GameObject* go = &figure.GetGameObject(); go; go = go->Parent())
+            if (Canvas* c = go->FindComponent<Canvas>([](const Canvas& k) { return k.Enabled(); })) return &c->SortingCanvas();
+        return nullptr;
+    }
+
     void DrawImage(UI::Image& image, const Rect& screen) {
         const Color color = image.DrawColor();
         if (color.a <= 0 || screen.width <= 0 || screen.height <= 0) return;
@@ -382,18 +433,52 @@ struct WindowBackend::Impl {
         }
     }
 
+    void DrawGraphic(UI::Graphic& g) {
+        if (!g.IsActiveAndEnabled()) return;
+        if (auto mask = g.GetComponent<UI::Mask>(); mask && mask->Enabled() && !mask->ShowMaskGraphic()) return;
+        // A mask's own graphic is not clipped by itself beyond its rectangle, so clipping by it is harmless.
+        SetClip(UI::Graphic::ClipRectFor(g.GetGameObject()));
+        const Rect screen = g.GetRectTransform().ScreenRect();
+        if (auto* image = dynamic_cast<UI::Image*>(&g)) DrawImage(*image, screen);
+        else if (auto* text = dynamic_cast<UI::Text*>(&g)) DrawText(*text, screen);
+    }
+
+    // A layer that holds figures: its tree walked in draw order (as the canvas gathers its graphics), each
+    // figure drawn where its object stands, over its own graphics and under its children's.
+    void DrawLayerWithFigures(Canvas& layer) {
+        std::function<void(GameObject&)> visit = [&](GameObject& go) {
+            if (!go.ActiveSelf()) return;
+            if (&go != &layer.GetGameObject()) {
+                Canvas* own = go.FindComponent<Canvas>([](const Canvas& c) { return c.Enabled(); });
+                if (own && own->OverrideSorting()) return;  // its own layer
+            }
+            go.FindComponent<UI::Graphic>([&](UI::Graphic& g) {
+                if (g.Enabled()) DrawGraphic(g);
+                return false;
+            });
+            go.FindComponent<Skeleton::SkeletonAnimation>([&](Skeleton::SkeletonAnimation& figure) {
+                if (RectTransform* rect = RectTransform::Of(&go.GetTransform()); rect && figure.IsActiveAndEnabled()) {
+                    SetClip(UI::Graphic::ClipRectFor(go));
+                    DrawFigure(figure, rect->ScreenRect());
+                }
+                return false;
+            });
+            for (GameObject* child : go.Children()) visit(*child);
+        };
+        if (layer.GetGameObject().ActiveInHierarchy()) visit(layer.GetGameObject());
+    }
+
     void DrawCanvases() {
         Canvas::ForceUpdateCanvases();
+        std::set<Canvas*> layersWithFigures;
+        for (auto& figure : FindObjectsOfType<Skeleton::SkeletonAnimation>())
+            if (Canvas* layer = FigureLayer(*figure)) layersWithFigures.insert(layer);
         for (Canvas* layer : Canvas::LayersInDrawOrder()) {
-            for (UI::Graphic* g : layer->GraphicsInDrawOrder()) {
-                if (!g->IsActiveAndEnabled()) continue;
-                if (auto mask = g->GetComponent<UI::Mask>(); mask && mask->Enabled() && !mask->ShowMaskGraphic()) continue;
-                // A mask's own graphic is not clipped by itself beyond its rectangle, so clipping by it is harmless.
-                SetClip(UI::Graphic::ClipRectFor(g->GetGameObject()));
-                const Rect screen = g->GetRectTransform().ScreenRect();
-                if (auto* image = dynamic_cast<UI::Image*>(g)) DrawImage(*image, screen);
-                else if (auto* text = dynamic_cast<UI::Text*>(g)) DrawText(*text, screen);
+            if (layersWithFigures.count(layer)) {
+                DrawLayerWithFigures(*layer);
+                continue;
             }
+            for (UI::Graphic* g : layer->GraphicsInDrawOrder()) DrawGraphic(*g);
         }
         SetClip(std::nullopt);
     }
@@ -493,8 +578,12 @@ struct WindowBackend::Impl {
                 SpriteRenderer* sprite;
                 MeshQuad* quad;
                 ParticleSystem* particles;
+                Skeleton::SkeletonAnimation* figure = nullptr;
             };
             std::vector<Item> items;
+            for (auto& f : FindObjectsOfType<Skeleton::SkeletonAnimation>())
+                if (f->IsActiveAndEnabled() && !FigureLayer(*f) && cam->Sees(f->GetGameObject()))
+                    items.push_back({0, f->GetTransform().Position().z, nullptr, nullptr, nullptr, f.Get()});
             for (auto& s : FindObjectsOfType<SpriteRenderer>())
                 if (s->IsActiveAndEnabled() && cam->Sees(s->GetGameObject())) items.push_back({s->SortingOrder(), s->GetTransform().Position().z, s.Get(), nullptr, nullptr});
             for (auto& q : FindObjectsOfType<MeshQuad>())
@@ -508,6 +597,17 @@ struct WindowBackend::Impl {
                 return a.z > b.z;  // farther first
             });
             for (const Item& item : items) {
+                if (item.figure) {
+                    // A figure outside every canvas: a box of FigureWorldSize at scale 1, centred on its object.
+                    Transform& t = item.figure->GetTransform();
+                    const Vector3 scale = t.LossyScale();
+                    const Vector3 c = t.Position();
+                    const float hw = std::fabs(scale.x) * FigureWorldSize / 2, hh = std::fabs(scale.y) * FigureWorldSize / 2;
+                    const Vector2 a = cam->WorldToScreenPoint({c.x - hw, c.y - hh, 0}).XY();
+                    const Vector2 b = cam->WorldToScreenPoint({c.x + hw, c.y + hh, 0}).XY();
+                    DrawFigure(*item.figure, Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)});
+                    continue;
+                }
                 if (item.quad) {
                     DrawQuad(*cam, *item.quad);
                     continue;

@@ -2,8 +2,11 @@
 // The desktop backend: an SDL2 window that draws the frame and delivers input.
 //
 // Drawing, bottom first: the main camera's background; through every camera (lowest depth first) the world
-// sprites, quads and live particles (each as its system's sprite, with its text source's text) by sorting
-// order; then the canvas layers in draw order (see Canvas.h). An image shows its
+// sprites, quads, live particles (each as its system's sprite, with its text source's text) and skeleton figures
+// outside the canvases by sorting order; then the canvas layers in draw order (see Canvas.h). The skeleton
+// runtime draws nothing, so a figure (Skeleton::SkeletonAnimation) is a box labelled with its skeleton's name and
+// the animation of track 0: on a rectangle in a canvas, the rectangle, in the layer's draw order (over its own
+// graphics, under its children and later siblings); elsewhere one world unit across at scale 1. An image shows its
 // sprite's pixels, or the picture file its texture key names (under the image folder), or else a box in its
 // colour labelled with the sprite's name. Text is drawn with the font file of the label (when it names a file
 // that exists) or the main font. Masks clip their children to their rectangle. Rotation of UI rectangles and

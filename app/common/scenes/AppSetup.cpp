@@ -51,9 +51,16 @@ void AppSetup::RegisterScenes() {
 }
 
 void AppSetup::RegisterScene(SceneConst::Scene scene, SceneContent content) {
-    Engine::SceneManager::RegisterScene(SceneConst::Name(scene), [scene, content = std::move(content)](Engine::Scene&) {
+    RegisterScene(scene, [](Engine::GameObject& root) { return Engine::Ref<Orvane::SceneBase>(root.AddComponent<Orvane::SceneBase>()); },
+                  std::move(content));
+}
+
+void AppSetup::RegisterScene(SceneConst::Scene scene, SceneRoot makeRoot, SceneContent content) {
+    Engine::SceneManager::RegisterScene(SceneConst::Name(scene), [scene, makeRoot = std::move(makeRoot),
+                                                                  content = std::move(content)](Engine::Scene&) {
         auto root = Engine::GameObject::Create(SceneConst::Name(scene));
-        auto sceneBase = root->AddComponent<Orvane::SceneBase>();
+        Engine::Ref<Orvane::SceneBase> sceneBase = makeRoot ? makeRoot(*root) : Engine::Ref<Orvane::SceneBase>();
+        if (!sceneBase) sceneBase = root->AddComponent<Orvane::SceneBase>();
         if (scene == SceneConst::Scene::Logo) sceneBase->PreloadScenes = {Orvane::SceneObject(FadeSceneName)};
         if (content) content(*root);
     });

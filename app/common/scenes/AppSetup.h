@@ -10,6 +10,10 @@
 #include "app/common/scenes/SceneConst.h"
 #include "platform/engine/GameObject.h"
 
+namespace Orvane {
+class SceneBase;
+}
+
 class AppSetup {
 public:
     static void RegisterTemplates();
@@ -20,6 +24,10 @@ public:
     // Registers the scene under its name: a root object named after it with its SceneBase (the logo scene lists
     // the fade scene among its sub-scenes), then the content under the root.
     static void RegisterScene(SceneConst::Scene scene, SceneContent content);
+    // Adds the scene base to a scene's root: a screen whose root is a subclass of SceneBase gives its own.
+    using SceneRoot = std::function<Engine::Ref<Orvane::SceneBase>(Engine::GameObject& root)>;
+    // The same with the root's scene base made by makeRoot.
+    static void RegisterScene(SceneConst::Scene scene, SceneRoot makeRoot, SceneContent content);
     // Every scene of SceneConst as an empty screen (its root and an EmptyScenePresenter), and the fade scene.
     static void RegisterScenes();
     static void InstallStartupHooks();

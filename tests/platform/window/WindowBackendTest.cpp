@@ -12,6 +12,7 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/UiBuild.h"
+#include "platform/skeleton/Skeleton.h"
 #include "platform/window/WindowBackend.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GoldenImage.h"
@@ -168,6 +169,64 @@ TEST_F(WindowBackendTest, LiveParticlesAreDrawnThroughTheCamerasThatSeeTheirLaye
     f = capture();
     EXPECT_GT(f.Marked(120, 80, 20, background), 20);
     EXPECT_LT(f.At(120, 80).b - f.At(120, 80).r, 0.5f);  // the text's white, no blue square
+}
+
+TEST_F(WindowBackendTest, SkeletonFiguresAreLabelledBoxesInTheirPlaceOfTheDrawOrder) {
+    Skeleton::SkeletonData data;
+    data.name = "mini_lumora";
+    data.animations = {{"mini_lumora1", 1.0f, {}}, {"mini_lumora2", 1.0f, {}}};
+    Skeleton::SkeletonData::Register(data);
+    auto cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->SetOrthographicSize(0.8f);  // 100 pixels per unit; the world origin at the frame's centre (120, 80)
+    const Color background{0, 0, 0, 1};
+    cam->SetBackgroundColor(background);
+    // On a canvas: the figure's rectangle, under a later sibling and over an earlier one.
+    auto canvas = UI::MakeCanvas("Figures");
+    UI::MakeImage(canvas, "Before", UI::Place::Center(100, 60, -60, 0), Color(0, 1, 0, 1));
+    auto onCanvas = UI::MakeRect(canvas, "LeftFigure", UI::Place::Center(80, 100, -60, 0))
+                        ->GetGameObject().AddComponent<Skeleton::SkeletonAnimation>();
+    onCanvas->SetSkeletonData("mini_lumora");
+    UI::MakeImage(canvas, "After", UI::Place::Center(20, 20, -60, -40), Color(1, 0, 0, 1));
+    // In the world: a box of one unit at scale 1.
+    auto world = GameObject::Create("RightFigure");
+    world->GetTransform().SetPosition({0.6f, 0, 0});
+    auto inWorld = world->AddComponent<Skeleton::SkeletonAnimation>();
+    inWorld->SetSkeletonData("mini_lumora");
+    inWorld->AnimationState().SetAnimation(0, "mini_lumora1", true);
+    Step();
+    auto capture = [&] {
+        Frame f;
+        f.px = backend->Capture(f.w, f.h);
+        return f;
+    };
+    auto near = [](Color a, Color b) {
+        return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
+    };
+    const Color box{0.55f, 0.62f, 0.85f, 1};  // the figure colour
+    Frame f = capture();
+    EXPECT_TRUE(near(f.At(60, 120), box));
+    EXPECT_TRUE(near(f.At(60, 40), {1, 0, 0, 1}));         // the later sibling is on top
+    EXPECT_TRUE(near(f.At(25, 105), box));                 // over the earlier one
+    EXPECT_TRUE(near(f.At(15, 105), {0, 1, 0, 1}));        // which shows beside the figure
+    EXPECT_TRUE(near(f.At(180, 120), box));
+    EXPECT_TRUE(near(f.At(180, 20), background));          // the world box ends half a unit below its centre
+    EXPECT_TRUE(near(f.At(180, 35), box));
+
+    world->SetActive(false);
+    EXPECT_TRUE(near(capture().At(180, 120), background));
+    world->SetActive(true);
+
+    if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    // The labels: the skeleton's name, and the animation of track 0 when one plays.
+    EXPECT_GT(f.Marked(180, 80, 12, box), 10);
+    const Frame before = capture();
+    inWorld->AnimationState().SetAnimation(0, "mini_lumora2", true);
+    Step();
+    const Frame after = capture();
+    int changed = 0;
+    for (int y = 60; y <= 100; ++y)
+        for (int x = 140; x <= 220; ++x) changed += !near(before.At(x, y), after.At(x, y));
+    EXPECT_GT(changed, 0);
 }
 
 TEST_F(WindowBackendTest, MouseAndTouchBecomePointersWithTheOriginAtTheLowerLeft) {

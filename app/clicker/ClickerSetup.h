@@ -1,0 +1,20 @@
+#pragma once
+// The tapping game's registration (called by the program's start-up through AppSetup::Install, and by tests):
+// the view's templates and the "Home" scene's builder, in place of the empty Home screen.
+//
+// The Home scene, first form: its root is an EffectScene with the three effect texts (power, bonus, auto) that
+// the number particles show, the home camera, the tapping view with its tap area, and the empty screen's scene
+// presenter until the tapping presenter lands.
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+
+class ClickerSetup {
+public:
+    static void Register();
+    // The Home scene's content under its root (an EffectScene).
+    static void BuildHome(Engine::GameObject& root);
+    // The home camera: orthographic, the world x from about -3.26 to 3.26 on a 9:16 screen.
+    static constexpr float HomeCameraSize = 5.8f;
+    static Engine::Ref<Engine::Camera> MakeHomeCamera(Engine::GameObject& root);
+};
