@@ -2,9 +2,10 @@
 // The tapping game's registration (called by the program's start-up through AppSetup::Install, and by tests):
 // the view's templates and the "Home" scene's builder, in place of the empty Home screen.
 //
-// The Home scene, first form: its root is an EffectScene with the three effect texts (power, bonus, auto) that
-// the number particles show, the home camera, the tapping view with its tap area, and the empty screen's scene
-// presenter until the tapping presenter lands.
+// The Home scene: its root is an EffectScene with the three effect texts (power, bonus, auto) that the number
+// particles show, the home camera, the tapping view with its tap area, the tapping model and presenter, the
+// least forms of the home screen's other presenters (HomeStandIns.h; the home presenter reports the scene), the
+// fever cut-in dialog and a dialog layer with the ad confirm dialog.
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -17,4 +18,6 @@ public:
     // The home camera: orthographic, the world x from about -3.26 to 3.26 on a 9:16 screen.
     static constexpr float HomeCameraSize = 5.8f;
     static Engine::Ref<Engine::Camera> MakeHomeCamera(Engine::GameObject& root);
+    // The canvas of the home screen's dialogs: above the cut-in dialog (300), below the scene fade.
+    static constexpr int DialogLayerSortingOrder = 400;
 };
