@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/common/ui/CommonDialogParameter.h"
 #include "app/common/ui/CommonDialogView.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/master/MasterManager.h"
+#include "framework/Events.h"
 #include "framework/network/NetworkModelBase.h"
 
 namespace {
@@ -71,5 +73,9 @@ void NetworkWiring::Install(MasterManager& masters) {
     services.CurrentScene = [] {
         auto manager = SceneManager::Instance();
         return manager ? static_cast<SceneId>(static_cast<int>(manager->CurrentScene())) : SceneId::Logo;
+    };
+    // "Open the notices": the news dialog of the current scene, when it has one.
+    services.OpenNotice = [] {
+        if (auto notice = Orvane::Events::GetReference<NoticeDialogPresenter>()) notice->OpenDialog();
     };
 }

@@ -66,14 +66,7 @@ Answer GameState::Login(const Request& request) {
     M::LoginResponse answer;
     answer.IdentificationKey = user.Identity.IdentificationKey;
     answer.User = Share(user.User);
-    answer.NewsList = std::make_shared<std::vector<std::shared_ptr<M::NewsObject>>>();
-    for (const auto& [newsId, title] : Articles) {
-        auto entry = std::make_shared<M::NewsObject>();
-        entry->Id = newsId;
-        entry->Title = title;
-        entry->ReadStatus = std::find(user.ReadNews.begin(), user.ReadNews.end(), newsId) != user.ReadNews.end();
-        answer.NewsList->push_back(entry);
-    }
+    answer.NewsList = NewsRows(&user);
     return Answer::Ok(Write(answer));
 }
 

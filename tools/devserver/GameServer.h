@@ -15,10 +15,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Server/Models/Models.h"
+#include "platform/core/DateTime.h"
 #include "tools/devserver/DevServer.h"
 #include "tools/devserver/GameTables.h"
 
@@ -39,6 +41,17 @@ struct GameCodes {
     static constexpr std::int32_t UnknownEntry = 1108;    // an id that the master tables do not list
     static constexpr std::int32_t AlreadyDone = 1109;     // a reward already received, a limit already reached
     static constexpr std::int32_t NotStored = 1110;       // the store file could not take the change; none was made
+};
+
+// One article of the news as the server serves it: its list row (category 1 updates, 2 events, 3 bugs; a start
+// time or none; a forced article is shown at the title's start) and its body, answered by the reads.
+struct Article {
+    std::int32_t Id = 0;
+    std::int32_t Category = 1;
+    std::string Title;
+    std::optional<Sys::DateTime> StartAt;
+    bool IsForceDisplay = false;
+    std::string Body;
 };
 
 // One user's state on the server.
@@ -82,8 +95,11 @@ public:
     static constexpr std::int32_t StartingFreeGems = 3000;
     // Mission states: 1 in progress, 2 achieved, 3 reward received.
 
-    // The articles served: id and title; the body is "Body of " followed by the title.
-    std::vector<std::pair<std::int32_t, std::string>> Articles = {{1, "Welcome"}, {2, "Maintenance notice"}};
+    // The articles served, in list order, by both news lists and the login (each user's list marks the articles
+    // that user has read), and their bodies by the reads. SetArticles replaces them between calls (tests).
+    static std::vector<Article> DefaultArticles();
+    std::vector<Article> Articles() const;
+    void SetArticles(std::vector<Article> articles);
 
     // Adds the game endpoints to the server; the state must outlive it.
     void Register(Server& server);
@@ -137,6 +153,10 @@ private:
     Answer DisconnectExt(const Request& request);
     Answer ExtList(const Request& request);
     Answer AddItem(const Request& request);
+    // The list row of an article, read or not (under the lock).
+    static ::Server::Models::NewsObject NewsRow(const Article& article, bool read);
+    // The rows of every article; those the user has read are marked (none: all unread). Under the lock.
+    std::shared_ptr<std::vector<std::shared_ptr<::Server::Models::NewsObject>>> NewsRows(const GameUser* user) const;
     Answer NewsList(const Request& request);
     Answer ReadNews(const Request& request, bool signedIn);
     Answer UserMissions(const Request& request);
@@ -189,6 +209,7 @@ private:
     std::mutex _callMutex;  // held by Run for a whole call
     mutable std::mutex _mutex;
     std::map<std::int32_t, GameUser> _users;
+    std::vector<Article> _articles = DefaultArticles();
     std::map<std::string, std::int32_t> _sessions;  // session id -> user id
     std::int32_t _nextUserId = 100001;
     std::int32_t _nextDeliveryId = 1;

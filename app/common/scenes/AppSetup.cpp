@@ -11,6 +11,7 @@
 #include "app/common/services/SpriteManager.h"
 #include "app/common/sound/SoundConst.h"
 #include "app/common/sound/SoundManager.h"
+#include "app/common/ui/CommonDialogTemplates.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
@@ -46,8 +47,12 @@ void AppSetup::RegisterScenes() {
         root->AddComponent<Orvane::SceneBase>()->_dontDestroy = true;
         BuildFade(*root);
     });
+    // An empty screen still carries the standard dialogs, so that the call queue's error dialog shows there.
     for (SceneConst::Scene scene : SceneConst::All())
-        RegisterScene(scene, [scene](Engine::GameObject& root) { root.AddComponent<EmptyScenePresenter>()->_scene = scene; });
+        RegisterScene(scene, [scene](Engine::GameObject& root) {
+            root.AddComponent<EmptyScenePresenter>()->_scene = scene;
+            CommonDialogTemplates::Build(root);
+        });
 }
 
 void AppSetup::RegisterScene(SceneConst::Scene scene, SceneContent content) {

@@ -28,7 +28,8 @@ public:
     using SceneRoot = std::function<Engine::Ref<Orvane::SceneBase>(Engine::GameObject& root)>;
     // The same with the root's scene base made by makeRoot.
     static void RegisterScene(SceneConst::Scene scene, SceneRoot makeRoot, SceneContent content);
-    // Every scene of SceneConst as an empty screen (its root and an EmptyScenePresenter), and the fade scene.
+    // Every scene of SceneConst as an empty screen (its root, an EmptyScenePresenter and the standard dialogs of
+    // CommonDialogTemplates), and the fade scene.
     static void RegisterScenes();
     static void InstallStartupHooks();
     // Lets the framework's start-up find a JSON resolver class through the codec's class registry.

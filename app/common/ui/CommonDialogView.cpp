@@ -1,5 +1,7 @@
 #include "app/common/ui/CommonDialogView.h"
 
+#include <algorithm>
+
 #include "app/common/services/SpriteManager.h"
 #include "platform/engine/GameObject.h"
 
@@ -119,4 +121,19 @@ void CommonDialogView::PlayClose() {
     if (!_closeSeName.empty()) UiSoundStandIn::PlaySe(_closeSeName);
     DialogViewBaseOf<CommonDialogParameter>::PlayClose();
     _isOpen = false;
+}
+
+void ScrollDialogView::SetParameters(std::shared_ptr<CommonDialogParameter> param) {
+    CommonDialogView::SetParameters(param);
+    if (!param || !_scrollRect || !_body) return;
+    auto content = _scrollRect->Content();
+    if (!content) return;
+    // The content as high as the wrapped text, at least as high as the visible area.
+    Engine::Canvas::ForceUpdateCanvases();
+    const float visible = _scrollRect->Viewport() ? _scrollRect->Viewport()->Height()
+                                                  : Engine::RectTransform::Require(_scrollRect->GetTransform()).Height();
+    const float height = std::max(visible, _body->PreferredHeight());
+    content->SetSizeDelta({content->SizeDelta().x, height});
+    _scrollRect->StopMovement();
+    _scrollRect->SetVerticalNormalizedPosition(1);
 }

@@ -13,6 +13,7 @@
 #include "app/common/ui/CommonDialogParameter.h"
 #include "framework/DialogViewBase.h"
 #include "platform/engine/RectTransform.h"
+#include "platform/engine/UiControls.h"
 
 class CommonDialogView : public Orvane::DialogViewBaseOf<CommonDialogParameter> {
 public:
@@ -57,5 +58,13 @@ private:
 
 // The API error and day-change dialogs: its own presenter, layout and stack.
 class ErrorDialogView : public CommonDialogView {};
-// Long texts that scroll.
-class ScrollDialogView : public CommonDialogView {};
+// Long texts that scroll: the body label sits in the content of a vertical scroll view, which each opening sizes
+// to the text and scrolls to its top.
+class ScrollDialogView : public CommonDialogView {
+public:
+    // Authored by the template builder; the body label fills the scroll view's content.
+    Engine::Ref<Engine::UI::ScrollRect> _scrollRect;
+
+protected:
+    void SetParameters(std::shared_ptr<CommonDialogParameter> param) override;
+};

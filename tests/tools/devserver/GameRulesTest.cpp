@@ -512,4 +512,63 @@ TEST(GameStoreTest, ADamagedStoreIsRefusedAndKept) {
     }
 }
 
+TEST(GameRulesTest, ArticlesAreFullRowsInBothListsAndTheLoginAndTheReadsAnswerTheirBodies) {
+    Game game;
+    DevServer::Article forced;
+    forced.Id = 7;
+    forced.Category = 2;
+    forced.Title = "Event";
+    forced.StartAt = Sys::DateTime(2024, 5, 6, 7, 8, 0);
+    forced.IsForceDisplay = true;
+    forced.Body = "<b>Event</b> body";
+    DevServer::Article undated;
+    undated.Id = 8;
+    undated.Category = 3;
+    undated.Title = "Bug";
+    undated.Body = "Bug body";
+    game.State().SetArticles({forced, undated});
+    ASSERT_EQ(game.State().Articles().size(), 2u);
+
+    // The rows of a list in server order, as (id, category, title, start, forced, read).
+    using Row = std::tuple<std::int32_t, std::int32_t, std::string, std::string, std::int32_t, std::int32_t>;
+    const auto rows = [](const auto& list) {
+        std::vector<Row> out;
+        if (!list) return out;
+        for (const auto& n : *list)
+            out.emplace_back(n->Id, n->Category, n->Title.Value(), n->StartAt ? n->StartAt->ToString("s") : "none",
+                             n->IsForceDisplay, n->ReadStatus);
+        return out;
+    };
+    const std::vector<Row> unread = {{7, 2, "Event", "2024-05-06T07:08:00", 1, 0}, {8, 3, "Bug", "none", 0, 0}};
+    for (const char* path : {"/news/get_news_logout", "/news/news_display_logout"}) {
+        const auto list = game.Post<M::GetNewsLogoutResponse>(path, "{}");
+        ASSERT_EQ(list.first, 0) << path;
+        EXPECT_EQ(rows(list.second.NewsList), unread) << path;
+    }
+
+    // A visitor's read answers the body and marks nothing; a signed-in user's read is remembered for that user.
+    const auto visitor = game.Post<M::ReadNewsResponse>("/news/read_news_logout", R"({"news_id":7})");
+    ASSERT_EQ(visitor.first, 0);
+    ASSERT_TRUE(visitor.second.News);
+    EXPECT_EQ(visitor.second.News->Body.Value(), "<b>Event</b> body");
+    EXPECT_EQ(visitor.second.News->IsForceDisplay, 1);
+    const std::int32_t id = game.SignUp();
+    const auto read = game.Post<M::ReadNewsResponse>("/news/read_news", R"({"news_id":8})");
+    ASSERT_EQ(read.first, 0);
+    EXPECT_EQ(read.second.News->Body.Value(), "Bug body");
+    EXPECT_EQ(game.User(id)->ReadNews, std::vector<std::int32_t>{8});
+    const auto login = game.Post<M::LoginResponse>(
+        "/account/login", R"({"user_id":)" + std::to_string(id) + R"(,"uuid":")" + game.User(id)->Uuid + "\"}");
+    ASSERT_EQ(login.first, 0);
+    EXPECT_EQ(rows(login.second.NewsList),
+              (std::vector<Row>{{7, 2, "Event", "2024-05-06T07:08:00", 1, 0}, {8, 3, "Bug", "none", 0, 1}}));
+    EXPECT_EQ(rows(game.Post<M::GetNewsLogoutResponse>("/news/get_news_logout", "{}").second.NewsList), unread)
+        << "the logged-out list marks nothing";
+
+    for (const char* body : {R"({"news_id":1})", "{}"}) {
+        EXPECT_EQ(game.Code("/news/read_news_logout", body), Codes::BadRequest) << body;
+        EXPECT_EQ(game.Code("/news/read_news", body), Codes::BadRequest) << body;
+    }
+}
+
 }  // namespace

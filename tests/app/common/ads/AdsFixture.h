@@ -1,8 +1,8 @@
 #pragma once
 // The rewarded-ad tests: the local game server in-process with a signed-in player, the sample master data (or a
 // variant) loaded through the master wiring in English, the sound service, the scripted ad network, attribution
-// and second network of platform/services, and a dialog layer with the common dialog and the ad confirm dialog
-// placed as a scene builder places them (AdsSetup).
+// and second network of platform/services, and a dialog layer with the standard dialogs and the ad confirm dialog
+// placed as a scene builder places them (CommonDialogTemplates, AdsSetup).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "app/common/ext/Utils.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/ui/CommonDialog.h"
+#include "app/common/ui/CommonDialogTemplates.h"
 #include "app/master/MasterManager.h"
 #include "app/master/MasterText.h"
 #include "app/wiring/MasterWiring.h"
@@ -45,28 +46,6 @@ inline std::string Unit(int advertisementId) {
     return "ca-app-pub-0000000000000000/200000000" + std::to_string(advertisementId);
 }
 
-// The common dialog's layout (title, body, buttons A and B), for the not-ready and no-ad dialogs.
-inline void BuildCommonDialog(GameObject& root) {
-    auto canvas = root.AddComponent<Engine::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(100);
-    UI::Place::Fill().ApplyTo(*root.GetComponent<Engine::RectTransform>());
-    auto view = root.AddComponent<CommonDialogView>();
-    view->_canvas = canvas;
-    view->_title = UI::MakeText(root, "Title", UI::Place::Top(60), "");
-    view->_body = UI::MakeText(root, "Body", UI::Place::Center(600, 200), "");
-    auto button = [&](const char* name, Orvane::DialogButtonType kind, float x) {
-        auto image = UI::MakeImage(root, name, UI::Place::Center(200, 80, x, -200));
-        auto common = image->GetGameObject().AddComponent<CommonButton>();
-        UI::MakeText(image, "Text", UI::Place::Fill(), name);
-        auto record = image->GetGameObject().AddComponent<Orvane::DialogButton>();
-        record->_type = kind;
-        return std::make_pair(common, record);
-    };
-    std::tie(view->_btnA, view->_btnPramA) = button("BtnA", Orvane::DialogButtonType::Decision, -150);
-    std::tie(view->_btnB, view->_btnPramB) = button("BtnB", Orvane::DialogButtonType::Cancel, 150);
-}
-
 class AdsFixture : public ApiTest::EndpointFixture {
 protected:
     void SetUp() override {
@@ -91,11 +70,7 @@ protected:
         _sound->Initialize();
 
         auto layer = UI::MakeCanvas("Dialogs");
-        auto prefab = Engine::Resources::RegisterTemplate("Test/CommonDialog", BuildCommonDialog);
-        auto common = Engine::Instantiate(prefab, &layer->GetGameObject());
-        GameObject::Create("CommonDialogPresenter", &layer->GetGameObject())
-            ->AddComponent<Orvane::DialogPresenter>()
-            ->_view = common->GetComponent<CommonDialogView>();
+        CommonDialogTemplates::Build(layer->GetGameObject());
         AdsSetup::RegisterTemplates();
         _confirm = AdsSetup::PlaceConfirmDialog(layer->GetGameObject());
         Step();

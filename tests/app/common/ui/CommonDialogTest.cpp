@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/common/ui/CommonDialog.h"
+#include "app/common/ui/CommonDialogTemplates.h"
 #include "app/common/services/SpriteManager.h"
 #include "app/common/state/LmrConst.h"
 #include "framework/DialogPresenter.h"
@@ -25,36 +26,11 @@ namespace UI = Engine::UI;
 
 namespace {
 
-Ref<CommonButton> MakeCommonButton(GameObject& parent, const std::string& name, const UI::Place& place,
-                                   const std::string& label) {
-    auto image = UI::MakeImage(parent, name, place);
-    auto button = image->GetGameObject().AddComponent<CommonButton>();
-    if (!label.empty()) UI::MakeText(image, "Text", UI::Place::Fill(), label);
-    return button;
-}
-
-// The common dialog's layout: a full-screen back area behind a 718-wide background with title, body, picture
-// and buttons A (Decision) and B (Cancel).
-template <class TView>
-void BuildCommonDialog(GameObject& root) {
-    auto canvas = root.AddComponent<Engine::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(100);
-    UI::Place::Fill().ApplyTo(*root.GetComponent<Engine::RectTransform>());
-    auto view = root.AddComponent<TView>();
-    view->_canvas = canvas;
-    view->_btnOutArea = MakeCommonButton(root, "BackArea", UI::Place::Fill(), "");
-    auto background = UI::MakeImage(root, "Background", UI::Place::Center(100, 100));
-    view->_rctBackground = background->template GetComponent<Engine::RectTransform>();
-    view->_title = UI::MakeText(background, "Title", UI::Place::Top(60), "");
-    view->_body = UI::MakeText(background, "Body", UI::Place::Center(600, 200), "");
-    view->_imgBody = UI::MakeImage(background, "Picture", UI::Place::Center(100, 100, 0, 150));
-    view->_btnA = MakeCommonButton(background->GetGameObject(), "BtnA", UI::Place::Center(200, 80, -150, -200), "A");
-    view->_btnB = MakeCommonButton(background->GetGameObject(), "BtnB", UI::Place::Center(200, 80, 150, -200), "B");
-    view->_btnPramA = view->_btnA->GetGameObject().template AddComponent<DialogButton>();
-    view->_btnPramA->_type = DialogButtonType::Decision;
-    view->_btnPramB = view->_btnB->GetGameObject().template AddComponent<DialogButton>();
-    view->_btnPramB->_type = DialogButtonType::Cancel;
+// Whether the object lies in the tree under root (root included).
+bool IsUnder(const GameObject& object, const GameObject& root) {
+    for (const GameObject* go = &object; go; go = go->Parent())
+        if (go == &root) return true;
+    return false;
 }
 
 }  // namespace
@@ -68,8 +44,11 @@ protected:
         UiSoundStandIn::Player = [this](const std::string& cue) { _sounds.push_back(cue); };
         Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager",
                                             [](GameObject& root) { root.AddComponent<SpriteManager>(); });
-        _common = AddDialog<CommonDialogView>("Test/CommonDialog");
-        _error = AddDialog<ErrorDialogView>("Test/ErrorDialog");
+        // The app's own templates and presenters, as a scene builder places them.
+        const auto presenters = CommonDialogTemplates::Build(_layer->GetGameObject());
+        _common = presenters.Common;
+        _scroll = presenters.Scroll;
+        _error = presenters.Error;
         Step();
     }
     void TearDown() override {
@@ -84,14 +63,6 @@ protected:
         for (const auto& name : names) sprites.push_back(std::make_shared<Engine::Sprite>(name, 10, 10));
     }
 
-    template <class TView>
-    Ref<Orvane::DialogPresenter> AddDialog(const std::string& path) {
-        auto prefab = Engine::Resources::RegisterTemplate(path, [](GameObject& root) { BuildCommonDialog<TView>(root); });
-        auto object = Engine::Instantiate(prefab, &_layer->GetGameObject());
-        auto presenter = GameObject::Create("Presenter " + path)->AddComponent<Orvane::DialogPresenter>();
-        presenter->_view = object->template GetComponent<TView>();
-        return presenter;
-    }
     Ref<CommonDialogView> Prototype() const { return _common->_view.As<CommonDialogView>(); }
 
     // A press and release on the screen point, a frame each.
@@ -103,7 +74,7 @@ protected:
     }
 
     Ref<Engine::Canvas> _layer;
-    Ref<Orvane::DialogPresenter> _common, _error;
+    Ref<Orvane::DialogPresenter> _common, _scroll, _error;
     std::vector<std::string> _sounds;
 };
 
@@ -260,7 +231,7 @@ TEST_F(CommonDialogTest, ErrorAndCommonDialogsHaveTheirOwnStacks) {
     auto top = DialogTestHelper::TopView<ErrorDialogView>();
     ASSERT_TRUE(top);
     EXPECT_EQ(top->_title->GetText(), "error 2");
-    EXPECT_EQ(top->_canvas->SortingOrder(), 101);
+    EXPECT_EQ(top->_canvas->SortingOrder(), _error->_view->DialogCanvas()->SortingOrder() + 1);
     CommonDialog::Close<ErrorDialogView>();
     CommonDialog::Close<ErrorDialogView>();
     EXPECT_TRUE(Prototype()->IsOpen());
@@ -286,7 +257,7 @@ TEST_F(CommonDialogTest, APooledCopyAnswersWithItsOwnButtons) {
     EXPECT_TRUE(copy->IsInitialized);
     EXPECT_EQ(Prototype()->_btnA->BaseImg()->GetSprite()->Name(), "blue");
     EXPECT_EQ(copy->_btnA->BaseImg()->GetSprite(), nullptr) << "a copy has the authored look, not the prototype's";
-    EXPECT_EQ(copy->_btnA->GetGameObject().Parent(), &copy->_rctBackground->GetGameObject());
+    EXPECT_TRUE(IsUnder(copy->_btnA->GetGameObject(), copy->_rctBackground->GetGameObject()));
     ASSERT_TRUE(DialogTestHelper::Press<CommonDialogView>(DialogButtonType::Decision));
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0], copy->BtnParmA());
@@ -295,3 +266,41 @@ TEST_F(CommonDialogTest, APooledCopyAnswersWithItsOwnButtons) {
     EXPECT_EQ(DialogTestHelper::TopView<CommonDialogView>(), Prototype());
     EXPECT_FALSE(DialogTestHelper::Press<CommonDialogView>(DialogButtonType::Cancel)) << "button B is hidden";
 }
+
+TEST_F(CommonDialogTest, TheScrollDialogSizesItsContentToTheTextAndOpensAtItsTop) {
+    auto view = _scroll->_view.As<ScrollDialogView>();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->_scrollRect);
+    std::string longText;
+    for (int i = 0; i < 80; ++i) longText += "A line of the terms that wraps inside the dialog's body. ";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{"a long text", longText, true}, Case{"a short text", "Short.", false},
+                          Case{"a long text again", longText, true}}) {
+        SCOPED_TRACE(c.what);
+        auto p = std::make_shared<CommonDialogParameter>("Terms", c.body);
+        p->Size = LmrConst::DialogSize::L;
+        CommonDialog::Open<ScrollDialogView>(p);
+        Step();
+        EXPECT_TRUE(view->IsOpen());
+        EXPECT_EQ(view->_body->GetText(), c.body);
+        const float visible = view->_scrollRect->Viewport()->Height();  // of the large size
+        EXPECT_GT(visible, 600);
+        const float content = view->_scrollRect->Content()->Height();
+        if (c.scrolls) {
+            EXPECT_GT(content, visible);
+            EXPECT_GE(content, view->_body->PreferredHeight());
+            EXPECT_FLOAT_EQ(view->_scrollRect->VerticalNormalizedPosition(), 1) << "at the top";
+            view->_scrollRect->SetVerticalNormalizedPosition(0);  // the player scrolls down; the next opening resets
+        } else {
+            EXPECT_FLOAT_EQ(content, visible);
+        }
+        ASSERT_TRUE(DialogTestHelper::Press<ScrollDialogView>(DialogButtonType::Decision));
+        EXPECT_FALSE(view->IsOpen());
+    }
+    EXPECT_FALSE(CommonDialog::IsOpen<CommonDialogView>()) << "the scroll dialog has its own presenter";
+}
+
