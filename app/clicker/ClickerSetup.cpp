@@ -9,13 +9,22 @@
 #include "app/clicker/EffectScene.h"
 #include "app/clicker/HomeStandIns.h"
 #include "app/common/ads/AdsSetup.h"
+#include "app/api/ReceivingViewStandIn.h"
 #include "app/common/scenes/AppSetup.h"
+#include "app/common/ui/CommonDialogTemplates.h"
+#include "framework/DialogPresenter.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/UiBuild.h"
 
 void ClickerSetup::Register() {
     ClickerView::RegisterTemplates();
     AdsSetup::RegisterTemplates();
+    // The reward-received dialog: the common dialog's layout with its own view.
+    Engine::Resources::RegisterTemplate(ReceivingDialogPath, [](Engine::GameObject& root) {
+        auto view = root.AddComponent<ReceivingView>();
+        CommonDialogTemplates::BuildCommonLayout(root, *view);
+    });
     AppSetup::RegisterScene(
         SceneConst::Scene::Home,
         [](Engine::GameObject& root) { return Engine::Ref<Orvane::SceneBase>(root.AddComponent<EffectScene>()); },
@@ -58,7 +67,15 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
     // The fever cut-in dialog and its dialog presenter, above the view.
     CutInDialogBuilder::Build(root);
 
-    // The dialogs the home screen answers, on a layer above the rest.
-    auto dialogs = Engine::UI::MakeCanvas("Dialogs", DialogLayerSortingOrder, &root);
+    // The dialogs the home screen answers: the standard ones (the call queue's error dialog among them), the ad
+    // confirm dialog and the reward-received dialog, each with its dialog presenter; each dialog's canvas sorts
+    // itself.
+    CommonDialogTemplates::Build(root);
+    auto dialogs = Engine::UI::MakeCanvas("Dialogs", 0, &root);
     AdsSetup::PlaceConfirmDialog(dialogs->GetGameObject());
+    Engine::Ref<Engine::GameObject> receiving =
+        Engine::Instantiate(Engine::Resources::LoadTemplate(ReceivingDialogPath), &dialogs->GetGameObject());
+    auto receivingPresenter =
+        Engine::GameObject::Create("ReceivingDialogPresenter", &dialogs->GetGameObject())->AddComponent<Orvane::DialogPresenter>();
+    receivingPresenter->_view = receiving->GetComponent<ReceivingView>();
 }

@@ -5,7 +5,8 @@
 // The Home scene: its root is an EffectScene with the three effect texts (power, bonus, auto) that the number
 // particles show, the home camera, the tapping view with its tap area, the tapping model and presenter, the
 // least forms of the home screen's other presenters (HomeStandIns.h; the home presenter reports the scene), the
-// fever cut-in dialog and a dialog layer with the ad confirm dialog.
+// fever cut-in dialog, the standard dialogs of CommonDialogTemplates (the call queue's error dialog among them),
+// the ad confirm dialog and the reward-received dialog, each with its dialog presenter.
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -13,11 +14,11 @@
 class ClickerSetup {
 public:
     static void Register();
+    // The reward-received dialog's template (the common dialog's layout with a ReceivingView).
+    static constexpr const char* ReceivingDialogPath = "Prefabs/Dialog/ReceivingDialog";
     // The Home scene's content under its root (an EffectScene).
     static void BuildHome(Engine::GameObject& root);
     // The home camera: orthographic, the world x from about -3.26 to 3.26 on a 9:16 screen.
     static constexpr float HomeCameraSize = 5.8f;
     static Engine::Ref<Engine::Camera> MakeHomeCamera(Engine::GameObject& root);
-    // The canvas of the home screen's dialogs: above the cut-in dialog (300), below the scene fade.
-    static constexpr int DialogLayerSortingOrder = 400;
 };
