@@ -3,7 +3,8 @@
 // (AppSetup::Install with ClickerSetup::Register, the effect templates, the sound wiring) booted into the logo's
 // placeholder on the headless engine and its manual clock at 60 frames a second; the tapping model's play fixture
 // against the local game server in-process (its tables, its signed-in player seeded through the server's hook);
-// the sound service with shipped cue sheets in the test's own shipped-data folder and a recording audio backend;
+// the build's shipped local texts and cue sheets of the tapping game's sounds in the test's own shipped-data
+// folder, with a recording audio backend;
 // the ad service started. A test seeds what it needs, then EnterHome changes from the placeholder Title to Home
 // as the title does, and waits until the scene is ready. The call queue keeps the endpoint tests' services (a
 // test dialog that answers at once, the scene stubs of the API fixture) unless a test installs the program's.
@@ -72,11 +73,25 @@ public:
     std::vector<Played> played;
 };
 
+// The play fixture's classmates and the long press's, 80011 with a Power of 5 taps a second.
+inline constexpr const char* HomeClassmates = R"({"list":[
+    {"id": 80004, "buf_type": 1, "run_sec": 30, "power_up_type": 80004, "power": 3},
+    {"id": 80005, "buf_type": 1, "run_sec": 30, "power_up_type": 80004, "power": 2},
+    {"id": 80006, "buf_type": 1, "run_sec": 30, "power_up_type": 80006, "power": 10},
+    {"id": 80007, "buf_type": 1, "run_sec": 30, "power_up_type": 80006, "power": 30},
+    {"id": 80011, "buf_type": 1, "run_sec": 30, "power_up_type": 80011, "power": 5}]})";
+
 class HomeFixture : public PlayFixture {
 protected:
+    MasterDataTest::Tables MasterTables() override {
+        return MasterTest::Replace(PlayFixture::MasterTables(), MasterTest::Table("consumable_items", HomeClassmates));
+    }
+
     void SetUp() override {
         _bootInSetUp = false;
         PlayFixture::SetUp();
+        // What the logo screen loads: the shipped local texts and the shipped cue sheets.
+        ASSERT_TRUE(Await(MasterManager::Instance().InitializeLocalAsync()));
         Await(SoundManager::Instance()->InitInternalCueSheets());
         AdMobManager::Instance()->Initialize();
         _scenes.current = Orvane::Network::SceneId::Title;
@@ -94,6 +109,7 @@ protected:
     // The program's start before the master data and the sign-in: its registrations and the logo's placeholder.
     void BootEngine() override {
         Engine::Screen::SetSize(1080, 1920);
+        CopyShippedMasters();
         WriteShippedSounds();
         _audio = std::make_shared<RecordingAudio>();
         Audio::AudioSystem::SetBackend(_audio);
@@ -107,6 +123,13 @@ protected:
         ApplyProfile(ApiTest::LoadProfile());
     }
 
+    // The build's shipped master data (the local texts) in the test's shipped-data folder.
+    static void CopyShippedMasters() {
+        const auto folder = std::filesystem::path(Engine::Application::StreamingAssetsPath()) / "MasterData";
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy(std::filesystem::path(CLIENT_BINARY_DIR) / "streaming" / "MasterData", folder,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     // The shipped cue sheets of the tapping game's sounds, in the test's shipped-data folder.
     void WriteShippedSounds() const {
         const std::string key = ApiTest::ReadText(std::string(CLIENT_SOURCE_DIR) + "/content/settings/sound.key");
