@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,7 @@ struct TapCase {
     const char* tapEffect;
     int notes;
 };
+void PrintTo(const TapCase& c, std::ostream* os) { *os << c.tapEffect << " " << c.notes << " notes"; }
 
 class ScreenTapEffectTest : public ClickerPresenterTest, public ::testing::WithParamInterface<TapCase> {};
 
@@ -250,6 +252,7 @@ struct PowerCase {
     const char* name;
     const char* rows;
 };
+void PrintTo(const PowerCase& c, std::ostream* os) { *os << c.name; }
 
 class LongPressPowerTest : public LongPressTest, public ::testing::WithParamInterface<PowerCase> {
 protected:
@@ -482,6 +485,7 @@ struct FeverEndCase {
     const char* jingle;
     bool won;
 };
+void PrintTo(const FeverEndCase& c, std::ostream* os) { *os << c.name; }
 
 class FeverEndTest : public FeverTest, public ::testing::WithParamInterface<FeverEndCase> {};
 
@@ -491,6 +495,7 @@ TEST_P(FeverEndTest, TheEndPlaysItsJingleAndCutInAndOnlyTheCutInsCallbackGrantsT
     StartFever();
     for (int i = 0; i < c.taps; ++i) Press(TapPoint());
     ASSERT_EQ(Model().IsBattleWin(), c.won);
+    EXPECT_EQ(PlayRecord().WinCount, c.won ? 1 : 0) << "the mission count of a win";
     const std::int32_t battleLv = PlayRecord().BattleLv;
     // The fever runs 30 s; the check after its end reports End once.
     const std::size_t sounds = _audio->played.size();
@@ -570,6 +575,7 @@ struct SkillCase {
     const char* voice;
     const char* effect;
 };
+void PrintTo(const SkillCase& c, std::ostream* os) { *os << c.skillId; }
 
 class UseSkillTest : public ClickerPresenterTest, public ::testing::WithParamInterface<SkillCase> {};
 
@@ -805,6 +811,45 @@ TEST_F(FeverTest, WithoutTheCutInDialogTheFeverButtonLogsAndStartsNothing) {
     EXPECT_FALSE(Presenter().IsFeverStarting()) << "a later press may try again";
     EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "cut-in"));
     EXPECT_EQ(Log().Count(Sys::LogType::Exception), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The server's records while on the home scene ----------------------------------------------------------------
+
+TEST_F(ClickerPresenterTest, ANewSongFromTheServerIsEnteredSavedAndTheSongRowsRefreshedWhileOnTheHomeScene) {
+    SeedPlayer();
+    EnterHome();
+    auto songs = Orvane::Events::GetReference<TabSongPresenter>();
+    ASSERT_TRUE(songs);
+    const int refreshed = songs->CheckSongItemsCalls();
+    auto giveSong = [&](std::int32_t musicId) {
+        Seed([musicId](DevServer::GameUser& user) {
+            M::UserMusic song;
+            song.MusicId = musicId;
+            user.Musics.push_back(song);
+        });
+        HomeAPI home;
+        ASSERT_TRUE(Await(home.GetHomeInfo()));
+    };
+    giveSong(60002);
+    EXPECT_EQ(songs->CheckSongItemsCalls(), refreshed + 1);
+    LocalSaveData saved;
+    saved.Load();
+    EXPECT_TRUE(saved.LocalPlayData().SongEntry.count(60002)) << "the play record was saved with the new song";
+
+    // The same songs again: nothing new.
+    HomeAPI home;
+    ASSERT_TRUE(Await(home.GetHomeInfo()));
+    EXPECT_EQ(songs->CheckSongItemsCalls(), refreshed + 1);
+
+    // Once the model has left the home scene, the store's records no longer reach it.
+    Await(Model().WaitScheduledApi());
+    giveSong(60003);
+    EXPECT_EQ(songs->CheckSongItemsCalls(), refreshed + 1);
+    EXPECT_FALSE(PlayRecord().SongEntry.count(60003));
 }
 
 }  // namespace
