@@ -2,9 +2,12 @@
 // the frame loop. It reads the shipped data of its build (the build's streaming folder: local texts, cue sheets)
 // and the settings folder of the source tree (content/settings: the server profiles, the audio key); the
 // persistent data stay in the user's data folder.
-//   client [--headless] [--frames N] [--scenes Title,Home,...]
+//   client [--headless] [--frames N] [--scenes Title,Home,...] [--open Scene:Name]
 // --frames N runs N frames and exits 0; without it the loop runs until the process is asked to quit.
-// --scenes changes to each listed scene in turn, each once the scene before it is ready.
+// --scenes signs a player in, then changes to each listed scene in turn, each once the scene before it is ready
+// (after the title's start-up the sign-in runs again before the next change). --open runs, the first time the
+// scene is ready, the opener its builder registered under the name (for example Title:Notice); an unknown pair is
+// a usage error. Both are developer switches (app/program/DevStart.h).
 
 #include <atomic>
 #include <chrono>
@@ -18,20 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/clicker/ClickerSetup.h"
-#include "app/clicker/EffectTemplates.h"
-#include "app/codecs/GeneratedResolver.h"
-#include "app/common/ads/AdsSetup.h"
-#include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/SceneConst.h"
-#include "app/common/scenes/SceneManager.h"
 #include "app/common/state/VersionConst.h"
-#include "app/title/TitleSetup.h"
-#include "app/wiring/AccountWiring.h"
-#include "app/wiring/MasterWiring.h"
-#include "app/wiring/NetworkWiring.h"
-#include "app/wiring/SoundWiring.h"
-#include "framework/SceneBase.h"
+#include "app/program/DevStart.h"
+#include "app/program/ProgramSetup.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Debug.h"
@@ -71,7 +64,7 @@ private:
 };
 
 int Usage() {
-    std::cerr << "usage: client [--headless] [--frames N] [--scenes Name,Name,...]\n";
+    std::cerr << "usage: client [--headless] [--frames N] [--scenes Name,Name,...] [--open Scene:Name]\n";
     return 2;
 }
 
@@ -81,6 +74,7 @@ int main(int argc, char** argv) {
     bool headless = false;
     int frames = 0;
     std::vector<SceneConst::Scene> visits;
+    std::vector<std::string> opens;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
@@ -101,9 +95,27 @@ int main(int argc, char** argv) {
                 }
                 visits.push_back(*scene);
             }
+        } else if (arg == "--open" && i + 1 < argc) {
+            opens.push_back(argv[++i]);
         } else {
             return Usage();
         }
+    }
+    // The engine's version names the asset catalog and the client-version header: the app's own.
+    Engine::Application::SetVersion(VersionConst::VersionAndroid);
+    Engine::Application::SetStreamingAssetsPath(CLIENT_SHIPPED_DATA_DIR);
+    const std::filesystem::path settings = CLIENT_SETTINGS_DIR;
+    ProgramSetup::Install((settings / "FrameworkSettings.json").string());
+
+    DevStart::Options start;
+    start.Visits = std::move(visits);
+    for (const std::string& text : opens) {
+        auto open = DevStart::ParseOpen(text);
+        if (!open) {
+            std::cerr << "unknown opener: " << text << "\n";
+            return Usage();
+        }
+        start.Opens.push_back(*open);
     }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
@@ -131,32 +143,7 @@ int main(int argc, char** argv) {
     Engine::PlayerLoop::SetBackend(backend);
     Engine::PlayerLoop::SetClock(std::make_shared<Engine::WallClock>());
 
-    // The engine's version names the asset catalog and the client-version header: the app's own.
-    Engine::Application::SetVersion(VersionConst::VersionAndroid);
-    Engine::Application::SetStreamingAssetsPath(CLIENT_SHIPPED_DATA_DIR);
-    const std::filesystem::path settings = CLIENT_SETTINGS_DIR;
-    GeneratedResolver::Register();
-    AppSetup::Install((settings / "FrameworkSettings.json").string(), {TitleSetup::Register, ClickerSetup::Register});
-    AdsSetup::RegisterTemplates();
-    EffectTemplates::Register();
-    SoundWiring::Install();
-    MasterWiring::Install();
-    NetworkWiring::Install();
-    AccountWiring::Install();
-
-    size_t nextVisit = 0;
-    int quietFrames = 0;
-    Engine::PlayerLoop::AddRunner(Engine::LoopTiming::AfterUpdate, [&] {
-        if (nextVisit >= visits.size()) return;
-        // Ready means the change is over and, a frame later, the presenters were told.
-        const bool ready = !Orvane::SceneBase::IsSceneChanging() && Orvane::SceneBase::IsInitialized();
-        quietFrames = ready ? quietFrames + 1 : 0;
-        if (quietFrames < 2) return;
-        quietFrames = 0;
-        auto manager = SceneManager::Instance();
-        if (!manager) return;
-        manager->ChangeScene(visits[nextVisit++], true);
-    });
+    DevStart::Install(std::move(start));
 
     Engine::PlayerLoop::Boot(SceneConst::Name(SceneConst::Scene::Logo));
     Engine::PlayerLoop::Run(frames);

@@ -85,8 +85,6 @@ Task<void> SceneBase::StartRoutine(CancellationToken token) {
             s.isSceneChange = true;
             s.currentSceneName = Engine::SceneManager::GetActiveScene().Name();
         }
-        // The UI event system: this root brings one when the engine has none (it becomes current when enabled).
-        if (!Engine::EventSystem::Current()) GetGameObject().AddComponent<Engine::EventSystem>();
         Engine::GameObject& top = GetGameObject().Root();
         for (int i = 0; i < Engine::SceneManager::SceneCount(); ++i) {
             Engine::Scene scene = Engine::SceneManager::GetSceneAt(i);
@@ -97,6 +95,15 @@ Task<void> SceneBase::StartRoutine(CancellationToken token) {
                 }
             }
         }
+        // The UI event system: this root brings one when the engine has none, and the root of the scene a change
+        // goes to also when the current one lives in another scene that changes unload (it would go with the
+        // scene this change leaves). The newest enabled one is current; one in this root's scene, the persistent
+        // scene or a scene kept across changes serves on.
+        Engine::EventSystem* events = Engine::EventSystem::Current();
+        const std::string eventsScene = events ? events->GetGameObject().GetScene().Name() : std::string();
+        const bool eventsStay = eventsScene == _sceneName || eventsScene == Engine::SceneManager::PersistentScene().Name() ||
+                                IsDontDestroyScene(eventsScene);
+        if (!events || (s.currentSceneName == _sceneName && !eventsStay)) GetGameObject().AddComponent<Engine::EventSystem>();
         if (s.currentSceneName == _sceneName) co_await UnloadLeftoverScenes(token);
         std::vector<std::string> names;
         for (const SceneObject& scene : PreloadScenes) names.push_back(scene.SceneName());

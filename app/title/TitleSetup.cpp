@@ -7,4 +7,6 @@
 void TitleSetup::Register() {
     AppSetup::RegisterScene(SceneConst::Scene::Logo, LogoScene::Build);
     AppSetup::RegisterScene(SceneConst::Scene::Title, TitleScene::Build);
+    AppSetup::RegisterOpener(SceneConst::Scene::Title, "Notice", TitleScene::OpenNotice);
+    AppSetup::RegisterOpener(SceneConst::Scene::Title, "TakeOverExt", TitleScene::OpenTakeOverExt);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The title area's registration (the logo, title and download screens), called by the program's start-up
-// (AppSetup::Install): the "Logo" scene's builder and the "Title" scene's builder, which places the download
-// overlay.
+// (AppSetup::Install): the "Logo" scene's builder, the "Title" scene's builder (the title screen, the download
+// overlay, the news dialog and the standard dialogs) and the title's developer opener "Notice" (the news dialog).
 
 class TitleSetup {
 public:

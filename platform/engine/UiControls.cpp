@@ -367,6 +367,11 @@ void Slider::OnDrag(PointerEventData& data) {
     UpdateFromPointer(data);
 }
 
+void Slider::OnEndDrag(PointerEventData&) {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    _onDragEnded.Invoke(_value);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // ScrollRect
 

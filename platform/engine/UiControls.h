@@ -182,7 +182,7 @@ private:
     Ref<ToggleGroup> _group;
 };
 
-class Slider : public Selectable, public IDragHandler {
+class Slider : public Selectable, public IDragHandler, public IEndDragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -201,6 +201,9 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float n);
     Listeners<float>& OnValueChanged() { return _onValueChanged; }
+    // Raised with the value when the pointer that dragged the slider lets go (a press without a drag sets the
+    // value but ends no drag).
+    Listeners<float>& OnDragEnded() { return _onDragEnded; }
     // The fill rectangle stretches from the start to the value; the handle sits at the value.
     Ref<RectTransform> FillRect() const { return _fillRect; }
     void SetFillRect(Ref<RectTransform> r);
@@ -209,6 +212,7 @@ public:
 
     void OnPointerDown(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
+    void OnEndDrag(PointerEventData& data) override;
 
 private:
     void Set(float v, bool notify);
@@ -218,6 +222,7 @@ private:
     bool _wholeNumbers = false;
     Direction _direction = Direction::LeftToRight;
     Listeners<float> _onValueChanged;
+    Listeners<float> _onDragEnded;
     Ref<RectTransform> _fillRect, _handleRect;
 };
 

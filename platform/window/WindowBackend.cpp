@@ -23,6 +23,7 @@
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/SpriteRenderer.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/UiControls.h"
 #include "platform/engine/UiGraphics.h"
 #include "platform/skeleton/Skeleton.h"
@@ -107,6 +108,7 @@ struct WindowBackend::Impl {
     std::string lastClipboard;
     std::string lastUrl;
     int lastSleep = 0;
+    double lastPowerRead = -1;  // engine real time of the last battery reading; below 0: none yet
     std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
 
     int Width() const {
@@ -649,7 +651,19 @@ struct WindowBackend::Impl {
 
     Vector2 FromSdl(float x, float y) const { return {x, static_cast<float>(Height()) - y}; }
 
+    // The battery level from SDL's power information: the percentage as 0..1, -1 when the device cannot tell
+    // (no battery, or a level it does not know). Read at most once a second of engine real time.
+    void ReadBattery() {
+        const double now = Time::RealtimeAsDouble();
+        if (lastPowerRead >= 0 && now >= lastPowerRead && now - lastPowerRead < 1.0) return;
+        lastPowerRead = now;
+        int percent = -1;
+        SDL_GetPowerInfo(nullptr, &percent);
+        SystemInfo::SetBatteryLevel(percent < 0 ? -1.0f : static_cast<float>(std::min(percent, 100)) / 100.0f);
+    }
+
     void SyncDesktop() {
+        ReadBattery();
         const int sleep = Screen::GetSleepTimeout();
         if (sleep != lastSleep) {
             if (sleep == SleepTimeout::NeverSleep) SDL_DisableScreenSaver();
@@ -786,6 +800,7 @@ WindowBackend::WindowBackend(WindowOptions options) : _impl(std::make_unique<Imp
     m.lastUrl = Application::LastOpenedURL();
     m.lastSleep = SleepTimeout::SystemSetting;
     Screen::SetSize(m.Width(), m.Height());
+    m.ReadBattery();
 }
 
 WindowBackend::~WindowBackend() {

@@ -15,7 +15,8 @@
 // Input: the left mouse button is pointer 0, touch fingers are pointers 1 and up (screen points with the origin
 // at the lower left); text typed goes to the focused input field (backspace deletes, return ends editing,
 // Ctrl+V pastes). Each frame the backend also applies the sleep setting, copies the engine clipboard to the
-// desktop's (and back when the desktop's changes) and opens newly requested addresses in the browser.
+// desktop's (and back when the desktop's changes) and opens newly requested addresses in the browser; when it
+// opens and then once a second it sets SystemInfo::BatteryLevel from SDL's power information (-1 when unknown).
 
 #include <cstdint>
 #include <memory>

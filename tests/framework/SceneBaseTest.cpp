@@ -8,6 +8,7 @@
 #include "framework/PresenterBase.h"
 #include "framework/SceneBase.h"
 #include "platform/engine/EventSystem.h"
+#include "platform/engine/Find.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "tests/support/EngineFixture.h"
@@ -195,6 +196,39 @@ TEST_F(SceneBaseTest, ADontDestroySceneSurvivesEveryChangeAndIsToldAgain) {
     EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Keep", "Story", "Shared"}));
     EXPECT_EQ(built["Keep"], 1);
     EXPECT_EQ(told["Keep"], 3);
+}
+
+TEST_F(SceneBaseTest, EverySceneAfterAChangeHasACurrentEventSystem) {
+    BootLogo();
+    Ref<Engine::EventSystem> first(Engine::EventSystem::Current());
+    ASSERT_TRUE(first);
+    for (const char* next : {"Home", "Story"}) {
+        SCOPED_TRACE(next);
+        SceneBase::ActiveScene()->ChangeScene(next);
+        Settle();
+        Engine::EventSystem* events = Engine::EventSystem::Current();
+        ASSERT_TRUE(events) << "the old scene's event system went with it; the new root brought its own";
+        EXPECT_EQ(events->GetGameObject().GetScene().Name(), next);
+    }
+    EXPECT_FALSE(first);
+    EXPECT_EQ(Engine::FindObjectsOfType<Engine::EventSystem>().size(), 1u);
+}
+
+TEST_F(SceneBaseTest, AnEventSystemInASceneKeptAcrossChangesServesEveryScene) {
+    Setups()["Logo"].preload = {"Keep"};
+    BootLogo();
+    EXPECT_EQ(Engine::EventSystem::Current()->GetGameObject().GetScene().Name(), "Logo") << "a sub-scene's root brings none";
+    Ref<Engine::GameObject> keepRoot;
+    for (auto& root : Engine::SceneManager::GetSceneByName("Keep").GetRootGameObjects()) keepRoot = root;
+    ASSERT_TRUE(keepRoot);
+    Ref<Engine::EventSystem> kept = Engine::GameObject::Create("Events", keepRoot.Get())->AddComponent<Engine::EventSystem>();
+    ASSERT_EQ(Engine::EventSystem::Current(), kept.Get());
+    SceneBase::ActiveScene()->ChangeScene("Home");
+    Settle();
+    SceneBase::ActiveScene()->ChangeScene("Story");
+    Settle();
+    EXPECT_EQ(Engine::EventSystem::Current(), kept.Get());
+    EXPECT_EQ(Engine::FindObjectsOfType<Engine::EventSystem>().size(), 1u);
 }
 
 TEST_F(SceneBaseTest, PresentersAreToldOnlyOnceAllAreReady) {

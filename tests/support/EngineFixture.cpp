@@ -1,7 +1,9 @@
 #include "tests/support/EngineFixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "platform/engine/Application.h"
 
@@ -41,6 +43,16 @@ void EngineTest::Boot(const std::string& firstScene) {
 void EngineTest::StepSeconds(double seconds) {
     const double end = Engine::Time::TimeAsDouble() + seconds - 1e-9;
     while (Engine::Time::TimeAsDouble() < end) Step();
+}
+
+bool EngineTest::RunUntil(const std::function<bool()>& done, double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
 }
 
 void EngineTest::FollowEngineClock(Sys::DateTime start) {

@@ -44,6 +44,9 @@ protected:
     // Frames at the clock's step until at least `seconds` of game time have passed.
     void StepSeconds(double seconds);
     void SetFrameStep(double seconds) { _clock->SetStep(seconds); }
+    // Frames, with a short sleep each so that other threads (an in-process server, a service stand-in) get real
+    // time, until `done` holds; false once `seconds` of wall time have passed.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 30);
     // Makes the device clock (Sys::Clock, which the in-process game server's rules and answer times read) follow
     // the manual clock: `start` now, then plus the engine's real time. The server's threads read a copy that each
     // frame refreshes, never the engine's clock itself. TearDown restores the system clock.

@@ -105,7 +105,16 @@ Answer GameState::TakeOverCode(const Request& request) {
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
-    if (user->TakeOverId.empty()) user->TakeOverId = RandomHex(5);
+    // Every call issues a new id, unique among the users, which needs its password set again.
+    std::string id;
+    bool taken = true;
+    while (taken) {
+        id = RandomHex(5);
+        taken = false;
+        for (const auto& [otherId, other] : _users) taken = taken || other.TakeOverId == id;
+    }
+    user->TakeOverId = id;
+    user->TakeOverPassHash.clear();
     M::GetTakeOverCodeResponse answer;
     answer.TakeOverId = user->TakeOverId;
     return Answer::Ok(Write(answer));
@@ -113,7 +122,7 @@ Answer GameState::TakeOverCode(const Request& request) {
 
 Answer GameState::TakeOverPassword(const Request& request) {
     const auto body = Read<M::SetTakeOverPasswordRequest>(request);
-    if (body.TakeOverPass.IsNullOrEmpty()) return Bad("empty password");
+    if (body.TakeOverPass.IsNullOrEmpty()) return Answer::Error(GameCodes::TakeOverPasswordRefused, "empty password");
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");

@@ -33,7 +33,9 @@ struct GameCodes {
     static constexpr std::int32_t BadRequest = 1100;      // the body cannot be read or holds a value out of range
     static constexpr std::int32_t UnknownAccount = 1101;  // login with a uuid / user id pair that is not known
     static constexpr std::int32_t NotSignedIn = 1102;     // a user call whose session belongs to no account
-    static constexpr std::int32_t TakeOverRefused = 1103; // unknown take-over id, wrong password or id token
+    // The game's own take-over codes, which the client's result-code table explains to the player.
+    static constexpr std::int32_t TakeOverRefused = 211;   // unknown take-over id, wrong password or id token
+    static constexpr std::int32_t TakeOverPasswordRefused = 209;  // a take-over password it does not keep (empty)
     static constexpr std::int32_t NotEnoughGems = 1104;   // a draw the user cannot pay
     static constexpr std::int32_t UnknownGacha = 1105;
     static constexpr std::int32_t MissionNotAchieved = 1106;  // a reward asked for a mission not in state 2

@@ -1,6 +1,8 @@
 #include "app/common/scenes/AppSetup.h"
 
 #include <filesystem>
+#include <map>
+#include <utility>
 
 #include "app/common/scenes/EmptyScenePresenter.h"
 #include "app/common/scenes/EntryPoint.h"
@@ -29,6 +31,11 @@ void AppSetup::RegisterTemplates() {
 }
 
 namespace {
+std::map<std::pair<int, std::string>, AppSetup::Opener>& Openers() {
+    static std::map<std::pair<int, std::string>, AppSetup::Opener> openers;
+    return openers;
+}
+
 void BuildFade(Engine::GameObject& root) {
     // A full-screen cover above every other canvas.
     auto canvas = Engine::UI::MakeCanvas("SceneFade", 10000, &root);
@@ -88,7 +95,17 @@ void AppSetup::InstallStartupHooks() {
     Engine::PlayerLoop::AddAfterSceneLoadHook([] { Orvane::OrvaneFramework::Init(); });
 }
 
+void AppSetup::RegisterOpener(SceneConst::Scene scene, const std::string& name, Opener opener) {
+    Openers()[{static_cast<int>(scene), name}] = std::move(opener);
+}
+
+AppSetup::Opener AppSetup::FindOpener(SceneConst::Scene scene, const std::string& name) {
+    const auto found = Openers().find({static_cast<int>(scene), name});
+    return found == Openers().end() ? Opener() : found->second;
+}
+
 void AppSetup::Install(const std::string& settingsFile, std::initializer_list<AreaRegistration> areas) {
+    Openers().clear();
     Orvane::FrameworkSettings::RegisterLoader(settingsFile);
     // The audio decrypter key lives beside the framework settings.
     SoundSettings::RegisterLoader((std::filesystem::path(settingsFile).parent_path() / "sound.key").string());

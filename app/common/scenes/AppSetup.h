@@ -1,7 +1,8 @@
 #pragma once
 // What the program registers before it boots: the service templates, the scenes of SceneConst, the settings
 // loader, the JSON resolver lookup and the two start-up hooks (the entry hook before the first scene, the
-// framework's after it).
+// framework's after it). Screen areas also register their scenes' developer openers here (the program's
+// `--open Scene:Name`).
 
 #include <functional>
 #include <initializer_list>
@@ -38,5 +39,14 @@ public:
     // its scenes through RegisterScene and registers its templates.
     using AreaRegistration = void (*)();
     // All of the above, with the settings file read from settingsFile; then each area registers its screens.
+    // The openers registered by an earlier Install are forgotten first.
     static void Install(const std::string& settingsFile, std::initializer_list<AreaRegistration> areas = {});
+
+    // A developer opener of a scene: what the program runs for `--open Scene:Name` the first time that scene is
+    // ready (a dialog of the scene, say). An area registers it beside the scene's builder; the same name again
+    // replaces it.
+    using Opener = std::function<void()>;
+    static void RegisterOpener(SceneConst::Scene scene, const std::string& name, Opener opener);
+    // The opener registered under the pair, or an empty function.
+    static Opener FindOpener(SceneConst::Scene scene, const std::string& name);
 };

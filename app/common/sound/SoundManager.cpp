@@ -276,6 +276,13 @@ float SoundManager::GetBgmTime() const {
 
 float SoundManager::PlayBgmTime() const { return static_cast<float>(PlayBgmMsec()) * 0.001f; }
 
+float SoundManager::BgmPositionSec() const {
+    Audio::AudioPlayer* bgm = Player(TrackBgm);
+    if (!bgm) return 0.0f;
+    const std::int64_t ms = IsBusy(*bgm) ? bgm->Position() : static_cast<std::int64_t>(bgm->startTime);
+    return static_cast<float>(ms) * 0.001f;
+}
+
 std::int64_t SoundManager::PlayBgmMsec() const {
     Audio::AudioPlayer* bgm = Player(TrackBgm);
     return bgm ? bgm->Time() : 0;

@@ -57,7 +57,11 @@ public:
     void PauseBgm(bool isPause);
     bool SeekBgmTime(float sec);
     float GetBgmTime() const;
+    // The play time of the BGM track since it last (re)started, in seconds (a seek of a playing track restarts it).
     float PlayBgmTime() const;
+    // Where the BGM track stands in its cue, in seconds: its start time plus its play time while it is preparing
+    // or playing (paused included), its start time otherwise (not started yet, stopped or ended).
+    float BgmPositionSec() const;
     std::int64_t PlayBgmMsec() const;
     void SetBgmVolume(float volume) { SetTrackVolume(TrackBgm, volume); }
     void PlayJgl(const std::string& cueName) { PlayTrack(TrackJgl, cueName); }

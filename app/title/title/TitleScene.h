@@ -1,9 +1,14 @@
 #pragma once
-// The title scene's content. Until the title screen lands: its scene presenter stays the empty screen's, with
-// the download overlay above it and the stand-in of the title's download set-up.
+// The title scene's content: the title screen (its view, model and presenter), the download overlay above it, the
+// news dialog, the take-over chooser and code-entry dialog, and the three standard dialogs with their presenters.
 
 #include "platform/engine/GameObject.h"
 
 namespace TitleScene {
 void Build(Engine::GameObject& root);
+// The developer opener "Notice" (the program's --open Title:Notice): the news dialog, once the title's start-up
+// has ended.
+void OpenNotice();
+// The developer opener "TakeOverExt" (--open Title:TakeOverExt): the take-over chooser.
+void OpenTakeOverExt();
 }

@@ -89,16 +89,6 @@ protected:
         _dialog->answers.push_back(answer);
     }
 
-    // Runs frames until the condition holds (at most `seconds` of wall time).
-    template <class F>
-    void RunUntil(F done, double seconds = 20) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }
-
     // The next n error dialogs are answered with button A as they open.
     void AnswerDialogs(int n) {
         for (int i = 0; i < n; ++i) _dialog->answers.push_back(DialogButtonType::Decision);

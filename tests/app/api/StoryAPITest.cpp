@@ -52,47 +52,47 @@ TEST_F(StoryAPITest, ListApprovalAndBrowsedStoryWithTheirFailureRoads) {
     EXPECT_EQ(Await(api.ReadStoryApproval(1)), (std::pair<bool, bool>{false, false}));
 }
 
-// The sample tables: story 1 has a condition of a kind the devserver does not track (held), story 2 needs home
-// level 10, story 3 needs both level 25 and level 40.
+// The sample tables: story 70001 has a condition of a kind the devserver does not track (held), story 70002 needs
+// home level 10, story 70003 needs both level 25 and level 40.
 TEST_F(StoryAPITest, TheDevserverApprovesByTheHomeLevelAndMarksStoriesReadAsNoLongerNew) {
     SignIn();
     StoryAPI api;
     ASSERT_TRUE(Await(api.GetStoryList()));
-    EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{1, 2, 3}));
-    ASSERT_TRUE(Listed(1) && Listed(2) && Listed(3));
-    EXPECT_TRUE(Listed(1)->IsBrowsed);
-    EXPECT_FALSE(Listed(2)->IsBrowsed);
-    EXPECT_FALSE(Listed(3)->IsBrowsed);
-    EXPECT_TRUE(Listed(1)->IsNew);
-    EXPECT_EQ(Listed(1)->TitleKey, Sys::NullableString("STORY_TITLE_1"));
-    EXPECT_EQ(Listed(1)->StoryImage, Sys::NullableString("Story/story_1"));
-    ASSERT_TRUE(Listed(1)->ViewAt.has_value());
-    EXPECT_EQ(Listed(1)->ViewAt->ToUnixTimeSeconds(), 1735689600);
-    EXPECT_FALSE(Listed(1)->EndAt.has_value());  // no end
-    EXPECT_EQ(Await(api.ReadStoryApproval(1)), (std::pair<bool, bool>{true, true}));
-    EXPECT_EQ(Await(api.ReadStoryApproval(2)), (std::pair<bool, bool>{true, false}));
+    EXPECT_EQ(ListedIds(), (std::vector<std::int32_t>{70001, 70002, 70003}));
+    ASSERT_TRUE(Listed(70001) && Listed(70002) && Listed(70003));
+    EXPECT_TRUE(Listed(70001)->IsBrowsed);
+    EXPECT_FALSE(Listed(70002)->IsBrowsed);
+    EXPECT_FALSE(Listed(70003)->IsBrowsed);
+    EXPECT_TRUE(Listed(70001)->IsNew);
+    EXPECT_EQ(Listed(70001)->TitleKey, Sys::NullableString("story001a"));  // the script's name
+    EXPECT_EQ(Listed(70001)->StoryImage, Sys::NullableString("Story/story_70001"));
+    ASSERT_TRUE(Listed(70001)->ViewAt.has_value());
+    EXPECT_EQ(Listed(70001)->ViewAt->ToUnixTimeSeconds(), 1735689600);
+    EXPECT_FALSE(Listed(70001)->EndAt.has_value());  // no end
+    EXPECT_EQ(Await(api.ReadStoryApproval(70001)), (std::pair<bool, bool>{true, true}));
+    EXPECT_EQ(Await(api.ReadStoryApproval(70002)), (std::pair<bool, bool>{true, false}));
 
     DebugAPI debug;
     ASSERT_TRUE(Await(debug.AddItem(DevServer::GameState::HeartItemId, 1000000)));  // enough for the levels
     HomeAPI home;
     ASSERT_TRUE(Await(home.ItemLvUp(DevServer::GameState::BaseLevelItemId, 29, 0, 0)));  // level 30
-    EXPECT_EQ(Await(api.ReadStoryApproval(2)), (std::pair<bool, bool>{true, true}));
-    EXPECT_EQ(Await(api.ReadStoryApproval(3)), (std::pair<bool, bool>{true, false}));  // 40 not reached
+    EXPECT_EQ(Await(api.ReadStoryApproval(70002)), (std::pair<bool, bool>{true, true}));
+    EXPECT_EQ(Await(api.ReadStoryApproval(70003)), (std::pair<bool, bool>{true, false}));  // 40 not reached
 
-    ASSERT_TRUE(Await(api.BrowsedStory(2)));
-    ASSERT_TRUE(Await(api.BrowsedStory(2)));  // a second report records nothing more
+    ASSERT_TRUE(Await(api.BrowsedStory(70002)));
+    ASSERT_TRUE(Await(api.BrowsedStory(70002)));  // a second report records nothing more
     ASSERT_TRUE(Await(api.GetStoryList()));
-    EXPECT_TRUE(Listed(2)->IsBrowsed);
-    EXPECT_FALSE(Listed(2)->IsNew);
-    EXPECT_TRUE(Listed(1)->IsNew);
+    EXPECT_TRUE(Listed(70002)->IsBrowsed);
+    EXPECT_FALSE(Listed(70002)->IsNew);
+    EXPECT_TRUE(Listed(70001)->IsNew);
     const auto user = _game->FindUser(Store().UserData.User()->UserId);
     ASSERT_TRUE(user);
-    EXPECT_EQ(user->BrowsedStories, std::vector<std::int32_t>{2});
+    EXPECT_EQ(user->BrowsedStories, std::vector<std::int32_t>{70002});
 
     _resultCodes.clear();
     AnswerDialogs(2);
-    EXPECT_EQ(Await(api.ReadStoryApproval(70001)), (std::pair<bool, bool>{false, false}));
-    EXPECT_FALSE(Await(api.BrowsedStory(70001)));
+    EXPECT_EQ(Await(api.ReadStoryApproval(79999)), (std::pair<bool, bool>{false, false}));  // no such story
+    EXPECT_FALSE(Await(api.BrowsedStory(79999)));
     EXPECT_EQ(_resultCodes, std::vector<int>(2, DevServer::GameCodes::UnknownEntry));
     EXPECT_EQ(user->BrowsedStories, _game->FindUser(user->User.UserId)->BrowsedStories);
 }

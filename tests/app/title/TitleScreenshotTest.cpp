@@ -8,6 +8,7 @@
 
 #include "app/title/download/DownloadScenePresenter.h"
 #include "app/title/logo/LogoPresenter.h"
+#include "app/title/title/TitlePresenter.h"
 #include "platform/window/WindowBackend.h"
 #include "tests/app/title/TitleFixture.h"
 
@@ -38,6 +39,7 @@ protected:
 };
 
 TEST_F(TitleScreenshotTest, TheCautionPanelAndTheOverlayMidRun) {
+    RuntimeData::Instance().IsDownload = true;  // the home screen's download request: the title runs it at its start
     BootProgram();
     ASSERT_TRUE(RunUntil([] {
         auto logo = Orvane::Events::GetReference<LogoPresenter>();
@@ -53,6 +55,16 @@ TEST_F(TitleScreenshotTest, TheCautionPanelAndTheOverlayMidRun) {
         return overlay && overlay->_downloadSceneModel->IsDownload() && overlay->_downloadSceneModel->NumberDownloaded() > 0;
     }));
     Save("download_overlay.png");
+}
+
+TEST_F(TitleScreenshotTest, TheTitleScreenOnceItsStartUpHasEnded) {
+    BootProgram();
+    ASSERT_TRUE(RunUntil([] {
+        auto title = Orvane::Events::GetReference<TitlePresenter>();
+        return title && title->InitializedScene();
+    }, 60));
+    Step(4);  // the fade-in over
+    Save("title.png");
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(MasterWiringSeamsTest, LoadedSampleTablesAnswerThroughEverySeam) {
     EXPECT_EQ(shopItemSets[1].CostValue, 490);
     auto storyConditions = master->StoryConditionList();
     ASSERT_EQ(storyConditions.size(), 4u);
-    EXPECT_EQ(storyConditions[3].StoryId, 3);
+    EXPECT_EQ(storyConditions[3].StoryId, 70003);
     EXPECT_EQ(storyConditions[3].Conditions, 3);
     EXPECT_EQ(storyConditions[3].Val, 40);
     auto homeTalks = master->HomeTalkList();

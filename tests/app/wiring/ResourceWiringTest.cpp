@@ -116,4 +116,32 @@ TEST_F(ResourceWiringTest, ADuplicatedPathIsTheLaterRowsAndPathsOfEarlierLoadsKe
     EXPECT_EQ(moved->Width(), 8);
 }
 
+TEST_F(ResourceWiringTest, TheSampleSongsCoverArtComesFromTheBuildsAssetHostFolder) {
+    // The build's sample catalog and its bundles, served from 127.0.0.1 as the local game server serves them.
+    const fs::path folder = fs::path(WIRING_TEST_ASSET_HOST) / "AssetBundle/Android";
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    AssetTest::AssetHost host;
+    for (const auto& entry : fs::directory_iterator(folder / "bundles"))
+        host.Put("/bundles/" + entry.path().filename().string(), read(entry.path()));
+    const std::string catalog = read(folder / "catalog_1.0.1_catalog.json");
+    ASSERT_FALSE(catalog.empty()) << "the sample content is not built";
+    Assets::Addressables::LoadContentCatalog(catalog, host.BaseUrl());
+    ASSERT_TRUE(LoadRemote(MasterTest::SampleTables()));
+    const auto& songs = _masters.Song().SongList();
+    ASSERT_TRUE(songs);
+    ASSERT_EQ(songs->size(), 3u);
+    for (const auto& song : *songs) {
+        SCOPED_TRACE(song.Id());
+        auto cover = AssetTest::Pump(
+            ResourceLoaderManager::Instance()->ResourceImageLoader.LoadResourceByAddress(song.CoverArt().Value(), true));
+        ASSERT_TRUE(cover);
+        EXPECT_EQ(cover->Width(), 240);
+        EXPECT_EQ(cover->Height(), 240);
+        EXPECT_EQ(host.Hits("/bundles/cover_" + std::to_string(song.Id()) + ".bundle"), 1);
+    }
+}
+
 }  // namespace

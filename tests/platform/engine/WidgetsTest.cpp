@@ -99,6 +99,40 @@ TEST_F(WidgetsTest, SlidersClampNotifyAndFollowThePointer) {
     EXPECT_FLOAT_EQ(slider->Value(), 9);
 }
 
+TEST_F(WidgetsTest, ASliderReportsTheEndOfADragOnceWithItsValue) {
+    auto slider = UI::MakeSlider(canvas, "lock", UI::Place::Center(200, 20), 0, 1, 0);
+    std::vector<float> ended;
+    slider->OnDragEnded().AddListener([&](float v) { ended.push_back(v); });
+    // A press and release in place sets the value but ends no drag.
+    Input::InjectPress(0, {450, 300});
+    Step();
+    Input::InjectRelease(0, {450, 300});
+    Step();
+    EXPECT_FLOAT_EQ(slider->Value(), 0.75f);
+    EXPECT_TRUE(ended.empty());
+    // A drag ends where the pointer lets go.
+    Input::InjectPress(0, {310, 300});
+    Step();
+    Input::InjectMove(0, {360, 300});
+    Step();
+    Input::InjectMove(0, {420, 300});
+    Step();
+    EXPECT_TRUE(ended.empty()) << "not while the pointer is down";
+    Input::InjectRelease(0, {420, 300});
+    Step();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_FLOAT_EQ(ended[0], 0.6f);
+    // A slider that takes no input reports nothing.
+    slider->SetInteractable(false);
+    Input::InjectPress(0, {310, 300});
+    Step();
+    Input::InjectMove(0, {420, 300});
+    Step();
+    Input::InjectRelease(0, {420, 300});
+    Step();
+    EXPECT_EQ(ended.size(), 1u);
+}
+
 TEST_F(WidgetsTest, RichTextIsParsedIntoRuns) {
     auto runs = UI::ParseRichText("a<color=#FF000080>red <b>bold</b></color><size=20>big</size><link=\"shop\">go</link>"
                                   "<alpha=#00>x</alpha><nope>1 < 2",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -279,6 +280,18 @@ TEST_F(WindowBackendTest, TextGoesToTheFocusedFieldAndTheClipboardIsShared) {
     ASSERT_NE(desktop, nullptr);
     EXPECT_STREQ(desktop, "copied");
     SDL_free(desktop);
+}
+
+TEST_F(WindowBackendTest, TheBatteryLevelIsReadFromTheDevicesPowerInformationOnceASecond) {
+    int percent = -1;
+    SDL_GetPowerInfo(nullptr, &percent);
+    const float device = percent < 0 ? -1.0f : static_cast<float>(std::min(percent, 100)) / 100.0f;
+    EXPECT_FLOAT_EQ(SystemInfo::BatteryLevel(), device) << "read when the window opens";
+    SystemInfo::SetBatteryLevel(0.123f);
+    Step();
+    EXPECT_FLOAT_EQ(SystemInfo::BatteryLevel(), 0.123f) << "not read again within the second";
+    StepSeconds(1.1);
+    EXPECT_FLOAT_EQ(SystemInfo::BatteryLevel(), device);
 }
 
 TEST_F(WindowBackendTest, ClosingTheWindowEndsTheRun) {

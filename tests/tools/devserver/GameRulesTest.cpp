@@ -371,6 +371,53 @@ TEST(GameRulesTest, GachaCampaignsPricesAndRatesFollowTheTables) {
     EXPECT_EQ(game.Code("/gacha/get_gacha_emission_rate", R"({"gacha_campaign_id":2})"), Codes::UnknownGacha);
 }
 
+// A take-over the server refuses answers the game's 211, a password it does not keep 209; a refusal changes
+// nothing. Each get-code call issues a new id, whose password is set anew; only the last id moves the account.
+TEST(GameRulesTest, RefusedTakeOversAnswer211AndARefusedPassword209) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    const auto code = game.Post<M::GetTakeOverCodeResponse>("/account/get_take_over_code", "");
+    ASSERT_EQ(code.first, 0);
+    const std::string takeOverId = code.second.TakeOverId.Value();
+    EXPECT_EQ(game.Code("/account/set_take_over_password", R"({"take_over_pass":""})"), Codes::TakeOverPasswordRefused);
+    EXPECT_EQ(game.Code("/account/set_take_over_password", "{}"), 209);
+    ASSERT_EQ(game.Code("/account/set_take_over_password", R"({"take_over_pass":"pass1234"})"), 0);
+    ASSERT_EQ(game.Code("/account/connect_ext_account", R"({"auth_type":3,"id_token":"token-3"})"), 0);
+
+    auto byCode = [](const std::string& takeOver, const std::string& pass) {
+        return R"({"platform_id":2,"auth_type":0,"take_over_id":")" + takeOver + R"(","take_over_pass":")" + pass +
+               R"(","id_token":""})";
+    };
+    auto byToken = [](int authType, const std::string& token) {
+        return R"({"platform_id":2,"auth_type":)" + std::to_string(authType) +
+               R"(,"take_over_id":"","take_over_pass":"","id_token":")" + token + "\"}";
+    };
+    const std::pair<const char*, std::string> refused[] = {
+        {"an unknown id", byCode("zzzzzzzzzz", "pass1234")},
+        {"a wrong password", byCode(takeOverId, "pass12345")},
+        {"an empty id", byCode("", "pass1234")},
+        {"an empty password", byCode(takeOverId, "")},
+        {"a token nobody linked", byToken(3, "token-4")},
+        {"an empty token", byToken(3, "")},
+        {"the token under another auth type", byToken(4, "token-3")},
+    };
+    for (const auto& [what, body] : refused) {
+        EXPECT_EQ(game.Code("/account/take_over_data", body), Codes::TakeOverRefused) << what;
+        EXPECT_EQ(game.Code("/account/take_over_data", body), 211) << what;
+    }
+    // A new id replaces the old one and needs its password set again.
+    const auto again = game.Post<M::GetTakeOverCodeResponse>("/account/get_take_over_code", "");
+    ASSERT_EQ(again.first, 0);
+    const std::string newId = again.second.TakeOverId.Value();
+    EXPECT_NE(newId, takeOverId);
+    EXPECT_EQ(game.Code("/account/take_over_data", byCode(takeOverId, "pass1234")), Codes::TakeOverRefused);
+    EXPECT_EQ(game.Code("/account/take_over_data", byCode(newId, "pass1234")), Codes::TakeOverRefused);
+    ASSERT_EQ(game.Code("/account/set_take_over_password", R"({"take_over_pass":"pass1234"})"), 0);
+    const std::string uuidBefore = game.User(id)->Uuid;
+    EXPECT_EQ(game.Code("/account/take_over_data", byCode(newId, "pass1234")), 0);
+    EXPECT_NE(game.User(id)->Uuid, uuidBefore) << "the account moved";
+}
+
 TEST(GameStoreTest, TheStateSurvivesARestartFromTheFile) {
     TempFolder folder;
     const auto file = folder.Path() / "state.json";

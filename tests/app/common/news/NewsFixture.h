@@ -96,7 +96,7 @@ protected:
         });
         const auto before = Presenter();  // the scene's until the load has replaced it
         Engine::SceneManager::LoadScene(SceneConst::Name(scene));
-        ASSERT_TRUE(Until([&] { return Presenter() && Presenter() != before && Presenter()->IsInitialized(); }));
+        ASSERT_TRUE(RunUntil([&] { return Presenter() && Presenter() != before && Presenter()->IsInitialized(); }));
         SceneManager::Instance()->SetCurrentScene(Engine::FindObjectOfType<Orvane::SceneBase>(), scene);
     }
     // Makes another scene current without building it.
@@ -110,20 +110,9 @@ protected:
         return presenter ? presenter->_view : Engine::Ref<NoticeDialogView>();
     }
 
-    // Frames (with a short sleep each, for the server's threads) until the condition holds; false after `seconds`
-    // of wall time.
-    bool Until(const std::function<bool()>& done, double seconds = 20) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return true;
-    }
     // Frames until no call is queued or running.
     void Settle() {
-        Until([] { return Orvane::Network::NetworkModelBase::ApiRequests().empty(); });
+        RunUntil([] { return Orvane::Network::NetworkModelBase::ApiRequests().empty(); });
         Step(2);
     }
 

@@ -93,7 +93,7 @@ TEST_F(NoticeDialogTest, RowsAreMadeOnDemandAndReused) {
         _game->SetArticles(articles);
         // Every opening on the title fetches the list afresh.
         Presenter()->OpenDialog();
-        ASSERT_TRUE(Until([&] { return view->IsOpen(); }));
+        ASSERT_TRUE(RunUntil([&] { return view->IsOpen(); }));
         Rows_t expected;
         for (int i = 1; i <= count; ++i) expected.emplace_back("News " + std::to_string(i), "");
         EXPECT_EQ(Rows(), expected);
@@ -124,14 +124,14 @@ TEST_F(NoticeDialogTest, AHomeReadMarksTheRowAndNotifiesATitleReadDoesNot) {
         Enter(c.scene);
         auto view = View();
         Presenter()->OpenDialog();
-        ASSERT_TRUE(Until([&] { return view->IsOpen(); }));
+        ASSERT_TRUE(RunUntil([&] { return view->IsOpen(); }));
         int notified = 0;
         Rx::Subscription updates = Store().OnUpdateNewsObjects().Subscribe([&] { ++notified; });
         notified = 0;  // the stream replays its past signals to a new subscriber
         const auto before = NewsCalls().size();
 
         Tap(*view->Items()[1]->_btn);
-        ASSERT_TRUE(Until([&] { return view->IsBodyShown(); }));
+        ASSERT_TRUE(RunUntil([&] { return view->IsBodyShown(); }));
         EXPECT_EQ(view->_txtBody->GetText(), "Body 42");
         EXPECT_EQ(NewsCallsSince(before),
                   std::vector<std::string>{c.call});
@@ -188,11 +188,11 @@ TEST_F(NoticeDialogTest, TheForcedChainShowsEachForcedArticleOnceInListOrder) {
 
         std::vector<std::string> bodies;
         for (int round = 0; round < 8 && !presenter->IsCompleteForceDisplayNotice(); ++round) {
-            ASSERT_TRUE(Until([&] { return view->IsOpen() || presenter->IsCompleteForceDisplayNotice() || ErrorDialog(); }));
+            ASSERT_TRUE(RunUntil([&] { return view->IsOpen() || presenter->IsCompleteForceDisplayNotice() || ErrorDialog(); }));
             if (ErrorDialog()) {
                 EXPECT_TRUE(c.failFirstRead);
                 ASSERT_TRUE(DialogTestHelper::Press<ErrorDialogView>(Orvane::DialogButtonType::Decision));
-                ASSERT_TRUE(Until([] { return !ErrorDialog(); }));
+                ASSERT_TRUE(RunUntil([] { return !ErrorDialog(); }));
                 continue;
             }
             if (!view->IsOpen()) break;
@@ -229,25 +229,25 @@ TEST_F(NoticeDialogTest, FailedCallsLeaveTheListAndTheDialogAsTheyWere) {
     // A failed list call on the title opens nothing; the forced check then counts the list already held.
     FailNextCall(1200);
     Presenter()->OpenDialog();
-    ASSERT_TRUE(Until([] { return static_cast<bool>(ErrorDialog()); }));
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(ErrorDialog()); }));
     ASSERT_TRUE(DialogTestHelper::Press<ErrorDialogView>(Orvane::DialogButtonType::Decision));
     Settle();
     EXPECT_FALSE(view->IsOpen());
     FailNextCall(1200);
     auto check = Presenter()->IsForceDisplayNotice();
-    ASSERT_TRUE(Until([] { return static_cast<bool>(ErrorDialog()); }));
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(ErrorDialog()); }));
     ASSERT_TRUE(DialogTestHelper::Press<ErrorDialogView>(Orvane::DialogButtonType::Decision));
     EXPECT_FALSE(Await(std::move(check))) << "an empty list at the first start";
 
     // A read that fails after one that succeeded stays on the list instead of showing the earlier body.
     Presenter()->OpenDialog();
-    ASSERT_TRUE(Until([&] { return view->IsOpen(); }));
+    ASSERT_TRUE(RunUntil([&] { return view->IsOpen(); }));
     Tap(*view->Items()[0]->_btn);
-    ASSERT_TRUE(Until([&] { return view->IsBodyShown(); }));
+    ASSERT_TRUE(RunUntil([&] { return view->IsBodyShown(); }));
     Tap(*view->_buttonTabAll);
     FailNextCall(1200);
     Tap(*view->Items()[1]->_btn);
-    ASSERT_TRUE(Until([] { return static_cast<bool>(ErrorDialog()); }));
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(ErrorDialog()); }));
     EXPECT_GT(ErrorDialog()->_canvas->SortingOrder(), NoticeDialogView::SortingOrder) << "the error shows above the news";
     ASSERT_TRUE(DialogTestHelper::Press<ErrorDialogView>(Orvane::DialogButtonType::Decision));
     Settle();
@@ -288,10 +288,10 @@ TEST_F(NoticeDialogTest, TheCallQueuesOpenTheNoticesOpensTheNewsOfTheScene) {
         FailNextCall(9000);
         GachaAPI gacha;
         auto call = gacha.GetGacha();
-        ASSERT_TRUE(Until([] { return static_cast<bool>(ErrorDialog()); }));
+        ASSERT_TRUE(RunUntil([] { return static_cast<bool>(ErrorDialog()); }));
         ASSERT_TRUE(DialogTestHelper::Press<ErrorDialogView>(Orvane::DialogButtonType::Decision));
         EXPECT_FALSE(Await(std::move(call)));
-        ASSERT_TRUE(Until([] { return View()->IsOpen(); }));
+        ASSERT_TRUE(RunUntil([] { return View()->IsOpen(); }));
         EXPECT_EQ(Rows(), (Rows_t{{"Maintenance", ""}}));
         EXPECT_EQ(NewsCallsSince(before), c.newsCalls);
         EXPECT_FALSE(ErrorDialog());

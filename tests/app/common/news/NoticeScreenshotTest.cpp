@@ -40,7 +40,7 @@ TEST_F(NoticeScreenshotTest, TheDialogOnAForcedArticlesBody) {
 
     ASSERT_TRUE(Await(Presenter()->IsForceDisplayNotice()));
     Presenter()->OpenDialogForceDisplayNotice().Forget();
-    ASSERT_TRUE(Until([] { return View()->IsOpen() && View()->IsBodyShown(); }));
+    ASSERT_TRUE(RunUntil([] { return View()->IsOpen() && View()->IsBodyShown(); }));
     Step(2);
     std::filesystem::create_directories(NEWS_TEST_ARTIFACTS);
     const auto path = std::filesystem::path(NEWS_TEST_ARTIFACTS) / "notice_body.png";

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "app/clicker/ClickerPresenter.h"
-#include "app/clicker/ClickerSetup.h"
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/scenes/AppSetup.h"
+#include "app/common/scenes/EmptyScenePresenter.h"
 #include "app/common/scenes/GameInitializer.h"
 #include "app/common/scenes/SceneFadePresenter.h"
 #include "app/common/scenes/SceneManager.h"
@@ -18,7 +18,10 @@
 #include "app/common/services/SpriteManager.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/title/TitleSetup.h"
+#include "app/common/state/VersionConst.h"
+#include "app/pod/LmrPodPresenter.h"
+#include "app/program/ProgramSetup.h"
+#include "app/story/list/StoryListPresenter.h"
 #include "app/title/logo/LogoPresenter.h"
 #include "framework/Events.h"
 #include "framework/OrvaneFramework.h"
@@ -36,8 +39,8 @@
 using Orvane::SceneBase;
 using Scene = SceneConst::Scene;
 
-// The real start-up of the program on the headless engine, with the title area's screens and the build's
-// shipped data; the API client talks to a local game server of the test's own.
+// The real start-up of the program on the headless engine, with the title and stories areas' screens and the
+// build's shipped data; the API client talks to a local game server of the test's own.
 class StartupTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
@@ -45,14 +48,17 @@ protected:
         EngineTest::SetUp();
         Engine::Input::SetMultiTouchEnabled(true);
         Engine::Application::SetStreamingAssetsPath(std::string(CLIENT_BINARY_DIR) + "/streaming");
-        _server = std::make_unique<DevServer::Server>(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath),
-                                                      Temp().Str());
+        Engine::Application::SetVersion(VersionConst::VersionAndroid);  // as the program: it names the asset catalog
+        // The build's sample content and master data: the title scene's start-up reads them before it reveals itself.
+        auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+        settings.ContentFolder = std::string(CLIENT_BINARY_DIR) + "/assethost";
+        settings.MasterDataArchive = std::string(CLIENT_BINARY_DIR) + "/content/masterdata/sample_master_data";
+        _server = std::make_unique<DevServer::Server>(std::move(settings), Temp().Str());
         _server->Start();
         Install();
     }
     void Install() {
-        AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json",
-                          {TitleSetup::Register, ClickerSetup::Register});
+        ProgramSetup::InstallScreens(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json");
         // After the framework's start-up has applied the profile.
         Engine::PlayerLoop::AddAfterSceneLoadHook([this] {
             _profileBaseUri = Orvane::Network::Api::BaseUri;
@@ -60,6 +66,8 @@ protected:
         });
     }
     void TearDown() override {
+        Json::SetDefaultResolver(nullptr);
+        Json::ResolverRegistry::Unregister(GeneratedResolver::TypeName);
         Orvane::Network::DateManager::Instance().Reset();
         Orvane::Network::ServerDateTime::Reset();
         EngineTest::TearDown();
@@ -180,6 +188,7 @@ TEST_F(StartupTest, AChangeStopsTheSoundCoversTheScreenAndHandsTheNameToTheRoot)
 }
 
 TEST_F(StartupTest, OneFadeCoverLastsTheRunAndCoversEveryChange) {
+    GeneratedResolver::Register();  // the title's start-up talks to the server before it reveals itself
     BootLogo();
     auto fade = Orvane::Events::GetReference<SceneFadePresenter>();
     ASSERT_TRUE(fade);
@@ -205,6 +214,11 @@ TEST_F(StartupTest, OneFadeCoverLastsTheRunAndCoversEveryChange) {
             if (quiet == 0 && i >= 120) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_EQ(quiet, 3) << name;
+        // The title reveals itself at the end of its start-up, which talks to the server first.
+        for (int i = 0; i < 20000 && next == Scene::Title && fade->View()->AlphaTarget() != 0.0f; ++i) {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            Step();
+        }
         EXPECT_EQ(SceneBase::CurrentSceneName(), name);
         EXPECT_FALSE(Engine::SceneManager::GetSceneByName(left).IsLoaded()) << left;
         EXPECT_TRUE(covered) << name;
@@ -261,6 +275,7 @@ TEST_F(StartupTest, TheMusicPlayerKeepsTheDeviceAwakeAndOtherScenesRestoreItsSet
     EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::SystemSetting);
     SceneManager::Instance()->ChangeScene(Scene::LmrPod, true);
     Settle();
+    EXPECT_TRUE(Orvane::Events::GetReference<LmrPodPresenter>()) << "the music player area's scene";
     EXPECT_EQ(Engine::Screen::GetSleepTimeout(), Engine::SleepTimeout::NeverSleep);
     SceneManager::Instance()->ChangeScene(Scene::Home, true);
     Settle();
@@ -289,4 +304,21 @@ TEST(SceneConstTest, NamesAreTheValuesNames) {
     EXPECT_EQ(static_cast<int>(SceneConst::FromName("Download").value()), 10);
     EXPECT_FALSE(SceneConst::FromName("Nowhere"));
     EXPECT_THROW(SceneConst::Name(static_cast<Scene>(13)), Sys::ArgumentOutOfRangeException);
+}
+
+TEST_F(StartupTest, TheStoryScenesAreTheStoriesAreasAndAListThatCannotLoadIsStillRevealed) {
+    BootLogo();
+    auto fade = Orvane::Events::GetReference<SceneFadePresenter>();
+    ASSERT_TRUE(fade);
+    SceneManager::Instance()->ChangeScene(Scene::StoryList, true);
+    Settle();
+    EXPECT_TRUE(Orvane::Events::GetReference<StoryListPresenter>());
+    EXPECT_FALSE(Orvane::Events::GetReference<EmptyScenePresenter>()) << "no placeholder left on the story list";
+    // Nobody has signed in: the list call fails, and with no error dialog the player stays and sees the list.
+    for (int i = 0; i < 2000 && fade->View()->AlphaTarget() != 0.0f; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Step();
+    }
+    EXPECT_EQ(fade->View()->AlphaTarget(), 0.0f);
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "The story list could not be loaded"));
 }

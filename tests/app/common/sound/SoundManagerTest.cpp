@@ -175,6 +175,35 @@ TEST_F(SoundManagerTest, APreparedSongStartsOnTheFirstResumeAndCountsItsPlayTime
     EXPECT_EQ(sm->Track(0)->cueName, "Song002");
 }
 
+TEST_F(SoundManagerTest, TheBgmPositionCountsFromTheSeekedStartWhereThePlayTimeStartsAgain) {
+    auto sm = MakeReady();
+    sm->InitializeSongCueSheet();
+    Await(sm->SetBgm("Song002"));
+    EXPECT_FLOAT_EQ(sm->BgmPositionSec(), 0.0f);
+    EXPECT_TRUE(sm->SeekBgmTime(4.0f));  // prepared, not started: the start time alone
+    EXPECT_FLOAT_EQ(sm->BgmPositionSec(), 4.0f);
+    sm->PauseBgm(false);
+    Step(6);  // preparing, then 0.5 s
+    EXPECT_FLOAT_EQ(sm->BgmPositionSec(), 4.5f);
+    EXPECT_FLOAT_EQ(sm->PlayBgmTime(), 0.5f);
+
+    EXPECT_TRUE(sm->SeekBgmTime(12.0f));  // playing: the track restarts there
+    EXPECT_FLOAT_EQ(sm->BgmPositionSec(), 12.0f);
+    EXPECT_FLOAT_EQ(sm->PlayBgmTime(), 0.0f);
+    Step(3);
+    EXPECT_FLOAT_EQ(sm->BgmPositionSec(), 12.2f);
+    sm->PauseBgm(true);
+    Step(3);
+    EXPECT_FLOAT_EQ(sm->BgmPositionSec(), 12.2f);  // paused: still where it stopped
+    EXPECT_FALSE(sm->SeekBgmTime(20.0f));
+    EXPECT_FLOAT_EQ(sm->BgmPositionSec(), 12.2f);
+
+    sm->PauseBgm(false);
+    Step(79);  // to the end of the cue
+    ASSERT_EQ(sm->Track(0)->Status(), PlayerStatus::PlayEnd);
+    EXPECT_FLOAT_EQ(sm->BgmPositionSec(), 12.0f) << "an ended track stands at its start time";
+}
+
 TEST_F(SoundManagerTest, OneSongSheetIsHeldAtATime) {
     auto sm = MakeReady();
     sm->InitializeSongCueSheet();

@@ -1,7 +1,8 @@
 #pragma once
 // The download overlay as the title scene places it (DownloadScene::Build, the builder the title's scene calls),
 // under a test root on the program's start-up (services, framework), against the local game server whose asset
-// host serves a copy of the build's sample content that a test may change. PrepareServer runs the title's
+// host serves a copy of the build's sample content that a test may change (the app fixture's server, restarted
+// on that folder). PrepareServer runs the title's
 // road up to the catalog: the server information, the sound hash, the content catalog.
 
 #include <filesystem>
@@ -25,10 +26,9 @@ protected:
         // The server's content: a copy of the build's, so that a test may break a file.
         _content = Temp().Path() / "assethost";
         std::filesystem::copy(TITLE_TEST_ASSET_HOST, _content, std::filesystem::copy_options::recursive);
-        auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+        auto settings = ServerSettings();
         settings.ContentFolder = _content.string();
-        _server = std::make_unique<DevServer::Server>(std::move(settings), Temp().Str());
-        _server->Start();
+        StartServer(std::move(settings));
         Boot();  // the empty test scene, with the program's start-up hooks
         Orvane::Network::Api::BaseUri = _server->BaseUrl();
         auto root = Engine::GameObject::Create("Title");

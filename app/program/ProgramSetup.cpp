@@ -1,0 +1,30 @@
+#include "app/program/ProgramSetup.h"
+
+#include "app/clicker/ClickerSetup.h"
+#include "app/clicker/EffectTemplates.h"
+#include "app/codecs/GeneratedResolver.h"
+#include "app/common/ads/AdsSetup.h"
+#include "app/common/scenes/AppSetup.h"
+#include "app/pod/PodSetup.h"
+#include "app/story/StorySetup.h"
+#include "app/title/TitleSetup.h"
+#include "app/wiring/AccountWiring.h"
+#include "app/wiring/MasterWiring.h"
+#include "app/wiring/NetworkWiring.h"
+#include "app/wiring/SoundWiring.h"
+
+void ProgramSetup::Install(const std::string& settingsFile) {
+    GeneratedResolver::Register();
+    InstallScreens(settingsFile);
+    AdsSetup::RegisterTemplates();
+    EffectTemplates::Register();
+    SoundWiring::Install();
+    MasterWiring::Install();
+    NetworkWiring::Install();
+    AccountWiring::Install();
+}
+
+void ProgramSetup::InstallScreens(const std::string& settingsFile) {
+    AppSetup::Install(settingsFile, {TitleSetup::Register, ClickerSetup::Register, PodSetup::Register,
+                                    StorySetup::Register});
+}
