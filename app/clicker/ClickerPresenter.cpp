@@ -8,6 +8,7 @@
 #include "app/clicker/EffectConst.h"
 #include "app/clicker/EffectManager.h"
 #include "app/clicker/LvUpConst.h"
+#include "app/clicker/PowerUpConst.h"
 #include "app/clicker/SkillConst.h"
 #include "app/common/ads/AdsConfirmDialogPresenter.h"
 #include "app/common/ext/NumberExtensions.h"
@@ -176,8 +177,10 @@ void ClickerPresenter::BindModelStreams() {
     model.ShowFluffyAds().Subscribe([this](const ClickerModel::SlotShow& s) { _view->ShowFluffyAds(s.Slot, s.IsShow); }).AddTo(this);
     model.PosFluffyAds().Subscribe([this](const ClickerModel::SlotPos& p) { _view->SetFluffyAdsPos(p.Slot, p.Lv, p.Pos); }).AddTo(this);
     model.ItemFluffyAds().Subscribe([this](std::int32_t item) { TaskExtension::Forget(_view->ItemFluffyAds(item)); }).AddTo(this);
-    // The view made every banner at its start-up, so the colour index is not used.
+    // The view made one banner per entry of the banner table at its start-up, so the colour index is not used. A
+    // classmate power-up type the table lacks has no banner (the model logs its missing text once).
     model.OnPowerUp().Subscribe([this](const ClickerModel::PowerUpState& p) {
+        if (!PowerUpConst::Find(p.Id)) return;
         _view->ShowPowerUp(p.Id, p.IsActive, p.Value, p.Text, -1);
     }).AddTo(this);
 }
