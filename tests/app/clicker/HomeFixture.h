@@ -1,13 +1,13 @@
 #pragma once
-// The tapping game in the Home scene as the program builds and enters it: the program's registrations
-// (AppSetup::Install with ClickerSetup::Register, the effect templates, the sound wiring) booted into the logo's
-// placeholder on the headless engine and its manual clock at 60 frames a second; the tapping model's play fixture
-// against the local game server in-process (its tables, its signed-in player seeded through the server's hook);
-// the build's shipped local texts and cue sheets of the tapping game's sounds in the test's own shipped-data
-// folder, with a recording audio backend;
-// the ad service started. A test seeds what it needs, then EnterHome changes from the placeholder Title to Home
-// as the title does, and waits until the scene is ready. The call queue keeps the endpoint tests' services (a
-// test dialog that answers at once, the scene stubs of the API fixture) unless a test installs the program's.
+// The tapping game in the Home scene as the program builds it, entered as the title does: the tapping game's
+// registration (AppSetup::Install with ClickerSetup::Register, the effect templates, the sound wiring) booted
+// into the logo's empty screen on the headless engine and its manual clock at 60 frames a second; the tapping
+// model's play fixture against the local game server in-process (its tables, its signed-in player seeded
+// through the server's hook); the build's shipped local texts and cue sheets of the tapping game's sounds in the
+// test's own shipped-data folder, with a recording audio backend; the ad service started. A test seeds what it
+// needs, then EnterHome changes from the empty Title to Home and waits until the scene is ready. The call queue
+// keeps the endpoint tests' services (a test dialog that answers at once, the scene stubs of the API fixture)
+// unless a test installs the program's.
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ protected:
         Engine::PlayerPrefs::DeleteAll();
     }
 
-    // The program's start before the master data and the sign-in: its registrations and the logo's placeholder.
+    // The program's start before the master data and the sign-in: the registrations and the logo's empty screen.
     void BootEngine() override {
         Engine::Screen::SetSize(1080, 1920);
         CopyShippedMasters();
