@@ -1,7 +1,9 @@
 #include "app/clicker/ClickerPresenter.h"
 
-#include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/api/GachaAPI.h"
 #include "app/clicker/CutInDialogView.h"

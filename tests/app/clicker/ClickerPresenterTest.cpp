@@ -86,6 +86,15 @@ TEST_F(ClickerPresenterTest, TheStartUpFromTheTitleFetchesTheHomeAndShowsTheServ
     EXPECT_TRUE(Presenter()._isInitEvens);
     EXPECT_TRUE(Presenter()._tabMissionPresenter);
     EXPECT_TRUE(Presenter()._tabAccessoryPresenter);
+    EXPECT_DOUBLE_EQ(Presenter().GetStock(), Model().Stock().Value());
+
+    // No event: the counter is hidden until an event is said to run; then it shows the model's count.
+    EXPECT_FALSE(View()._eventPointContainer->ActiveSelf());
+    Presenter().UpdateEventPoint(true);
+    EXPECT_TRUE(View()._eventPointContainer->ActiveSelf());
+    EXPECT_EQ(View()._txtEventPoint->GetText(), std::to_string(Model().EventPoint().Value()));
+    Presenter().UpdateEventPoint(false);
+    EXPECT_FALSE(View()._eventPointContainer->ActiveSelf());
 }
 
 // ---- Screen taps -------------------------------------------------------------------------------------------------
