@@ -2,16 +2,29 @@
 
 #include <string>
 
+#include "app/clicker/ClickerModel.h"
+#include "app/clicker/ClickerPresenter.h"
 #include "app/clicker/ClickerView.h"
 #include "app/clicker/CutInDialogBuilder.h"
 #include "app/clicker/EffectScene.h"
+#include "app/clicker/HomeStandIns.h"
+#include "app/common/ads/AdsSetup.h"
+#include "app/api/ReceivingViewStandIn.h"
 #include "app/common/scenes/AppSetup.h"
-#include "app/common/scenes/EmptyScenePresenter.h"
+#include "app/common/ui/CommonDialogTemplates.h"
+#include "framework/DialogPresenter.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/UiBuild.h"
 
 void ClickerSetup::Register() {
     ClickerView::RegisterTemplates();
+    AdsSetup::RegisterTemplates();
+    // The reward-received dialog: the common dialog's layout with its own view.
+    Engine::Resources::RegisterTemplate(ReceivingDialogPath, [](Engine::GameObject& root) {
+        auto view = root.AddComponent<ReceivingView>();
+        CommonDialogTemplates::BuildCommonLayout(root, *view);
+    });
     AppSetup::RegisterScene(
         SceneConst::Scene::Home,
         [](Engine::GameObject& root) { return Engine::Ref<Orvane::SceneBase>(root.AddComponent<EffectScene>()); },
@@ -39,10 +52,30 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
     texts->GetGameObject().SetActive(false);
 
     auto camera = MakeHomeCamera(root);
-    ClickerView::Build(root, camera);
+    Engine::Ref<ClickerView> view = ClickerView::Build(root, camera);
+
+    // The tapping game: its model and its presenter, which starts the model and binds it to the view.
+    auto clicker = Engine::GameObject::Create("Clicker", &root);
+    auto presenter = clicker->AddComponent<ClickerPresenter>();
+    presenter->_camera = camera;
+    presenter->_view = view;
+    presenter->_model = clicker->AddComponent<ClickerModel>();
+
+    // The home screen's other presenters, in their least forms; the home presenter registers the scene.
+    PlaceHomeStandIns(root);
 
     // The fever cut-in dialog and its dialog presenter, above the view.
     CutInDialogBuilder::Build(root);
 
-    root.AddComponent<EmptyScenePresenter>()->_scene = SceneConst::Scene::Home;
+    // The dialogs the home screen answers: the standard ones (the call queue's error dialog among them), the ad
+    // confirm dialog and the reward-received dialog, each with its dialog presenter; each dialog's canvas sorts
+    // itself.
+    CommonDialogTemplates::Build(root);
+    auto dialogs = Engine::UI::MakeCanvas("Dialogs", 0, &root);
+    AdsSetup::PlaceConfirmDialog(dialogs->GetGameObject());
+    Engine::Ref<Engine::GameObject> receiving =
+        Engine::Instantiate(Engine::Resources::LoadTemplate(ReceivingDialogPath), &dialogs->GetGameObject());
+    auto receivingPresenter =
+        Engine::GameObject::Create("ReceivingDialogPresenter", &dialogs->GetGameObject())->AddComponent<Orvane::DialogPresenter>();
+    receivingPresenter->_view = receiving->GetComponent<ReceivingView>();
 }

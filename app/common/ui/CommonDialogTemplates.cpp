@@ -73,13 +73,17 @@ void AddPicture(CommonDialogView& view, const Engine::Ref<Engine::RectTransform>
     view._imgBody->GetGameObject().SetActive(false);
 }
 
+void BuildPlainLayout(GameObject& root, CommonDialogView& view, int sortingOrder) {
+    auto background = BuildFrame(root, view, sortingOrder);
+    view._body = UI::MakeText(background, "Body", UI::Place::Stretch(BodyInset, BodyBottom, BodyInset, BodyTop), "",
+                              BodyFontSize, TextColor);
+    AddPicture(view, background);
+}
+
 template <class TView>
 void BuildPlain(GameObject& root, int sortingOrder) {
     auto view = root.AddComponent<TView>();
-    auto background = BuildFrame(root, *view, sortingOrder);
-    view->_body = UI::MakeText(background, "Body", UI::Place::Stretch(BodyInset, BodyBottom, BodyInset, BodyTop), "",
-                               BodyFontSize, TextColor);
-    AddPicture(*view, background);
+    BuildPlainLayout(root, *view, sortingOrder);
 }
 
 void EnsureTemplate(const char* path, Engine::Prefab::Builder builder) {
@@ -98,6 +102,10 @@ Engine::Ref<Orvane::DialogPresenter> Place(GameObject& parent, const char* path,
 }  // namespace
 
 void CommonDialogTemplates::BuildCommonDialog(GameObject& root) { BuildPlain<CommonDialogView>(root, CommonSortingOrder); }
+
+void CommonDialogTemplates::BuildCommonLayout(GameObject& root, CommonDialogView& view) {
+    BuildPlainLayout(root, view, CommonSortingOrder);
+}
 
 void CommonDialogTemplates::BuildErrorDialog(GameObject& root) { BuildPlain<ErrorDialogView>(root, ErrorSortingOrder); }
 

@@ -38,6 +38,9 @@ public:
 
     // The templates' builders.
     static void BuildCommonDialog(Engine::GameObject& root);
+    // The common dialog's layout around a view already on root (a subclass of CommonDialogView that shows
+    // its own record in that layout, such as the reward-received dialog).
+    static void BuildCommonLayout(Engine::GameObject& root, CommonDialogView& view);
     static void BuildScrollDialog(Engine::GameObject& root);
     static void BuildErrorDialog(Engine::GameObject& root);
 };

@@ -1,5 +1,5 @@
-// AdvertisementAPI against the local game server: claims and what they store, the server's view rules, the
-// tapping game's flush before a claim in the home scene, and the placement-7 reward dialog.
+// AdvertisementAPI against the local game server: claims and what they store, the server's view rules, a claim
+// in the home scene without a tapping game, and the placement-7 reward dialog.
 
 #include "app/api/AdvertisementAPI.h"
 
@@ -16,9 +16,7 @@
 #include "app/api/ReceivingViewStandIn.h"
 #include "Server/Endpoints/AdvertisementEndpoints.h"
 #include "app/master/MasterManager.h"
-#include "framework/ComponentBase.h"
 #include "framework/DialogPresenter.h"
-#include "framework/Events.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/UiBuild.h"
@@ -35,30 +33,6 @@ using TestSupport::DialogTestHelper;
 namespace UI = Engine::UI;
 
 constexpr std::int32_t SkipTicket = 13001;
-
-// The tapping presenter's part in a claim: a flush that takes a few frames and then sends the home information.
-class FlushingPresenter : public Orvane::ComponentBase, public ILvUpTaskRequester {
-public:
-    int calls = 0;
-    bool done = false;
-    Tasks::Task<void> RequestLvUpTask() override {
-        ++calls;
-        for (int i = 0; i < 5; ++i) co_await Tasks::NextFrame();
-        HomeAPI home;
-        co_await home.GetHomeInfo();
-        done = true;
-    }
-
-protected:
-    void Awake() override {
-        ComponentBase::Awake();
-        Orvane::Events::AddHandler(this);
-    }
-    void OnDestroy() override {
-        Orvane::Events::RemoveHandler(this);
-        ComponentBase::OnDestroy();
-    }
-};
 
 // The reward dialog: the common layout with title, body, picture and buttons A and B.
 void BuildReceivingDialog(GameObject& root) {
@@ -301,27 +275,16 @@ TEST_F(AdvertisementAPITest, TheRewardDialogNamesTheChosenEntryOrStaysShut) {
     }
 }
 
-TEST_F(AdvertisementAPITest, AClaimInTheHomeSceneWaitsForTheTappingGamesFlush) {
-    auto presenter = GameObject::Create("Clicker")->AddComponent<FlushingPresenter>();
+// The flush itself is the tapping presenter's (tests/app/clicker): here the Home scene holds no tapping game.
+TEST_F(AdvertisementAPITest, AClaimInTheHomeSceneWithoutATappingGameGoesAtOnce) {
     AdvertisementAPI api;
-    ASSERT_TRUE(Await(api.ReceiveAdReward(3, 4, 0)));  // gacha scene: no flush
-    EXPECT_EQ(presenter->calls, 0);
-
     _scenes.current = SceneId::Home;
     const std::size_t before = Paths().size();
     ASSERT_TRUE(Await(api.ReceiveAdReward(3, 4, 0)));
-    EXPECT_EQ(presenter->calls, 1);
-    EXPECT_TRUE(presenter->done);
     auto paths = Paths();
-    ASSERT_EQ(paths.size(), before + 2);
-    EXPECT_EQ(paths[before], "/home/get_home_info");
-    EXPECT_EQ(paths[before + 1], "/advertisement/receive_ad_reward");
-    EXPECT_EQ(Record(3)->ViewCount, 2);  // the flushed home answer is replaced by the claim's
-
-    Engine::Object::Destroy(&presenter->GetGameObject());
-    Step();
-    ASSERT_TRUE(Await(api.ReceiveAdReward(3, 4, 0)));  // no presenter: the claim goes at once
-    EXPECT_EQ(Record(3)->ViewCount, 3);
+    ASSERT_EQ(paths.size(), before + 1);
+    EXPECT_EQ(paths[before], "/advertisement/receive_ad_reward");
+    EXPECT_EQ(Record(3)->ViewCount, 1);
 }
 
 TEST_F(AdvertisementAPITest, AViewStartIsLoggedForAKnownPlacementOnly) {

@@ -34,6 +34,7 @@ class ClickerFixture : public ApiTest::EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
+        BootEngine();
         SetFrameStep(1.0 / 60.0);
         FollowEngineClock();
         Store().LocalSaveData.OptionSettings().LanguageType.SetValue(LmrConst::LangEn);
@@ -48,6 +49,9 @@ protected:
         MasterManager::MasterCryptoKey() = nullptr;
         EndpointFixture::TearDown();
     }
+
+    // A test class that sets _bootInSetUp = false boots here, before the master data and the sign-in.
+    virtual void BootEngine() {}
 
     // A sample table source of the repository as text, for a test class to change.
     static std::string SampleSource(const std::string& file) {

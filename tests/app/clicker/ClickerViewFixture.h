@@ -1,9 +1,9 @@
 #pragma once
-// The tapping view in the Home scene as the program builds it: the app's registration with the tapping game's
-// (AppSetup::Install with ClickerSetup::Register), booted into "Home" on the headless engine and its manual
-// clock, with the sample master data loaded through the app's master wiring (the fever gauge's maximum is the
-// sample game constant 100; the resource table lists one cost icon), a battle gauge maximum of 100 in the play
-// record and the engine's generator seeded.
+// The tapping view in the Home scene as the program builds it, with the scene's tapping presenter switched off:
+// the app's registration with the tapping game's (AppSetup::Install with ClickerSetup::Register), booted into
+// "Home" on the headless engine and its manual clock, with the sample master data loaded through the app's master
+// wiring (the fever gauge's maximum is the sample game constant 100; the resource table lists one cost icon), a
+// battle gauge maximum of 100 in the play record and the engine's generator seeded.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clicker/ClickerPresenter.h"
 #include "app/clicker/ClickerSetup.h"
 #include "app/clicker/ClickerView.h"
 #include "app/common/scenes/AppSetup.h"
@@ -45,6 +46,8 @@ protected:
                           {ClickerSetup::Register});
         BeforeBoot();
         Boot(SceneConst::Name(SceneConst::Scene::Home));
+        // The view alone: the scene's tapping presenter stays off, so the test drives the view itself.
+        for (auto& presenter : Engine::FindObjectsOfType<ClickerPresenter>()) presenter->SetEnabled(false);
         SetFrameStep(1.0 / 60.0);
         LoadMasters();
         Sys::Random::Shared().InitState(20240601);

@@ -11,7 +11,7 @@
 #include "app/clicker/EffectScene.h"
 #include "app/clicker/PowerUpConst.h"
 #include "app/common/ext/NumberExtensions.h"
-#include "app/common/scenes/EmptyScenePresenter.h"
+#include "app/clicker/HomeStandIns.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -43,7 +43,8 @@ TEST_F(ClickerViewTest, TheHomeSceneHoldsTheEffectRootTheCameraTheTapAreaAndTheV
     auto scene = root->GetComponent<EffectScene>();
     ASSERT_TRUE(scene);
     EXPECT_EQ(root->GetComponents<Orvane::SceneBase>().size(), 1u);
-    EXPECT_TRUE(root->GetComponent<EmptyScenePresenter>());
+    EXPECT_TRUE(root->GetComponentInChildren<ClickerPresenter>());
+    EXPECT_TRUE(root->GetComponentInChildren<HomePresenter>());
     // The effect texts reached the effect manager: what it is given for a slot is what the scene's text shows.
     for (const auto& text : scene->_txtEffects) ASSERT_TRUE(text);
     EffectManager::Instance()->SetEffectText(EffectConst::TextEffectBonus, "+12");

@@ -58,7 +58,9 @@ TEST_F(DevStartTest, ScenesSignAPlayerInFirstAndAgainAfterTheTitlesStartUpBefore
         // The title's start-up (the archive is stored now): its session replaces the signed-in one.
         "/app/get_server_info", "/app/get_server_info", "/app/make_session", "/news/get_news_logout",
         // The sign-in again, before the change to Home.
-        "/app/get_server_info", "/app/make_session", "/account/login"};
+        "/app/get_server_info", "/app/make_session", "/account/login",
+        // The Home scene's tapping game, started from the title: a login start fetches the home only.
+        "/home/get_home_info"};
     EXPECT_EQ(ReceivedPaths(), firstRun);
     EXPECT_EQ(_game->UserCount(), 1u);
     auto& store = RuntimeData::Instance();
@@ -73,7 +75,10 @@ TEST_F(DevStartTest, ScenesSignAPlayerInFirstAndAgainAfterTheTitlesStartUpBefore
     DevStart::Install({{Scene::Home}, {}});
     ASSERT_TRUE(RunUntilReadyIn("Home"));
     Paths secondRun = firstRun;
-    for (const char* path : {"/app/get_server_info", "/app/make_session", "/account/login"}) secondRun.push_back(path);
+    // Straight from the logo: the tapping game's start fetches the comeback hearts first.
+    for (const char* path : {"/app/get_server_info", "/app/make_session", "/account/login", "/home/get_outgame_heart",
+                             "/home/get_home_info"})
+        secondRun.push_back(path);
     EXPECT_EQ(ReceivedPaths(), secondRun);
     EXPECT_EQ(_game->UserCount(), 1u);
     EXPECT_TRUE(RuntimeData::Instance().UserData.IsLoggedIn());

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/clicker/ClickerPresenter.h"
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/EmptyScenePresenter.h"
@@ -75,11 +76,15 @@ protected:
     }
     std::unique_ptr<DevServer::Server> _server;
     std::string _profileBaseUri;  // what the framework's start-up applied
+    // Frames until the scene has been ready for three frames in a row. The Home scene's start-up talks to the
+    // test's game server, so frames also wait for its answers (at most 10 s of wall time).
     void Settle() {
         int quiet = 0;
-        for (int i = 0; i < 120 && quiet < 3; ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; quiet < 3 && (i < 120 || std::chrono::steady_clock::now() < end); ++i) {
             Step();
             quiet = !SceneBase::IsSceneChanging() && SceneBase::IsInitialized() ? quiet + 1 : 0;
+            if (quiet == 0 && i >= 120) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_EQ(quiet, 3) << "the scene did not settle";
     }
@@ -175,6 +180,11 @@ TEST_F(StartupTest, AChangeStopsTheSoundCoversTheScreenAndHandsTheNameToTheRoot)
     Settle();
     EXPECT_EQ(SceneBase::CurrentSceneName(), "Home");
     EXPECT_EQ(manager->CurrentScene(), Scene::Home);
+    // The tapping game's Home scene, started without a signed-in player: its server start failed and the
+    // screen runs on what the device knows.
+    auto clicker = Orvane::Events::GetReference<ClickerPresenter>();
+    ASSERT_TRUE(clicker);
+    EXPECT_TRUE(clicker->IsInitialized());
 }
 
 TEST_F(StartupTest, OneFadeCoverLastsTheRunAndCoversEveryChange) {
@@ -195,11 +205,13 @@ TEST_F(StartupTest, OneFadeCoverLastsTheRunAndCoversEveryChange) {
         float highest = 0;
         bool covered = false;
         int quiet = 0;
-        for (int i = 0; i < 120 && quiet < 3; ++i) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; quiet < 3 && (i < 120 || std::chrono::steady_clock::now() < end); ++i) {
             Step();
             highest = std::max(highest, fade->View()->Alpha());
             covered = covered || fade->View()->_imgFill->Enabled();
             quiet = !SceneBase::IsSceneChanging() && SceneBase::IsInitialized() ? quiet + 1 : 0;
+            if (quiet == 0 && i >= 120) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_EQ(quiet, 3) << name;
         // The title reveals itself at the end of its start-up, which talks to the server first.
