@@ -8,13 +8,17 @@
 #include "app/clicker/CutInDialogBuilder.h"
 #include "app/clicker/EffectScene.h"
 #include "app/clicker/HomeStandIns.h"
-#include "app/common/ads/AdsSetup.h"
 #include "app/api/ReceivingViewStandIn.h"
+#include "app/common/account/AccountDialogs.h"
+#include "app/common/ads/AdsSetup.h"
+#include "app/common/news/NoticeDialogBuilder.h"
+#include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/ui/CommonDialogTemplates.h"
 #include "framework/DialogPresenter.h"
-#include "platform/engine/Resources.h"
+#include "framework/Events.h"
 #include "platform/engine/Canvas.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/UiBuild.h"
 
 void ClickerSetup::Register() {
@@ -29,6 +33,12 @@ void ClickerSetup::Register() {
         SceneConst::Scene::Home,
         [](Engine::GameObject& root) { return Engine::Ref<Orvane::SceneBase>(root.AddComponent<EffectScene>()); },
         BuildHome);
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "Notice", [] {
+        if (auto notice = Orvane::Events::GetReference<NoticeDialogPresenter>()) notice->OpenDialog();
+    });
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "TakeOverSignIn", [] {
+        if (auto account = Orvane::Events::GetReference<TakeOverSignInDialogPresenter>()) account->OpenDialog();
+    });
 }
 
 Engine::Ref<Engine::Camera> ClickerSetup::MakeHomeCamera(Engine::GameObject& root) {
@@ -66,6 +76,10 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
 
     // The fever cut-in dialog and its dialog presenter, above the view.
     CutInDialogBuilder::Build(root);
+
+    // The news dialog, and the account dialogs (linking, the take-over password and code).
+    NoticeDialogBuilder::Build(root);
+    AccountDialogs::BuildHome(root);
 
     // The dialogs the home screen answers: the standard ones (the call queue's error dialog among them), the ad
     // confirm dialog and the reward-received dialog, each with its dialog presenter; each dialog's canvas sorts

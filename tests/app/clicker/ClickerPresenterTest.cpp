@@ -78,7 +78,9 @@ protected:
 TEST_F(ClickerPresenterTest, TheStartUpFromTheTitleFetchesTheHomeAndShowsTheServersStock) {
     SeedHome(10, 1000);
     EnterHome();
-    EXPECT_EQ(PathsSinceEnter(), std::vector<std::string>{"/home/get_home_info"}) << "a login start: no comeback hearts";
+    // A login start fetches the home only: no comeback hearts (the scene's account dialog asks for its own list).
+    EXPECT_EQ(PostedCount("/home/get_home_info"), 1);
+    EXPECT_EQ(PostedCount("/home/get_outgame_heart"), 0);
     EXPECT_EQ(Model().BaseLv().Value(), 10);
     EXPECT_EQ(View()._txtStock->GetText(), DoubleExtensions::ToReadableString(Model().Stock().Value()));
     EXPECT_EQ(View()._txtPower->GetText(), DoubleExtensions::ToReadableString(Model().TapPow().Value()));

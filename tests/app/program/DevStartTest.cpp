@@ -8,6 +8,7 @@
 
 #include "app/common/account/TakeOverDialogView.h"
 #include "app/common/account/TakeOverExtDialogPresenter.h"
+#include "app/common/account/TakeOverSignInDialogView.h"
 #include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/state/RuntimeData.h"
@@ -59,8 +60,9 @@ TEST_F(DevStartTest, ScenesSignAPlayerInFirstAndAgainAfterTheTitlesStartUpBefore
         "/app/get_server_info", "/app/get_server_info", "/app/make_session", "/news/get_news_logout",
         // The sign-in again, before the change to Home.
         "/app/get_server_info", "/app/make_session", "/account/login",
-        // The Home scene's tapping game, started from the title: a login start fetches the home only.
-        "/home/get_home_info"};
+        // The Home scene: its tapping game, started from the title (a login start fetches the home only), and the
+        // account dialog's linked accounts.
+        "/home/get_home_info", "/account/get_connect_ext_account_list"};
     EXPECT_EQ(ReceivedPaths(), firstRun);
     EXPECT_EQ(_game->UserCount(), 1u);
     auto& store = RuntimeData::Instance();
@@ -77,7 +79,7 @@ TEST_F(DevStartTest, ScenesSignAPlayerInFirstAndAgainAfterTheTitlesStartUpBefore
     Paths secondRun = firstRun;
     // Straight from the logo: the tapping game's start fetches the comeback hearts first.
     for (const char* path : {"/app/get_server_info", "/app/make_session", "/account/login", "/home/get_outgame_heart",
-                             "/home/get_home_info"})
+                             "/account/get_connect_ext_account_list", "/home/get_home_info"})
         secondRun.push_back(path);
     EXPECT_EQ(ReceivedPaths(), secondRun);
     EXPECT_EQ(_game->UserCount(), 1u);
@@ -97,7 +99,7 @@ TEST_F(DevStartTest, WithoutScenesNobodyIsSignedIn) {
 
 TEST_F(DevStartTest, AnOpenerIsNamedByARegisteredSceneAndName) {
     for (const char* text : {"", "Title", ":Notice", "Title:", "Nowhere:Notice", "Title:Nothing", "title:Notice",
-                             "Home:Notice"}) {
+                             "Home:Nothing"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(DevStart::ParseOpen(text));
     }
@@ -141,6 +143,20 @@ TEST_F(DevStartTest, OpenTitleTakeOverExtOpensTheChooserWhoseCodeButtonOpensTheC
     ASSERT_TRUE(chooser);
     chooser->OpenTakeOverDialog();
     ASSERT_TRUE(RunUntil([] { return bool(Dialogs::TopView<TakeOverDialogView>()); }, 10));
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// The Home scene carries the news dialog and the account dialog; --open reaches each once Home is ready.
+TEST_F(DevStartTest, OpenHomeNoticeAndHomeTakeOverSignInOpenTheirDialogsInTheHomeScene) {
+    using Dialogs = TestSupport::DialogTestHelper;
+    DevStart::Install({{Scene::Home}, {*DevStart::ParseOpen("Home:Notice"), *DevStart::ParseOpen("Home:TakeOverSignIn")}});
+    BootProgram();
+    ASSERT_TRUE(RunUntil([] {
+        auto notice = Orvane::Events::GetReference<NoticeDialogPresenter>();
+        return notice && notice->_view && notice->_view->IsOpen() && Dialogs::TopView<TakeOverSignInDialogView>();
+    }, 60));
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Home");
+    EXPECT_EQ(Calls("/news/get_news_logout"), 0) << "the home list is the login's";
     EXPECT_EQ(ErrorLines(), "");
 }
 
