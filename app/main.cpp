@@ -44,13 +44,13 @@ std::atomic<bool> stopRequested{false};
 
 extern "C" void OnStopSignal(int) { stopRequested = true; }
 
-// Draws nothing; paces frames to the target frame rate unless told to run flat out.
+// Draws nothing; paces frames to the target frame rate, so that N frames are N frames of the game's time and the
+// server's answers arrive within them as they would in a window.
 class LoopBackend final : public Engine::IBackend {
 public:
-    explicit LoopBackend(bool paced) : _paced(paced), _next(std::chrono::steady_clock::now()) {}
+    LoopBackend() : _next(std::chrono::steady_clock::now()) {}
     bool CloseRequested() override { return stopRequested; }
     void WaitForNextFrame() override {
-        if (!_paced) return;
         const int fps = Engine::Application::TargetFrameRate() > 0 ? Engine::Application::TargetFrameRate() : 60;
         _next += std::chrono::microseconds(1000000 / fps);
         const auto now = std::chrono::steady_clock::now();
@@ -59,7 +59,6 @@ public:
     }
 
 private:
-    bool _paced;
     std::chrono::steady_clock::time_point _next;
 };
 
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
     Services::Attribution::SetBackend(std::make_shared<Services::HeadlessAttribution>(true));
     // The push service's stand-in answers its dependency check with 0 (available).
     Services::Push::SetBackend(std::make_shared<Services::HeadlessPush>());
-    if (!backend) backend = std::make_shared<LoopBackend>(!(headless && frames > 0));
+    if (!backend) backend = std::make_shared<LoopBackend>();
     Engine::PlayerLoop::SetBackend(backend);
     Engine::PlayerLoop::SetClock(std::make_shared<Engine::WallClock>());
 
