@@ -30,7 +30,7 @@
 #include "platform/services/HeadlessAttribution.h"
 #include "platform/services/HeadlessMediationNetwork.h"
 #include "Server/Models/AdRewardModels.h"
-#include "tests/app/api/EndpointFixture.h"
+#include "tests/app/common/MasterEndpointFixture.h"
 #include "tests/framework/MasterDataTestSupport.h"
 #include "tests/support/DialogTestHelper.h"
 
@@ -46,16 +46,10 @@ inline std::string Unit(int advertisementId) {
     return "ca-app-pub-0000000000000000/200000000" + std::to_string(advertisementId);
 }
 
-class AdsFixture : public ApiTest::EndpointFixture {
+class AdsFixture : public MasterEndpointFixture {
 protected:
     void SetUp() override {
-        EndpointFixture::SetUp();
-        MasterDataTest::ScopedMasterSettings::Apply();
-        _savedLanguage = MasterTextLanguage();
-        _savedKey = MasterManager::MasterCryptoKey();
-        MasterWiring::Install();
-        Store().LocalSaveData.OptionSettings().LanguageType.SetValue(2);
-        Engine::Screen::SetSize(1080, 1920);
+        MasterEndpointFixture::SetUp();
 
         _network = std::make_shared<HeadlessAdNetwork>();
         Services::AdNetwork::SetBackend(_network);
@@ -78,14 +72,6 @@ protected:
         SignIn();
         _scenes.current = Orvane::Network::SceneId::Gacha;
     }
-    void TearDown() override {
-        Store().LocalSaveData.OptionSettings().LanguageType.SetValue(0);
-        StateMaster::Install(nullptr);
-        MasterTextLanguage() = _savedLanguage;
-        MasterManager::MasterCryptoKey() = _savedKey;
-        EndpointFixture::TearDown();
-    }
-
     // The sample masters, with the advertisement table's rows replaced when `advertisements` is given.
     void LoadMasters(const std::string& advertisements = "", const std::string& gameConstants = "") {
         auto tables = MasterDataTest::SampleTables();
@@ -155,8 +141,6 @@ protected:
     std::shared_ptr<Services::HeadlessAttribution> _attribution;
     Engine::Ref<SoundManager> _sound;
     Engine::Ref<AdsConfirmDialogPresenter> _confirm;
-    std::function<int()> _savedLanguage;
-    std::function<std::string()> _savedKey;
 };
 
 }  // namespace AdsTest

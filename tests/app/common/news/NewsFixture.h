@@ -34,7 +34,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
-#include "tests/app/api/EndpointFixture.h"
+#include "tests/app/common/MasterEndpointFixture.h"
 #include "tests/framework/MasterDataTestSupport.h"
 #include "tests/support/DialogTestHelper.h"
 
@@ -55,16 +55,10 @@ inline DevServer::Article Article(std::int32_t id, std::int32_t category, std::s
     return a;
 }
 
-class NewsFixture : public ApiTest::EndpointFixture {
+class NewsFixture : public MasterEndpointFixture {
 protected:
     void SetUp() override {
-        EndpointFixture::SetUp();
-        MasterDataTest::ScopedMasterSettings::Apply();
-        _savedLanguage = MasterTextLanguage();
-        _savedKey = MasterManager::MasterCryptoKey();
-        MasterWiring::Install();
-        Store().LocalSaveData.OptionSettings().LanguageType.SetValue(2);
-        Engine::Screen::SetSize(1080, 1920);
+        MasterEndpointFixture::SetUp();
         MasterDataTest::WriteFile(Orvane::MasterDataManager::Instance().FilePath(),
                                   MasterDataTest::Archive(MasterDataTest::SampleTables(), ""));
         ASSERT_TRUE(Await(MasterManager::Instance().InitializeAsync()));
@@ -79,12 +73,8 @@ protected:
     void TearDown() override {
         if (HasFailure())
             for (const auto& e : Log().Entries()) std::cerr << "log: " << e.message << "\n";
-        Store().LocalSaveData.OptionSettings().LanguageType.SetValue(0);
-        StateMaster::Install(nullptr);
-        MasterTextLanguage() = _savedLanguage;
-        MasterManager::MasterCryptoKey() = _savedKey;
         Engine::Application::SetStreamingAssetsPath(_savedStreaming);
-        EndpointFixture::TearDown();
+        MasterEndpointFixture::TearDown();
     }
 
     // Loads the scene as its registration builds it (the standard dialogs and the news dialog under its root),
@@ -168,8 +158,6 @@ protected:
     }
     static Engine::Ref<ErrorDialogView> ErrorDialog() { return DialogTestHelper::TopView<ErrorDialogView>(); }
 
-    std::function<int()> _savedLanguage;
-    std::function<std::string()> _savedKey;
     std::string _savedStreaming;
 };
 
