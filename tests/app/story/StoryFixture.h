@@ -29,6 +29,7 @@
 #include "app/wiring/SoundWiring.h"
 #include "framework/Events.h"
 #include "framework/SceneBase.h"
+#include "framework/network/NetworkModelBase.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Find.h"
@@ -140,13 +141,16 @@ protected:
         SceneManager::Instance()->ChangeScene(scene, true);
         Settle();
     }
+    // Frames until the change is over, the scene's presenters were told and no server call is under way, three
+    // frames running: on a loaded machine the server's answers take real time, which frames alone do not give.
     void Settle() {
         int quiet = 0;
-        for (int i = 0; i < 600 && quiet < 3; ++i) {
-            Step();
-            quiet = !Orvane::SceneBase::IsSceneChanging() && Orvane::SceneBase::IsInitialized() ? quiet + 1 : 0;
-        }
-        ASSERT_EQ(quiet, 3) << "the scene did not settle";
+        ASSERT_TRUE(RunUntil([&] {
+            const bool still = !Orvane::SceneBase::IsSceneChanging() && Orvane::SceneBase::IsInitialized() &&
+                               Orvane::Network::NetworkModelBase::ApiRequests().empty();
+            quiet = still ? quiet + 1 : 0;
+            return quiet >= 3;
+        })) << "the scene did not settle";
     }
     // Frames (with a short sleep each, for the server's threads) until the condition holds; its last answer.
     bool WaitFor(const std::function<bool()>& done, double seconds = 20) {
