@@ -5,14 +5,15 @@
 //   HomePresenter         registers the scene as Home, empties the effect pools at its start, builds them and
 //                         reveals the screen once the scene is ready, records the talk priorities it is given
 //   BottomBarPresenter    a fixed bottom-bar position
-//   TabMissionPresenter   adds mission progress to the play record's four counters
-//   TabAccessoryPresenter whether an accessory is being dragged: false unless set
-//   TabSongPresenter      counts the refreshes of the song rows
+//   the tab presenters of missions, accessories and songs (app/home), here without their panels
 //   DebugPresenter        records the calls that hide the debug menu
 
 #include <cstdint>
 #include <vector>
 
+#include "app/home/TabAccessoryPresenter.h"
+#include "app/home/TabMissionPresenter.h"
+#include "app/home/TabSongPresenter.h"
 #include "framework/PresenterBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
@@ -42,44 +43,6 @@ protected:
     void Initialize() override { SetIsInitialized(true); }
 };
 
-class TabMissionPresenter final : public Orvane::PresenterBase {
-public:
-    static constexpr std::int32_t ConditionTapD = 104;
-    static constexpr std::int32_t ConditionTapF = 210;
-    static constexpr std::int32_t ConditionTapE = 310;
-    static constexpr std::int32_t ConditionWin = 217;
-    // Adds count to the play record's counter of the condition type (TapCountD, TapCountF, TapCountE, WinCount);
-    // any other type is ignored. The record is not written here.
-    void AddCondition(std::int32_t conditionType, std::int32_t count);
-
-protected:
-    void Initialize() override { SetIsInitialized(true); }
-};
-
-class TabAccessoryPresenter final : public Orvane::PresenterBase {
-public:
-    bool IsAccessoryDrag() const { return _isAccessoryDrag; }
-    void SetAccessoryDrag(bool isDrag) { _isAccessoryDrag = isDrag; }
-
-protected:
-    void Initialize() override { SetIsInitialized(true); }
-
-private:
-    bool _isAccessoryDrag = false;
-};
-
-class TabSongPresenter final : public Orvane::PresenterBase {
-public:
-    void CheckSongItems() { ++_checkSongItemsCalls; }
-    int CheckSongItemsCalls() const { return _checkSongItemsCalls; }
-
-protected:
-    void Initialize() override { SetIsInitialized(true); }
-
-private:
-    int _checkSongItemsCalls = 0;
-};
-
 class DebugPresenter final : public Orvane::PresenterBase {
 public:
     // Hides the debug menu whatever the argument; here it only records the argument.
@@ -93,5 +56,5 @@ private:
     std::vector<bool> _showDebugMenuCalls;
 };
 
-// Places the six presenters above on one object under the scene root.
+// Places the presenters above on one object under the scene root.
 void PlaceHomeStandIns(Engine::GameObject& root);

@@ -1,0 +1,5 @@
+#include "app/home/TabPresenter.h"
+
+void TabPresenter::SetTabActive(bool isActive) {
+    if (_baseView) _baseView->ShowCanvas(isActive);
+}
