@@ -8,6 +8,11 @@
 #include "app/clicker/CutInDialogBuilder.h"
 #include "app/clicker/EffectScene.h"
 #include "app/clicker/HomeStandIns.h"
+#include "app/home/HomeTabs.h"
+#include "app/home/TabAccessoryPresenter.h"
+#include "app/home/TabMissionPresenter.h"
+#include "app/home/TabSongPresenter.h"
+#include "app/home/TabSpotPresenter.h"
 #include "app/api/ReceivingViewStandIn.h"
 #include "app/common/account/AccountDialogs.h"
 #include "app/common/ads/AdsSetup.h"
@@ -20,6 +25,15 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UiBuild.h"
+
+namespace {
+
+template <class Tab>
+void OpenTab() {
+    if (auto tab = Orvane::Events::GetReference<Tab>()) tab->SetTabActive(true);
+}
+
+}  // namespace
 
 void ClickerSetup::Register() {
     ClickerView::RegisterTemplates();
@@ -39,6 +53,11 @@ void ClickerSetup::Register() {
     AppSetup::RegisterOpener(SceneConst::Scene::Home, "TakeOverSignIn", [] {
         if (auto account = Orvane::Events::GetReference<TakeOverSignInDialogPresenter>()) account->OpenDialog();
     });
+    // A tab opened directly, as the bottom bar opens it.
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "TabMission", [] { OpenTab<TabMissionPresenter>(); });
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "TabSong", [] { OpenTab<TabSongPresenter>(); });
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "TabAccessory", [] { OpenTab<TabAccessoryPresenter>(); });
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "TabSpot", [] { OpenTab<TabSpotPresenter>(); });
 }
 
 Engine::Ref<Engine::Camera> ClickerSetup::MakeHomeCamera(Engine::GameObject& root) {
@@ -73,6 +92,15 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
 
     // The home screen's other presenters, in their least forms; the home presenter registers the scene.
     PlaceHomeStandIns(root);
+
+    // The tabs: each tab's presenter, and its panel in the tab area above the bottom bar.
+    auto tabCanvas = Engine::UI::MakeCanvas("HomeTabs", 10, &root);
+    auto tabArea = Engine::UI::MakeRect(tabCanvas, "TabArea", Engine::UI::Place::Stretch(0, 200, 0, 900));
+    auto tabs = Engine::GameObject::Create("TabPresenters", &root);
+    HomeTabs::PlaceMission(*tabs, tabArea->GetGameObject());
+    HomeTabs::PlaceSong(*tabs, tabArea->GetGameObject());
+    HomeTabs::PlaceAccessory(*tabs, tabArea->GetGameObject());
+    HomeTabs::PlaceSpot(*tabs, tabArea->GetGameObject());
 
     // The fever cut-in dialog and its dialog presenter, above the view.
     CutInDialogBuilder::Build(root);

@@ -24,8 +24,5 @@ void PlaceHomeStandIns(Engine::GameObject& root) {
     auto object = Engine::GameObject::Create("HomePresenters", &root);
     object->AddComponent<HomePresenter>();
     object->AddComponent<BottomBarPresenter>();
-    object->AddComponent<TabMissionPresenter>();
-    object->AddComponent<TabAccessoryPresenter>();
-    object->AddComponent<TabSongPresenter>();
     object->AddComponent<DebugPresenter>();
 }

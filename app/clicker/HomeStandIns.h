@@ -5,15 +5,11 @@
 //   HomePresenter         registers the scene as Home, empties the effect pools at its start, builds them and
 //                         reveals the screen once the scene is ready, records the talk priorities it is given
 //   BottomBarPresenter    a fixed bottom-bar position
-//   the tab presenters of missions, accessories and songs (app/home), here without their panels
 //   DebugPresenter        records the calls that hide the debug menu
 
 #include <cstdint>
 #include <vector>
 
-#include "app/home/TabAccessoryPresenter.h"
-#include "app/home/TabMissionPresenter.h"
-#include "app/home/TabSongPresenter.h"
 #include "framework/PresenterBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"

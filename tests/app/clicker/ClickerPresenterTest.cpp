@@ -791,6 +791,9 @@ TEST_F(ClickerPresenterTest, WithoutTheHomeScreensOtherPresentersEveryStepSkipsI
     auto standIns = Engine::FindObjectOfType<HomePresenter>();
     ASSERT_TRUE(standIns);
     Engine::Object::Destroy(&standIns->GetGameObject());
+    auto tabs = Engine::FindObjectOfType<TabMissionPresenter>();
+    ASSERT_TRUE(tabs);
+    Engine::Object::Destroy(&tabs->GetGameObject());
     Step();
     ASSERT_FALSE(Orvane::Events::GetReference<TabMissionPresenter>());
     Press(TapPoint());
