@@ -33,7 +33,23 @@ void TabSpotPresenter::Initialize() {
     if (_model) _model->Initialize();
     if (_view) {
         _view->Initialize();
-        _view->Select(RuntimeData::Instance().SelectSpot());
+        RuntimeData& store = RuntimeData::Instance();
+        _view->Select(store.SelectSpot());
+        // Before the tapping game's start-up has fetched the home record the store names no spot: the first
+        // record that names one is drawn, unless a spot was drawn meanwhile.
+        if (LmrConst::CategoryOf(store.SelectSpot()) != LmrConst::CategorySpot) {
+            const Engine::Ref<TabSpotView> view = _view;
+            store.OnUpdateUserHome()
+                .Where([view](const Rx::Unit&) {
+                    return view && LmrConst::CategoryOf(view->DrawnSpotId()) != LmrConst::CategorySpot &&
+                           LmrConst::CategoryOf(RuntimeData::Instance().SelectSpot()) == LmrConst::CategorySpot;
+                })
+                .First()
+                .Subscribe([view] {
+                    if (view) view->Select(RuntimeData::Instance().SelectSpot());
+                })
+                .AddTo(this);
+        }
     }
     SetIsInitialized(true);
 }

@@ -6,6 +6,7 @@
 
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
+#include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/home/CollectionRows.h"
 #include "app/master/MasterManager.h"
@@ -68,6 +69,12 @@ void TabSpotView::Select(std::int32_t selectSpotId) {
 Tasks::Task<void> TabSpotView::SetSpotBg(std::int32_t spotId) {
     const Engine::Ref<TabSpotView> self(this);
     const std::uint64_t request = ++_bgRequest;
+    _drawnSpotId = spotId;
+    // A home record without a spot (a new player's, 0): nothing to draw.
+    if (LmrConst::CategoryOf(spotId) != LmrConst::CategorySpot) {
+        if (_renSpot) _renSpot->SetSprite(nullptr);
+        co_return;
+    }
     const std::optional<MasterData::Spot> spot = MasterManager::Instance().Spot().GetItemById(spotId);
     if (spot) ChangeColorLookUp(spot->ColorLoolup());
     // Until its picture is there the spot shows a picture without pixels, named after its background file.

@@ -6,7 +6,8 @@
 // The choice is shown at once, before the server has answered: the rows are re-marked and the background and
 // grading redrawn in the same frame. A look-up number outside the look-up textures is logged and leaves the
 // grading as it was; a background that cannot be loaded leaves the spot's placeholder (a picture without pixels
-// named after the spot's background file, drawn as a labelled box).
+// named after the spot's background file, drawn as a labelled box). A home record without a spot (id 0) draws
+// no background.
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,8 @@ public:
     // Owned spots in master order at the top, the others after them.
     void SortScrollItem();
     std::int32_t SelectSpotId() const;
+    // The spot whose background was asked for last (0 before any).
+    std::int32_t DrawnSpotId() const { return _drawnSpotId; }
     Rx::Observable<std::int32_t> OnChangeSpot() const { return _subChangeSpot; }
     Rx::Observable<std::int32_t> OnLvUpSpot() const { return _subLvUpSpot; }
 
@@ -74,4 +77,5 @@ private:
     Rx::Subject<std::int32_t> _subLvUpSpot;
     // Counts background requests: only the latest one puts its picture up.
     std::uint64_t _bgRequest = 0;
+    std::int32_t _drawnSpotId = 0;
 };

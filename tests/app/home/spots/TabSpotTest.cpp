@@ -34,7 +34,7 @@ class SpotsTabTest : public HomeFixture {
 protected:
     // A player at base level 10 with plenty of hearts, standing on `place`, holding these level items, and
     // wearing the costume on the first spot; the client holds that home record.
-    void SeedSpots(std::int32_t place, std::vector<M::UserLevelItem> items) {
+    void SeedSpots(std::int32_t place, std::vector<M::UserLevelItem> items, bool fetched = true) {
         Seed([&](DevServer::GameUser& user) {
             user.Home.Level = 10;
             user.Home.HeartCount = 1e12;
@@ -46,7 +46,8 @@ protected:
             worn.PlaceItemId = Costume;
             user.Placements = {worn};
         });
-        // The title fetches the home record before it enters Home.
+        if (!fetched) return;
+        // The client holds the home record before it enters Home.
         HomeAPI api;
         ASSERT_TRUE(Await(api.GetHomeInfo()));
     }
@@ -108,6 +109,21 @@ TEST_F(SpotsTabTest, AtStartTheChosenSpotIsTheBackgroundWithItsGradingAndItsRowI
     // The tapping game's spot states reached the rows.
     EXPECT_EQ(Row(SpotA)._btnLvUp->_txtLv->GetText().rfind("Lv1 / ", 0), 0u);
     EXPECT_FALSE(Row(SpotA)._txtDescription->GetText().empty());
+}
+
+TEST_F(SpotsTabTest, AHomeRecordThatArrivesAfterTheTabsStartIsDrawnOnce) {
+    SeedSpots(SpotB, {LevelItem(SpotA, 1), LevelItem(SpotB, 1)}, false);
+    EnterHomeWithRows();  // the tapping game's start-up fetches the home record
+    EXPECT_EQ(Background(), "Spot/bg_50002");
+    EXPECT_EQ(LookUp(), LookUpTexture(2));
+    EXPECT_TRUE(Row(SpotB)._objEquip->ActiveSelf());
+    EXPECT_FALSE(Log().Contains("0：指定したid"));
+    // Later home records are a change that does not come from the tab: the background stays.
+    Seed([](DevServer::GameUser& user) { user.Home.PlaceItemId = SpotA; });
+    HomeAPI api;
+    ASSERT_TRUE(Await(api.GetHomeInfo()));
+    Step(2);
+    EXPECT_EQ(Background(), "Spot/bg_50002");
 }
 
 TEST_F(SpotsTabTest, TheRowLooksFollowOwnershipAndChoice) {
