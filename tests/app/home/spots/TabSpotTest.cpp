@@ -126,6 +126,15 @@ TEST_F(SpotsTabTest, AHomeRecordThatArrivesAfterTheTabsStartIsDrawnOnce) {
     EXPECT_EQ(Background(), "Spot/bg_50002");
 }
 
+TEST_F(SpotsTabTest, APlayerWithoutASpotHasNoBackgroundAndNoRows) {
+    SeedSpots(0, {});
+    EnterHomeWithRows();
+    EXPECT_EQ(Background(), "");
+    EXPECT_FALSE(Log().Contains(Sys::LogType::Error, "Spotマスターデータ"));
+    EXPECT_FALSE(Row(SpotA).GetGameObject().ActiveSelf());
+    EXPECT_FALSE(Row(SpotB).GetGameObject().ActiveSelf());
+}
+
 TEST_F(SpotsTabTest, TheRowLooksFollowOwnershipAndChoice) {
     SeedSpots(SpotA, {LevelItem(SpotA, 1)});
     EnterHomeWithRows();
