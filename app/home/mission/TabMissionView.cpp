@@ -10,7 +10,7 @@ namespace UI = Engine::UI;
 using Engine::Color;
 
 constexpr float TabBarHeight = 110, LeftTimeHeight = 56, RowSpace = 16;
-constexpr Color Background = Color::FromBytes(255, 236, 242, 235);
+constexpr Color Background = Color::FromBytes(255, 236, 242);
 constexpr const char* TabLabels[] = {"DAILY", "FREE", "EVENT"};
 
 }  // namespace
