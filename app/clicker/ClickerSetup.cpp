@@ -95,7 +95,7 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
 
     // The tabs: each tab's presenter, and its panel in the tab area above the bottom bar.
     auto tabCanvas = Engine::UI::MakeCanvas("HomeTabs", 10, &root);
-    tabCanvas->GetGameObject().AddComponent<Engine::CanvasScaler>();  // laid out for 1080 x 1920
+    tabCanvas->GetGameObject().AddComponent<Engine::CanvasScaler>()->SetMatchWidthOrHeight(1);  // 1080 x 1920 units
     auto tabArea = Engine::UI::MakeRect(tabCanvas, "TabArea", Engine::UI::Place::Stretch(0, 200, 0, 900));
     auto tabs = Engine::GameObject::Create("TabPresenters", &root);
     HomeTabs::PlaceMission(*tabs, tabArea->GetGameObject());
