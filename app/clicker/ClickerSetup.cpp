@@ -13,6 +13,7 @@
 #include "app/home/TabMissionPresenter.h"
 #include "app/home/TabSongPresenter.h"
 #include "app/home/TabSpotPresenter.h"
+#include "app/home/songs/SongSetup.h"
 #include "app/api/ReceivingViewStandIn.h"
 #include "app/common/account/AccountDialogs.h"
 #include "app/common/ads/AdsSetup.h"
@@ -38,6 +39,7 @@ void OpenTab() {
 void ClickerSetup::Register() {
     ClickerView::RegisterTemplates();
     AdsSetup::RegisterTemplates();
+    SongSetup::Register();
     // The reward-received dialog: the common dialog's layout with its own view.
     Engine::Resources::RegisterTemplate(ReceivingDialogPath, [](Engine::GameObject& root) {
         auto view = root.AddComponent<ReceivingView>();

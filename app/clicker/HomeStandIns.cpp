@@ -20,6 +20,11 @@ void HomePresenter::OnInitializedScene() {
     SceneManager::FadeIn();
 }
 
+Tasks::Task<void> HomePresenter::DownloadSong(std::int32_t songId) {
+    _downloadedSongs.push_back(songId);
+    co_return;
+}
+
 void PlaceHomeStandIns(Engine::GameObject& root) {
     auto object = Engine::GameObject::Create("HomePresenters", &root);
     object->AddComponent<HomePresenter>();

@@ -4,6 +4,7 @@
 // scene's builder places them under its root (PlaceHomeStandIns).
 //   HomePresenter         registers the scene as Home, empties the effect pools at its start, builds them and
 //                         reveals the screen once the scene is ready, records the talk priorities it is given
+//                         and the songs it is asked to download (no download ever runs)
 //   BottomBarPresenter    a fixed bottom-bar position
 //   DebugPresenter        records the calls that hide the debug menu
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "framework/PresenterBase.h"
+#include "platform/tasks/Task.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 
@@ -21,12 +23,19 @@ public:
     void SetPriorityTalk(std::int32_t itemId) { _priorityTalks.push_back(itemId); }
     // The item ids handed to SetPriorityTalk, in order.
     const std::vector<std::int32_t>& PriorityTalks() const { return _priorityTalks; }
+    // A song download is running: never here.
+    bool IsDownloading() const { return false; }
+    // Records the song and completes.
+    Tasks::Task<void> DownloadSong(std::int32_t songId);
+    // The song ids handed to DownloadSong, in order.
+    const std::vector<std::int32_t>& DownloadedSongs() const { return _downloadedSongs; }
 
 protected:
     void Initialize() override;
 
 private:
     std::vector<std::int32_t> _priorityTalks;
+    std::vector<std::int32_t> _downloadedSongs;
 };
 
 class BottomBarPresenter final : public Orvane::PresenterBase {

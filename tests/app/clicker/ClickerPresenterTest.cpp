@@ -837,8 +837,16 @@ TEST_F(ClickerPresenterTest, ANewSongFromTheServerIsEnteredSavedAndTheSongRowsRe
     SeedPlayer();
     EnterHome();
     auto songs = Orvane::Events::GetReference<TabSongPresenter>();
-    ASSERT_TRUE(songs);
-    const int refreshed = songs->CheckSongItemsCalls();
+    ASSERT_TRUE(songs && songs->_view);
+    // A song row shows once its song is owned and the rows are refreshed.
+    auto rowShown = [&](std::int32_t id) {
+        for (const auto& row : songs->_view->SongItems())
+            if (row && row->Id() == id) return row->GetGameObject().ActiveSelf();
+        return false;
+    };
+    StepSeconds(0.5);  // the rows filled
+    ASSERT_FALSE(rowShown(60002));
+    ASSERT_FALSE(rowShown(60003));
     auto giveSong = [&](std::int32_t musicId) {
         Seed([musicId](DevServer::GameUser& user) {
             M::UserMusic song;
@@ -849,7 +857,7 @@ TEST_F(ClickerPresenterTest, ANewSongFromTheServerIsEnteredSavedAndTheSongRowsRe
         ASSERT_TRUE(Await(home.GetHomeInfo()));
     };
     giveSong(60002);
-    EXPECT_EQ(songs->CheckSongItemsCalls(), refreshed + 1);
+    EXPECT_TRUE(rowShown(60002)) << "the song rows were refreshed";
     LocalSaveData saved;
     saved.Load();
     EXPECT_TRUE(saved.LocalPlayData().SongEntry.count(60002)) << "the play record was saved with the new song";
@@ -857,12 +865,12 @@ TEST_F(ClickerPresenterTest, ANewSongFromTheServerIsEnteredSavedAndTheSongRowsRe
     // The same songs again: nothing new.
     HomeAPI home;
     ASSERT_TRUE(Await(home.GetHomeInfo()));
-    EXPECT_EQ(songs->CheckSongItemsCalls(), refreshed + 1);
+    EXPECT_TRUE(rowShown(60002));
 
     // Once the model has left the home scene, the store's records no longer reach it.
     Await(Model().WaitScheduledApi());
     giveSong(60003);
-    EXPECT_EQ(songs->CheckSongItemsCalls(), refreshed + 1);
+    EXPECT_FALSE(rowShown(60003)) << "no refresh after the home scene";
     EXPECT_FALSE(PlayRecord().SongEntry.count(60003));
 }
 
