@@ -107,8 +107,9 @@ std::vector<Engine::Ref<GameObject>> TutorialSetup::StandInTargets() {
     if (auto clicker = Orvane::Events::GetReference<ClickerPresenter>())
         if (clicker->_view && clicker->_view->_evtTapArea) touchArea = clicker->_view->_evtTapArea->GameObjectRef();
     auto canvas = UI::MakeCanvas("TutorialStandInButtons", 20);
-    auto menu = MakeStandInButton(canvas, "BtnHeroineMenu", "Lumoraさん", -325, -150);
-    auto lvUp = MakeStandInButton(canvas, "BtnLvUp", "レベルアップ", 245, 530);
+    canvas->GetGameObject().AddComponent<Engine::CanvasScaler>();  // laid out for 1080 x 1920
+    auto menu = MakeStandInButton(canvas, "BtnHeroineMenu", "Lumoraさん", -325, -60);
+    auto lvUp = MakeStandInButton(canvas, "BtnLvUp", "レベルアップ", 245, 500);
     for (int i = 0; i < 3; ++i) targets.push_back(touchArea);
     targets.push_back(menu->GameObjectRef());
     targets.push_back(lvUp->GameObjectRef());

@@ -40,7 +40,7 @@ protected:
         _touchArea = Presenter()._view->_evtTapArea;
         ASSERT_TRUE(_touchArea);
         auto canvas = Engine::UI::MakeCanvas("TutorialTargets", 30);
-        _menu = MakeButton(canvas, "Menu", -325, -150, true);
+        _menu = MakeButton(canvas, "Menu", -325, -60, true);
         _lvUp = MakeButton(canvas, "LvUp", 245, 530, true);
         _other = MakeButton(canvas, "Other", -300, 700, true);
         _plain = MakeButton(canvas, "Plain", 300, 700, false);
