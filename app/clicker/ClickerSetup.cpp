@@ -9,6 +9,7 @@
 #include "app/clicker/EffectScene.h"
 #include "app/clicker/HomeStandIns.h"
 #include "app/home/HomeTabs.h"
+#include "app/home/help/HelpSetup.h"
 #include "app/home/TabAccessoryPresenter.h"
 #include "app/home/TabMissionPresenter.h"
 #include "app/home/TabSongPresenter.h"
@@ -40,6 +41,7 @@ void ClickerSetup::Register() {
     ClickerView::RegisterTemplates();
     AdsSetup::RegisterTemplates();
     SongSetup::Register();
+    HelpSetup::Register();
     // The reward-received dialog: the common dialog's layout with its own view.
     Engine::Resources::RegisterTemplate(ReceivingDialogPath, [](Engine::GameObject& root) {
         auto view = root.AddComponent<ReceivingView>();
@@ -123,4 +125,7 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
     auto receivingPresenter =
         Engine::GameObject::Create("ReceivingDialogPresenter", &dialogs->GetGameObject())->AddComponent<Orvane::DialogPresenter>();
     receivingPresenter->_view = receiving->GetComponent<ReceivingView>();
+
+    // The help list and the help page, with their presenters.
+    HelpSetup::PlaceInHome(root);
 }

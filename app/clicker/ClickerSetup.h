@@ -7,7 +7,8 @@
 // least forms of the home screen's other presenters (HomeStandIns.h; the home presenter reports the scene), the
 // fever cut-in dialog, the news dialog, the account dialogs (AccountDialogs::BuildHome), the standard dialogs of
 // CommonDialogTemplates (the call queue's error dialog among them), the ad confirm dialog and the reward-received
-// dialog, each with its dialog presenter. Developer openers: "Home:Notice" and "Home:TakeOverSignIn".
+// dialog, each with its dialog presenter, and the help dialogs (HelpSetup). Developer openers: "Home:Notice",
+// "Home:TakeOverSignIn", the tabs', and HelpSetup's "Home:HelpList" and "Home:Tutorial".
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"

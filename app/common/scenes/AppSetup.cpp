@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/common/scenes/EmptyScenePresenter.h"
 #include "app/common/scenes/EntryPoint.h"
@@ -13,6 +15,7 @@
 #include "app/common/services/SpriteManager.h"
 #include "app/common/sound/SoundConst.h"
 #include "app/common/sound/SoundManager.h"
+#include "app/common/state/LmrConst.h"
 #include "app/common/ui/CommonDialogTemplates.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/OrvaneFramework.h"
@@ -23,9 +26,33 @@
 #include "platform/engine/UiBuild.h"
 #include "platform/json/Formatter.h"
 
+namespace {
+
+// A button picture of one colour (8 x 8 pixels, stretched over the button).
+Engine::SpritePtr ButtonSprite(const std::string& name, Engine::Color color) {
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 8 * 8; ++i)
+        pixels.insert(pixels.end(), {byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+    return Engine::Sprite::FromPixels(name, 8, 8, std::move(pixels));
+}
+
+// The sprite service's button pictures, one per colour type: pink, blue, white, black, grey and locked.
+void BuildSpriteManager(Engine::GameObject& root) {
+    auto sprites = root.AddComponent<SpriteManager>();
+    sprites->_sprButton = {ButtonSprite("btn_pink", LmrConst::ColorEnableBtn),
+                           ButtonSprite("btn_blue", Engine::Color::FromBytes(96, 156, 232)),
+                           ButtonSprite("btn_white", Engine::Color::White()),
+                           ButtonSprite("btn_black", Engine::Color::FromBytes(64, 60, 58)),
+                           ButtonSprite("btn_gray", Engine::Color::FromBytes(190, 186, 182)),
+                           ButtonSprite("btn_locked", LmrConst::ColorDisableBtn)};
+}
+
+}  // namespace
+
 void AppSetup::RegisterTemplates() {
     Engine::Resources::RegisterTemplate(AdjustManager::TemplatePath, [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
-    Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [](Engine::GameObject& root) { root.AddComponent<SpriteManager>(); });
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", BuildSpriteManager);
     SoundManager::RegisterTemplate();
     Engine::Resources::RegisterTemplate("Prefabs/Manager/FontManager", [](Engine::GameObject& root) { root.AddComponent<FontManager>(); });
 }

@@ -1,0 +1,31 @@
+#pragma once
+// The tutorial's template and its developer opener (registered by HelpSetup::Register).
+//   TutorialSetup::TemplatePath: the overlay with its presenter, model and views, made by whoever plays the
+//   tutorial under a parent of its own: a canvas of its own, sorted above the home screen's dialogs (250) and
+//   below the common dialogs (300), so the help pages the tutorial opens stay usable over it.
+//   "Home:Tutorial": plays group 1001 over stand-in targets (the tapping view's touch area for the heart steps,
+//   two stand-in buttons for the button steps, the touch area again for the help steps), then TutorialEnd.
+
+#include <vector>
+
+#include "app/home/tutorial/TutorialPresenter.h"
+#include "platform/engine/GameObject.h"
+#include "platform/tasks/Task.h"
+
+class TutorialSetup {
+public:
+    static constexpr const char* TemplatePath = "Prefabs/Tutorial/Tutorial";
+    static constexpr int SortingOrder = 250;
+    // The balloon's size; its anchored position is taken from the screen's centre.
+    static constexpr float BalloonWidth = 960, BalloonHeight = 260;
+
+    static void Register();
+    // The template's builder.
+    static void BuildTutorial(Engine::GameObject& root);
+    // The presenter found on the event bus, or one made from the template under `parent`.
+    static Engine::Ref<TutorialPresenter> EnsurePresenter(Engine::GameObject* parent);
+
+private:
+    static Tasks::Task<void> PlayStandIn();
+    static std::vector<Engine::Ref<Engine::GameObject>> StandInTargets();
+};
