@@ -83,8 +83,21 @@ bool IsMaintenance(std::int32_t code) {
 void TitlePresenter::Initialize() {
     SceneManager::Instance()->SetCurrentScene(GetComponentInParent<Orvane::SceneBase>(), SceneConst::Scene::Title);
     _view->Initialize();
-    // The start tap and the menu are bound by the login road; the streams are the view's (OnScreenTouch,
-    // OnMenuClick). The ID label follows every save of the user record.
+    Engine::Ref<TitlePresenter> self(this);
+    _view->OnScreenTouch()
+        .Where([self](const Rx::Unit&) { return self && self->_InitializedScene; })
+        .ThrottleFirst(StartTapWindowSec)
+        .Subscribe([self] {
+            if (self) self->OnTapScreen().Forget();
+        })
+        .AddTo(this);
+    _view->OnMenuClick()
+        .Where([self](const Rx::Unit&) { return self && self->_InitializedScene; })
+        .Subscribe([self] {
+            if (self) self->OpenTitleMenuDialog();
+        })
+        .AddTo(this);
+    // The ID label follows every save of the user record.
     RuntimeData& store = RuntimeData::Instance();
     store.LocalSaveData.OnUpdateUserData()
         .Subscribe([this] {
