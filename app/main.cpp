@@ -2,12 +2,15 @@
 // the frame loop. It reads the shipped data of its build (the build's streaming folder: local texts, cue sheets)
 // and the settings folder of the source tree (content/settings: the server profiles, the audio key); the
 // persistent data stay in the user's data folder.
-//   client [--headless] [--frames N] [--scenes Title,Home,...] [--open Scene:Name]
+//   client [--headless] [--frames N] [--server URL] [--scenes Title,Home,...] [--open Scene:Name]
 // --frames N runs N frames and exits 0; without it the loop runs until the process is asked to quit.
-// --scenes signs a player in, then changes to each listed scene in turn, each once the scene before it is ready
-// (after the title's start-up the sign-in runs again before the next change). --open runs, the first time the
-// scene is ready, the opener its builder registered under the name (for example Title:Notice); an unknown pair is
-// a usage error. Both are developer switches (app/program/DevStart.h).
+// --server URL talks to the game server at that address (http or https) with the current profile's secret and
+// keys (scripts/run.sh passes the address of the local game server it started).
+// --scenes changes to each listed scene in turn, each once the scene before it is ready; before a scene that
+// needs a player it comes in through the title as a player would (the tap, the terms for a new player, the
+// hand-over). --open runs, the first time the scene is ready, the opener its builder registered under the name
+// (for example Title:Notice); an unknown pair is a usage error. Both are developer switches
+// (app/program/DevStart.h).
 
 #include <atomic>
 #include <chrono>
@@ -25,6 +28,8 @@
 #include "app/common/state/VersionConst.h"
 #include "app/program/DevStart.h"
 #include "app/program/ProgramSetup.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/OrvaneFramework.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Debug.h"
@@ -63,7 +68,7 @@ private:
 };
 
 int Usage() {
-    std::cerr << "usage: client [--headless] [--frames N] [--scenes Name,Name,...] [--open Scene:Name]\n";
+    std::cerr << "usage: client [--headless] [--frames N] [--server URL] [--scenes Name,Name,...] [--open Scene:Name]\n";
     return 2;
 }
 
@@ -74,6 +79,7 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::vector<SceneConst::Scene> visits;
     std::vector<std::string> opens;
+    std::string server;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
@@ -93,6 +99,14 @@ int main(int argc, char** argv) {
                     return Usage();
                 }
                 visits.push_back(*scene);
+            }
+        } else if (arg == "--server" && i + 1 < argc) {
+            server = argv[++i];
+            const bool absolute = (server.starts_with("http://") && server.size() > 7) ||
+                                  (server.starts_with("https://") && server.size() > 8);
+            if (!absolute || server.find_first_of("?# ") != std::string::npos) {
+                std::cerr << "not a server address: " << server << "\n";
+                return Usage();
             }
         } else if (arg == "--open" && i + 1 < argc) {
             opens.push_back(argv[++i]);
@@ -143,6 +157,20 @@ int main(int argc, char** argv) {
     Engine::PlayerLoop::SetClock(std::make_shared<Engine::WallClock>());
 
     DevStart::Install(std::move(start));
+    if (!server.empty()) {
+        // After the framework's start-up has applied the settings file's profile: the same profile at the given
+        // address.
+        Engine::PlayerLoop::AddAfterSceneLoadHook([server] {
+            auto settings = Orvane::FrameworkSettings::Object();
+            if (!settings || !settings->CurrentProfile) {
+                Sys::Debug::LogError("--server: the settings name no current server profile");
+                return;
+            }
+            Orvane::ServerProfile profile = *settings->CurrentProfile;
+            profile.BaseUri = server;
+            Orvane::OrvaneFramework::SetServerProfile(std::make_shared<const Orvane::ServerProfile>(std::move(profile)));
+        });
+    }
 
     Engine::PlayerLoop::Boot(SceneConst::Name(SceneConst::Scene::Logo));
     Engine::PlayerLoop::Run(frames);

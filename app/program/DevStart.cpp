@@ -2,52 +2,69 @@
 
 #include <memory>
 
-#include "app/api/BasicAPI.h"
-#include "app/api/LoginAPI.h"
-#include "app/common/ads/AdMobManager.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/SceneManager.h"
-#include "app/common/sound/SoundManager.h"
-#include "app/common/state/LmrUtils.h"
-#include "app/common/state/RuntimeData.h"
-#include "app/master/MasterManager.h"
+#include "app/title/title/AskTermsDialogView.h"
 #include "app/title/title/TitlePresenter.h"
 #include "framework/Events.h"
-#include "framework/MasterDataManager.h"
 #include "framework/SceneBase.h"
 #include "platform/core/Debug.h"
+#include "platform/engine/Find.h"
 #include "platform/engine/PlayerLoop.h"
 
 namespace {
 
-using DownloadResponse = Orvane::MasterDataManager::DownloadResponse;
-
-Tasks::Task<std::shared_ptr<DownloadResponse>> DownloadThrough(std::shared_ptr<BasicAPI> api, std::string savePath) {
-    Orvane::MasterDataManager::GetMasterDataDelegate hook = BasicAPI::MasterDataDownloadHook(*api);
-    co_return co_await hook(std::move(savePath));
-}
+using Scene = SceneConst::Scene;
 
 struct RunState {
     DevStart::Options options;
     std::size_t nextVisit = 0;
     int quietFrames = 0;
-    bool signedInFirst = false;
-    bool signedInAfterTitle = false;  // for the title visit shown now
+    // The player came in through the title's hand-over since the title's last start-up.
+    bool signedIn = false;
+    // The title's screen was tapped in the title shown now.
+    bool tapped = false;
     std::vector<bool> opened;
-    Tasks::Task<bool> signIn;
 };
 
-bool SignInRunning(const RunState& state) { return state.signIn.IsValid() && !state.signIn.IsCompleted(); }
+// The open terms dialog, when the title asks a new player for the terms.
+Engine::Ref<AskTermsDialogView> OpenTermsDialog() {
+    for (auto& view : Engine::FindObjectsOfType<AskTermsDialogView>())
+        if (view && view->IsOpen() && view->GetGameObject().ActiveInHierarchy()) return view;
+    return {};
+}
 
-void StartSignIn(RunState& state) {
-    state.signIn = DevStart::SignIn();
+// The title's road in: the tap once its start-up has ended, then button A of the terms dialog when it opens.
+// The hand-over's scene change ends it.
+void SignInThroughTitle(RunState& state) {
+    auto title = Orvane::Events::GetReference<TitlePresenter>();
+    if (!title || !title->IsStartUpEnded()) return;
+    if (!title->InitializedScene() || !title->CanLogin()) {
+        Sys::Debug::LogError("--scenes: the title cannot log in (its start-up did not end well), so the scenes after it are not visited");
+        state.nextVisit = state.options.Visits.size();
+        return;
+    }
+    if (!state.tapped) {
+        if (!title->_view || !title->_view->_btnScreen || title->_view->IsTapGuard()) return;
+        state.tapped = true;
+        title->_view->_btnScreen->Press();
+        return;
+    }
+    if (auto terms = OpenTermsDialog())
+        if (terms->_btnA) terms->_btnA->Press();
 }
 
 void RunFrame(RunState& state) {
+    // The hand-over leaves the title while its change is under way: a player is in from then on.
+    auto manager = SceneManager::Instance();
+    if (state.tapped && manager && manager->CurrentScene() != Scene::Title && manager->PrevScene() == Scene::Title) {
+        state.signedIn = true;
+        state.tapped = false;
+    }
     const bool ready = !Orvane::SceneBase::IsSceneChanging() && Orvane::SceneBase::IsInitialized();
     state.quietFrames = ready ? state.quietFrames + 1 : 0;
     if (state.quietFrames < 2) return;
-    const std::optional<SceneConst::Scene> current = SceneConst::FromName(Orvane::SceneBase::CurrentSceneName());
+    const std::optional<Scene> current = SceneConst::FromName(Orvane::SceneBase::CurrentSceneName());
     if (!current) return;
 
     for (std::size_t i = 0; i < state.options.Opens.size(); ++i) {
@@ -57,27 +74,28 @@ void RunFrame(RunState& state) {
         if (AppSetup::Opener opener = AppSetup::FindOpener(open.Scene, open.Name)) opener();
     }
 
-    if (state.nextVisit >= state.options.Visits.size() || SignInRunning(state)) return;
-    if (!state.signedInFirst) {
-        state.signedInFirst = true;
-        StartSignIn(state);
+    if (state.nextVisit >= state.options.Visits.size() || !manager) return;
+    // A title's start-up forgets the session: whoever signed in before must come in through it again.
+    if (*current == Scene::Title && !state.tapped) state.signedIn = false;
+    const Scene target = state.options.Visits[state.nextVisit];
+    if (DevStart::NeedsPlayer(target) && !state.signedIn) {
+        if (*current == Scene::Title) {
+            SignInThroughTitle(state);
+        } else {
+            state.quietFrames = 0;
+            manager->ChangeScene(Scene::Title, true);
+        }
         return;
     }
-    if (*current == SceneConst::Scene::Title && state.nextVisit > 0 && !state.signedInAfterTitle) {
-        auto title = Orvane::Events::GetReference<TitlePresenter>();
-        if (title && !title->IsStartUpEnded()) return;
-        state.signedInAfterTitle = true;
-        StartSignIn(state);
-        return;
-    }
-    auto manager = SceneManager::Instance();
-    if (!manager) return;
-    state.signedInAfterTitle = false;
+    ++state.nextVisit;
+    if (target == *current) return;  // the hand-over reached it
     state.quietFrames = 0;
-    manager->ChangeScene(state.options.Visits[state.nextVisit++], true);
+    manager->ChangeScene(target, true);
 }
 
 }  // namespace
+
+bool DevStart::NeedsPlayer(SceneConst::Scene scene) { return scene != Scene::Logo && scene != Scene::Title; }
 
 std::optional<DevStart::OpenRequest> DevStart::ParseOpen(const std::string& text) {
     const std::size_t colon = text.find(':');
@@ -94,46 +112,4 @@ void DevStart::Install(Options options) {
     state->opened.assign(options.Opens.size(), false);
     state->options = std::move(options);
     Engine::PlayerLoop::AddRunner(Engine::LoopTiming::AfterUpdate, [state] { RunFrame(*state); });
-}
-
-Tasks::Task<bool> DevStart::SignIn() {
-    RuntimeData& store = RuntimeData::Instance();
-    auto basic = std::make_shared<BasicAPI>();
-    co_await MasterManager::Instance().InitializeLocalAsync();
-    const auto [informed, code] = co_await basic->GetServerInfo(store.AppInfo.Platform(), store.AppInfo.AppVersion());
-    if (!informed) {
-        Sys::Debug::LogError("Sign-in of the --scenes start: no server information (" + std::to_string(code) + ")");
-        co_return false;
-    }
-    Orvane::MasterDataManager::Instance().SetDownloadDelegate(
-        [basic](std::string savePath) { return DownloadThrough(basic, std::move(savePath)); });
-    const bool loaded = co_await MasterManager::Instance().InitializeAsync();
-    if (!loaded) {
-        Sys::Debug::LogError("Sign-in of the --scenes start: the master data could not be loaded");
-        co_return false;
-    }
-    if (auto sound = SoundManager::Instance()) sound->InitializeSongCueSheet();
-    LmrUtils::InitBattleConst();
-    LmrUtils::InitLimitOverInfos();
-    const bool session = co_await basic->MakeSession();
-    if (!session) {
-        Sys::Debug::LogError("Sign-in of the --scenes start: no session");
-        co_return false;
-    }
-    LoginAPI login;
-    if (!store.LocalSaveData.ExistsUser()) {
-        const auto [signedUp, signUpCode] = co_await login.TitleSignIn();
-        if (!signedUp) {
-            Sys::Debug::LogError("Sign-in of the --scenes start: the sign-up failed (" + std::to_string(signUpCode) + ")");
-            co_return false;
-        }
-    }
-    const auto [loggedIn, loginCode] = co_await login.TitleLogin();
-    if (!loggedIn) {
-        Sys::Debug::LogError("Sign-in of the --scenes start: the login failed (" + std::to_string(loginCode) + ")");
-        co_return false;
-    }
-    AdMobManager::Instance()->Initialize();
-    Sys::Debug::Log("Sign-in of the --scenes start: signed in");
-    co_return true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The program's developer start (app/main.cpp's --scenes and --open):
-// - --scenes A,B,...: a player is signed in first (SignIn), then the program changes to each listed scene in
-//   turn, each once the scene before it is ready. The title's start-up forgets the session (its server-information
-//   call), so when a listed scene is the title and another change follows, the sign-in runs again once the
-//   title's start-up has ended, before that change.
+// - --scenes A,B,...: the program changes to each listed scene in turn, each once the scene before it is ready.
+//   A scene other than Logo and Title needs a signed-in player, and the title's start-up forgets the session: so
+//   before such a scene, unless the player came in through the title since its last start-up, the runner goes
+//   to the title (from the logo at once), waits for the end of its start-up, taps its screen, agrees to the
+//   terms when a new player is asked, and waits for the title's hand-over (the first story, Home or the login
+//   bonus); then it changes to the listed scene unless the hand-over reached it. A title that cannot log in
+//   (its pre-login failed or its start-up broke off) ends the visits with an error line.
 // - --open Scene:Name: the first time that scene is ready, the opener its builder registered under Name
 //   (AppSetup::RegisterOpener) runs once.
 // Ready means the scene change is over and, two frames on, the scene's presenters were told.
@@ -13,7 +16,6 @@
 #include <vector>
 
 #include "app/common/scenes/SceneConst.h"
-#include "platform/tasks/Task.h"
 
 class DevStart {
 public:
@@ -31,10 +33,6 @@ public:
     static std::optional<OpenRequest> ParseOpen(const std::string& text);
     // Adds the per-frame runner of the options (nothing to do without visits or openers).
     static void Install(Options options);
-
-    // The sign-in of a --scenes start, as the title brings a player in: the local texts, the server information,
-    // the master data (downloaded through BasicAPI's download hook when the stored archive is missing or
-    // unusable), the song cue sheets, the fever gauge levels and the limit-over table, the session, the sign-up on
-    // a first run, the login, then the ad service's start. False (with an error line) when a call failed.
-    static Tasks::Task<bool> SignIn();
+    // Whether a scene needs a signed-in player (every scene but the logo and the title).
+    static bool NeedsPlayer(SceneConst::Scene scene);
 };

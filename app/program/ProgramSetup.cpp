@@ -12,6 +12,7 @@
 #include "app/wiring/MasterWiring.h"
 #include "app/wiring/NetworkWiring.h"
 #include "app/wiring/SoundWiring.h"
+#include "app/wiring/UtilsDialogWiring.h"
 
 void ProgramSetup::Install(const std::string& settingsFile) {
     GeneratedResolver::Register();
@@ -22,6 +23,7 @@ void ProgramSetup::Install(const std::string& settingsFile) {
     MasterWiring::Install();
     NetworkWiring::Install();
     AccountWiring::Install();
+    UtilsDialogWiring::Install();
 }
 
 void ProgramSetup::InstallScreens(const std::string& settingsFile) {

@@ -67,6 +67,7 @@ Answer GameState::Login(const Request& request) {
     answer.IdentificationKey = user.Identity.IdentificationKey;
     answer.User = Share(user.User);
     answer.NewsList = NewsRows(&user);
+    answer.Loginbonus = TakeNextLoginBonus();
     return Answer::Ok(Write(answer));
 }
 

@@ -91,7 +91,7 @@ M::UserEvent& ProgressOf(GameUser& user, std::int32_t eventId) {
 }  // namespace
 
 M::UserEvent* GameState::JoinRunningEvent(GameUser& user) {
-    const SampleEvent* running = Running(Sys::DateTime::UtcNow());
+    const SampleEvent* running = EventSwitchedOn() ? Running(Sys::DateTime::UtcNow()) : nullptr;
     return running ? &ProgressOf(user, running->Event.Id) : nullptr;
 }
 
@@ -99,7 +99,7 @@ Answer GameState::EventData(const Request& request) {
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
-    const SampleEvent* running = Running(Sys::DateTime::UtcNow());
+    const SampleEvent* running = EventSwitchedOn() ? Running(Sys::DateTime::UtcNow()) : nullptr;
     if (!running) return Answer::Error(EventNotOpen, "no event is running");
     M::GetEventDataResponse answer;
     answer.Event = Share(running->Event);
@@ -118,7 +118,7 @@ Answer GameState::EventReward(const Request& request) {
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
     const Sys::DateTime now = Sys::DateTime::UtcNow();
-    const SampleEvent* running = Running(now);
+    const SampleEvent* running = EventSwitchedOn() ? Running(now) : nullptr;
     if (!running) return Answer::Error(EventNotOpen, "no event is running");
     const M::EventReward* step = nullptr;
     for (const auto& r : running->Rewards)

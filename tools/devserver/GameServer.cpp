@@ -1,5 +1,7 @@
 #include "tools/devserver/GameServer.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -137,6 +139,24 @@ void GameState::EditUserForTest(std::int32_t userId, const std::function<void(Ga
     if (it == _users.end()) throw Sys::ArgumentException("unknown user");
     edit(it->second);
     if (!PersistIfChanged()) throw Sys::IOException("the edited state could not be stored");
+}
+
+void GameState::SetHomeLevelForTest(std::int32_t userId, std::int32_t level) {
+    EditUserForTest(userId, [level](GameUser& user) { user.Home.Level = level; });
+}
+
+void GameState::SetNextLoginBonusForTest(std::shared_ptr<::Server::Models::LoginBonusObject> bonus) {
+    std::lock_guard lock(_mutex);
+    _nextLoginBonus = std::move(bonus);
+}
+
+void GameState::SetEventRunningForTest(bool running) {
+    std::lock_guard lock(_mutex);
+    _eventRunning = running;
+}
+
+std::shared_ptr<::Server::Models::LoginBonusObject> GameState::TakeNextLoginBonus() {
+    return std::exchange(_nextLoginBonus, nullptr);
 }
 
 GameUser* GameState::UserOf(const Request& request) {

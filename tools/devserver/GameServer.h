@@ -130,6 +130,15 @@ public:
     // be). Sys::ArgumentException for an unknown user.
     void EditUserForTest(std::int32_t userId, const std::function<void(GameUser&)>& edit);
 
+    // Sets a user's home level (the heroine's level; below 2 the client plays the tutorial's first story). Stored
+    // as EditUserForTest stores. Sys::ArgumentException for an unknown user.
+    void SetHomeLevelForTest(std::int32_t userId, std::int32_t level);
+    // The login-bonus block that the next login answers (once, whoever logs in); none: logins answer no block.
+    void SetNextLoginBonusForTest(std::shared_ptr<::Server::Models::LoginBonusObject> bonus);
+    // Switches the sample event off (no event runs: the home answers no user event, the event calls are refused)
+    // or on again. Not stored.
+    void SetEventRunningForTest(bool running);
+
     // Item kinds by id, as the client reads them.
     static constexpr std::int32_t HeartItemId = 10001;
     static constexpr std::int32_t PaidGemItemId = 11001;
@@ -157,6 +166,10 @@ private:
     // Puts an item into the user's present box (under the lock) and gives the new record.
     const ::Server::Models::UserDeliveryItem& Deliver(GameUser& user, std::int32_t itemId, std::int32_t count,
                                                       std::int32_t reasonId, std::int32_t reasonValue);
+    // The next login's bonus block, taken by that login (under the lock).
+    std::shared_ptr<::Server::Models::LoginBonusObject> TakeNextLoginBonus();
+    // Whether the sample event may run (under the lock).
+    bool EventSwitchedOn() const { return _eventRunning; }
     Answer SignUp(const Request& request);
     Answer Login(const Request& request);
     Answer TakeOver(const Request& request);
@@ -226,7 +239,9 @@ private:
     std::map<std::string, std::int32_t> _sessions;  // session id -> user id
     std::int32_t _nextUserId = 100001;
     std::int32_t _nextDeliveryId = 1;
-    std::uint64_t _drawState = 0x9E3779B97F4A7C15ull;  // the draws' random sequence (seeded at Register)
+    std::uint64_t _drawState = 0x9E3779B97F4A7C15ull;
+    std::shared_ptr<::Server::Models::LoginBonusObject> _nextLoginBonus;  // test hook
+    bool _eventRunning = true;                                            // test hook  // the draws' random sequence (seeded at Register)
 };
 
 }  // namespace DevServer

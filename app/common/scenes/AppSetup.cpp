@@ -10,6 +10,7 @@
 #include "app/common/scenes/EntryPoint.h"
 #include "app/common/scenes/SceneConst.h"
 #include "app/common/scenes/SceneFadePresenter.h"
+#include "app/common/scenes/StandInScenePresenter.h"
 #include "app/common/services/AdjustManager.h"
 #include "app/common/services/FontManager.h"
 #include "app/common/services/SpriteManager.h"
@@ -87,6 +88,12 @@ void AppSetup::RegisterScenes() {
             root.AddComponent<EmptyScenePresenter>()->_scene = scene;
             CommonDialogTemplates::Build(root);
         });
+    // The login bonus is entered by the title's hand-over before its own screen exists: its name, and a tap to
+    // Home with fade.
+    RegisterScene(SceneConst::Scene::LoginBonus, [](Engine::GameObject& root) {
+        StandInScenePresenter::Build(root, SceneConst::Scene::LoginBonus, SceneConst::Scene::Home);
+        CommonDialogTemplates::Build(root);
+    });
 }
 
 void AppSetup::RegisterScene(SceneConst::Scene scene, SceneContent content) {

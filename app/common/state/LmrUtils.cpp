@@ -277,4 +277,26 @@ bool LmrUtils::OpenSupportForm() {
     return true;
 }
 
+namespace {
+
+LmrUtils::Dialogs& InstalledDialogs() {
+    static LmrUtils::Dialogs dialogs;
+    return dialogs;
+}
+
+void OpenInstalled(const std::function<void()>& open, std::string_view what) {
+    if (open) {
+        open();
+    } else {
+        Sys::Debug::LogWarning(std::string("No ") + std::string(what) + " dialog is installed");
+    }
+}
+
+}  // namespace
+
+void LmrUtils::SetDialogs(Dialogs dialogs) { InstalledDialogs() = std::move(dialogs); }
+void LmrUtils::OpenTermsDialog() { OpenInstalled(InstalledDialogs().Terms, "terms"); }
+void LmrUtils::OpenPrivacyPolicyDialog() { OpenInstalled(InstalledDialogs().PrivacyPolicy, "privacy policy"); }
+void LmrUtils::OpenSupportDialog() { OpenInstalled(InstalledDialogs().Support, "support"); }
+
 void LmrUtils::ResetForTests() { State() = UtilsState{}; }

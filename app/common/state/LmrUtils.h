@@ -6,6 +6,7 @@
 // Master tables are read through StateMaster; an id the tables lack answers the empty value after a log line.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -83,6 +84,19 @@ public:
     // the base address is not an absolute http(s) address.
     static bool OpenSupportForm();
 
-    // Tests: back to the state of a new process.
+    // The common dialogs of the terms of use, the privacy policy (both scroll dialogs) and the support
+    // confirmation (its first button opens the support form). The dialogs' library sits above this one, so the
+    // program installs their openers (app/wiring); without them an opening logs a warning and shows nothing.
+    struct Dialogs {
+        std::function<void()> Terms;
+        std::function<void()> PrivacyPolicy;
+        std::function<void()> Support;
+    };
+    static void SetDialogs(Dialogs dialogs);
+    static void OpenTermsDialog();
+    static void OpenPrivacyPolicyDialog();
+    static void OpenSupportDialog();
+
+    // Tests: back to the state of a new process (the installed dialogs stay).
     static void ResetForTests();
 };

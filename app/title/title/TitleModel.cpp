@@ -62,3 +62,39 @@ Tasks::Task<bool> TitleModel::PreLogin() {
     const bool session = co_await api->MakeSession();
     co_return session;
 }
+
+// Each call keeps its wrapper alive in its own frame, so a scene change during the call frees nothing in use.
+Tasks::Task<std::pair<bool, std::int32_t>> TitleModel::Login() {
+    const std::shared_ptr<LoginAPI> api = _loginApi;
+    co_return co_await api->TitleLogin();
+}
+
+Tasks::Task<std::pair<bool, std::int32_t>> TitleModel::SignIn() {
+    const std::shared_ptr<LoginAPI> api = _loginApi;
+    co_return co_await api->TitleSignIn();
+}
+
+Tasks::Task<bool> TitleModel::GetMissions() {
+    const std::shared_ptr<MissionAPI> api = _missionApi;
+    co_return co_await api->GetMissions();
+}
+
+Tasks::Task<bool> TitleModel::GetHomeInfo() {
+    const std::shared_ptr<HomeAPI> api = _homeApi;
+    co_return co_await api->GetHomeInfo();
+}
+
+Tasks::Task<bool> TitleModel::GetEventData() {
+    const std::shared_ptr<EventAPI> api = _eventApi;
+    const bool ok = co_await api->GetEventData();
+    if (ok) {
+        RuntimeData& store = RuntimeData::Instance();
+        store.UserEvent.CalcBuffRate(store.EventBuffs.Data());
+    }
+    co_return ok;
+}
+
+Tasks::Task<bool> TitleModel::GetStoryList() {
+    const std::shared_ptr<StoryAPI> api = _storyApi;
+    co_return co_await api->GetStoryList();
+}

@@ -1,6 +1,8 @@
 #include "app/title/title/TitleView.h"
 
+#include "app/common/scenes/SceneManager.h"
 #include "app/common/state/LmrConst.h"
+#include "app/common/state/RuntimeData.h"
 #include "app/common/state/VersionConst.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/UiBuild.h"
@@ -74,7 +76,26 @@ void TitleView::Initialize() {
     for (const auto& label : {_txtNotice, _txtTapToStart, _txtCopyright})
         if (label) label->GetGameObject().SetActive(false);
     if (_btnScreen) _btnScreen->ClickSe.clear();
-    // The language buttons are set up with the title menu (the language switch); until then they stay inert.
+    SetUpLanguageButtons();
+}
+
+void TitleView::SetUpLanguageButtons() {
+    _btnLangs = {{LmrConst::LangJa, _btnJa}, {LmrConst::LangEn, _btnEn}, {LmrConst::LangZhTW, _btnZhTW}};
+    const int current = RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.Value();
+    for (const auto& [language, button] : _btnLangs) {
+        if (!button) continue;
+        if (auto image = button->BaseImg())
+            image->SetColor(language == current ? LmrConst::ColorEnableBtn : LmrConst::ColorDisableBtn);
+        const int number = language;
+        Guarded(button).Subscribe([number] { ChangeLanguage(number); }).AddTo(this);
+    }
+}
+
+void TitleView::ChangeLanguage(int language) {
+    LocalSaveData& save = RuntimeData::Instance().LocalSaveData;
+    save.OptionSettings().LanguageType.SetValue(language);
+    save.SaveOptionSettings();
+    if (auto manager = SceneManager::Instance()) manager->ChangeScene(SceneConst::Scene::Logo, true);
 }
 
 void TitleView::SetSpec(const Sys::NullableString& identificationKey, const std::string& appVersion) {

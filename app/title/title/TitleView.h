@@ -19,7 +19,10 @@ public:
     static Engine::Ref<TitleView> Build(Engine::GameObject& root);
 
     // Hides the notice, tap-prompt and copyright labels, makes the screen button silent (the presenter plays its
-    // own sound) and sets up the language buttons.
+    // own sound) and sets up the language buttons: 1 Japanese, 2 English, 3 Traditional Chinese, the current
+    // language's base image tinted ColorEnableBtn and the others ColorDisableBtn. A click, passed only while the
+    // tap guard is off, saves the chosen language in the option record and restarts at the logo with fade (the
+    // current language's button too).
     void Initialize();
     // The ID label: nothing for an empty or absent key, else "ID: " and the key. The version label: "Ver. " and
     // the version.
@@ -47,9 +50,14 @@ public:
     Engine::Ref<CommonButton> _btnEn;
     Engine::Ref<CommonButton> _btnZhTW;
 
+    // The language buttons by language number (filled by Initialize).
+    const std::map<int, Engine::Ref<CommonButton>>& LanguageButtons() const { return _btnLangs; }
+
 private:
     Rx::Observable<Rx::Unit> Guarded(Engine::Ref<CommonButton> button);
+    void SetUpLanguageButtons();
+    static void ChangeLanguage(int language);
 
-    std::map<int, Engine::Ref<CommonButton>> _btnLangs;  // language number -> button; filled by the language set-up
+    std::map<int, Engine::Ref<CommonButton>> _btnLangs;  // language number -> button; filled by Initialize
     bool _isTapGuard = false;
 };

@@ -1,5 +1,5 @@
-// The program's developer start against the local game server in-process: the --scenes sign-in before the first
-// listed scene and again after the title's start-up, and the --open pairs.
+// The program's developer start against the local game server in-process: --scenes coming in through the title's
+// road before a scene that needs a player, and the --open pairs.
 
 #include <gtest/gtest.h>
 
@@ -49,41 +49,68 @@ protected:
     }
 };
 
-TEST_F(DevStartTest, ScenesSignAPlayerInFirstAndAgainAfterTheTitlesStartUpBeforeTheNextChange) {
+TEST_F(DevStartTest, ScenesComeInThroughTheTitleAsAPlayerWouldBeforeASceneThatNeedsOne) {
     DevStart::Install({{Scene::Title, Scene::Home}, {}});
     BootProgram();
     ASSERT_TRUE(RunUntilReadyIn("Home"));
     const Paths firstRun = {
-        // The sign-in, in the logo scene: a first run signs up.
-        "/app/get_server_info", "/app/get_master_data", "/app/make_session", "/account/sign_up", "/account/login",
-        // The title's start-up (the archive is stored now): its session replaces the signed-in one.
-        "/app/get_server_info", "/app/get_server_info", "/app/make_session", "/news/get_news_logout",
-        // The sign-in again, before the change to Home.
-        "/app/get_server_info", "/app/make_session", "/account/login",
-        // The Home scene: its tapping game, started from the title (a login start fetches the home only), and the
-        // account dialog's linked accounts.
-        "/home/get_home_info", "/account/get_connect_ext_account_list"};
+        // The title's start-up.
+        "/app/get_server_info", "/app/get_server_info", "/app/get_master_data", "/app/make_session",
+        "/news/get_news_logout",
+        // The tap, the terms agreed and the sign-up (no login on that road), then the hand-over to the first story.
+        "/account/sign_up", "/mission/get_user_missions", "/home/get_home_info", "/event/get_event_data",
+        "/story/get_story_list",
+        // The change to Home from the story: its tapping game and the account dialog's linked accounts.
+        "/home/get_outgame_heart", "/account/get_connect_ext_account_list", "/home/get_home_info"};
     EXPECT_EQ(ReceivedPaths(), firstRun);
     EXPECT_EQ(_game->UserCount(), 1u);
     auto& store = RuntimeData::Instance();
-    EXPECT_TRUE(store.UserData.IsLoggedIn());
-    EXPECT_EQ(store.UserData.User()->UserId, store.LocalSaveData.UserId());
+    EXPECT_FALSE(store.LocalSaveData.Uuid().IsNullOrEmpty()) << "the new player's record";
     EXPECT_FALSE(Orvane::Network::Api::SessionId.IsNullOrEmpty());
-    EXPECT_EQ(SceneManager::Instance()->PrevScene(), Scene::Title);
+    EXPECT_EQ(SceneManager::Instance()->PrevScene(), Scene::StoryPlay) << "the hand-over's first story came between";
     EXPECT_EQ(ErrorLines(), "");
 
-    // The next run of the same player, straight to Home: the stored archive and account, a login only.
+    // The next run of the same player, straight to Home: the stored archive and account, through the title's
+    // login.
     RestartProgram();
     DevStart::Install({{Scene::Home}, {}});
     ASSERT_TRUE(RunUntilReadyIn("Home"));
     Paths secondRun = firstRun;
-    // Straight from the logo: the tapping game's start fetches the comeback hearts first.
-    for (const char* path : {"/app/get_server_info", "/app/make_session", "/account/login", "/home/get_outgame_heart",
-                             "/account/get_connect_ext_account_list", "/home/get_home_info"})
+    for (const char* path : {"/app/get_server_info", "/app/get_server_info", "/app/make_session",
+                             "/news/get_news_logout", "/account/login", "/mission/get_user_missions",
+                             "/home/get_home_info", "/event/get_event_data", "/story/get_story_list",
+                             "/home/get_outgame_heart", "/account/get_connect_ext_account_list", "/home/get_home_info"})
         secondRun.push_back(path);
     EXPECT_EQ(ReceivedPaths(), secondRun);
     EXPECT_EQ(_game->UserCount(), 1u);
     EXPECT_TRUE(RuntimeData::Instance().UserData.IsLoggedIn());
+    EXPECT_EQ(RuntimeData::Instance().UserData.User()->UserId, RuntimeData::Instance().LocalSaveData.UserId());
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// A player past the tutorial: the title's hand-over reaches Home itself, and the runner changes nothing more.
+TEST_F(DevStartTest, AHandOverThatReachesTheListedSceneEndsItsVisit) {
+    DevStart::Install({{Scene::Home}, {}});
+    BootProgram();
+    ASSERT_TRUE(RunUntilReadyIn("Home"));
+    _game->SetHomeLevelForTest(RuntimeData::Instance().LocalSaveData.UserId(), 2);
+    RestartProgram();
+    DevStart::Install({{Scene::Home}, {}});
+    ASSERT_TRUE(RunUntilReadyIn("Home"));
+    EXPECT_EQ(SceneManager::Instance()->PrevScene(), Scene::Title);
+    EXPECT_EQ(Calls("/account/login"), 1);
+    EXPECT_EQ(Calls("/story/get_story_list"), 1) << "the first run's only";
+}
+
+// A title whose pre-login failed cannot bring a player in: the visits end with an error line.
+TEST_F(DevStartTest, ATitleThatCannotLogInEndsTheVisits) {
+    StartServer(ServerSettings(), "anotherMasterKey000000000000000");  // an archive the client cannot open
+    DevStart::Install({{Scene::Home}, {}});
+    BootProgram();
+    ASSERT_TRUE(RunUntil([this] { return ErrorLines().find("--scenes: the title cannot log in") != std::string::npos; }, 60));
+    StepSeconds(2);
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Title");
+    EXPECT_EQ(Calls("/account/sign_up"), 0);
 }
 
 TEST_F(DevStartTest, WithoutScenesNobodyIsSignedIn) {
@@ -156,7 +183,7 @@ TEST_F(DevStartTest, OpenHomeNoticeAndHomeTakeOverSignInOpenTheirDialogsInTheHom
         return notice && notice->_view && notice->_view->IsOpen() && Dialogs::TopView<TakeOverSignInDialogView>();
     }, 60));
     EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Home");
-    EXPECT_EQ(Calls("/news/get_news_logout"), 0) << "the home list is the login's";
+    EXPECT_EQ(Calls("/news/get_news_logout"), 1) << "the title's forced check only: the home list is the login's";
     EXPECT_EQ(ErrorLines(), "");
 }
 

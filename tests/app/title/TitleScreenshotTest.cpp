@@ -8,9 +8,12 @@
 
 #include "app/title/download/DownloadScenePresenter.h"
 #include "app/title/logo/LogoPresenter.h"
+#include "app/title/title/AskTermsDialogView.h"
+#include "app/title/title/TitleMenuDialogView.h"
 #include "app/title/title/TitlePresenter.h"
 #include "platform/window/WindowBackend.h"
 #include "tests/app/title/TitleFixture.h"
+#include "tests/support/DialogTestHelper.h"
 
 namespace {
 
@@ -65,6 +68,18 @@ TEST_F(TitleScreenshotTest, TheTitleScreenOnceItsStartUpHasEnded) {
     }, 60));
     Step(4);  // the fade-in over
     Save("title.png");
+
+    // The menu, then (closed) the terms dialog a new player's tap opens.
+    auto title = Orvane::Events::GetReference<TitlePresenter>();
+    title->_view->_btnMenu->Press();
+    Step(2);
+    Save("title_menu.png");
+    ASSERT_TRUE(TestSupport::DialogTestHelper::Press<TitleMenuDialogView>(Orvane::DialogButtonType::Decision));
+    Step(2);
+    title->_view->_btnScreen->Press();
+    ASSERT_TRUE(RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<AskTermsDialogView>()); }, 10));
+    Step(2);
+    Save("title_terms.png");
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(TitlePresenterTest, FailureRoads) {
         bool isDownload;                                   // the home screen's download request
         bool canLogin;
         int sessions;    // "/app/make_session" calls
-        int logins;      // login processes run
+        int logins;      // "/account/login" calls
         std::function<void()> check;  // after the start-up (and the download)
         std::function<void()> answer = [] {};  // every frame of the run: answers a dialog that holds the start-up
     };
@@ -257,13 +257,17 @@ TEST_F(TitlePresenterTest, FailureRoads) {
              overlayRan();
              noNews();
          }},
+        // No user is saved: the server refuses the login and the call queue's dialog asks; its second button
+        // gives the call up.
         {"a download after a sound pre-login",
          [this, forced] { _game->SetArticles({forced}); },
          true, true, 1, 1,
          [&] {
              overlayRan();
              noNews();
-         }},
+             EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "★LogIn失敗:1101"));
+         },
+         [] { TestSupport::DialogTestHelper::Press<ErrorDialogView>(Orvane::DialogButtonType::Cancel); }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
@@ -280,7 +284,7 @@ TEST_F(TitlePresenterTest, FailureRoads) {
         EXPECT_TRUE(title->InitializedScene()) << "the start-up ends all the same";
         EXPECT_EQ(title->CanLogin(), road.canLogin);
         EXPECT_EQ(Calls("/app/make_session"), road.sessions);
-        EXPECT_EQ(title->LoginProcessCalls(), road.logins);
+        EXPECT_EQ(Calls("/account/login"), road.logins);
         EXPECT_TRUE(title->_view->_objTapScreen->ActiveSelf()) << "the tap guard is off again";
         road.check();
         // The next road on a fresh engine, data folder and server.
