@@ -81,7 +81,7 @@ TEST_F(CreditDialogTest, TheRowsAreJapaneseInEveryLanguageAndRebuiltAtEachOpenin
         EXPECT_FALSE(view->_btnA->GetGameObject().ActiveSelf());
         EXPECT_TRUE(view->_btnB->GetGameObject().ActiveSelf());
         EXPECT_EQ(ShownRows(*view), japanese);
-        EXPECT_FLOAT_EQ(view->_scrollRect->VerticalNormalizedPosition(), 1.0f);
+        EXPECT_FLOAT_EQ(view->_scrollRect->Content()->AnchoredPosition().y, 0.0f) << "the list at its top";
         ASSERT_TRUE(TestSupport::DialogTestHelper::Press<CreditDialogView>(Orvane::DialogButtonType::Cancel));
         Step();
         EXPECT_FALSE(view->IsOpen());

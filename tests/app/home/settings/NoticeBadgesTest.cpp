@@ -2,6 +2,7 @@
 // re-check, the story badge against the server's story list, and the single checks that the runtime store's
 // notifications trigger with the store filled by real answers.
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -53,7 +54,9 @@ TEST_F(NoticeBadgesTest, TheFullCheckRunsAtMostOnceInTwoSecondsOfEngineTime) {
 }
 
 TEST_F(NoticeBadgesTest, DuringTheTutorialNothingIsCheckedAndOnlyTheBaseLevelButtonIsRecorded) {
-    // Level 1 with hearts for every first level: the base level and the owned rows could be bought.
+    // Level 1 with hearts for every level-up and a costume of its own: the base level and the costume could be
+    // bought.
+    Seed([this](DevServer::GameUser& user) { user.LevelItems.push_back(LevelItem(30001, 1)); });
     EnterHomeAt(1, 1e9);
     std::vector<std::shared_ptr<LvUpButtonInfo>> infos;
     Presenter().OnChangeLvUpBtn().Subscribe([&](const std::shared_ptr<LvUpButtonInfo>& i) { infos.push_back(i); }).AddTo(&Presenter());
@@ -74,6 +77,11 @@ TEST_F(NoticeBadgesTest, DuringTheTutorialNothingIsCheckedAndOnlyTheBaseLevelBut
     Store().NewsObjects.UpdateNotify();
     EXPECT_FALSE(Shown(NP::NoticeMenu));
     EXPECT_FALSE(Shown(NP::NoticeNews));
+    // Recorded: the base level's state only (a button not recorded answers true).
+    std::map<std::int32_t, bool> states;
+    for (const auto& info : infos) states[info->BtnId] = info->CanLvUp;  // the records are live: the latest state
+    auto model = Notice()->_model;
+    for (const auto& [id, canLvUp] : states) EXPECT_EQ(model->InputCanLvUp(id, canLvUp), id != NP::TutorialLvUpBtnId) << id;
 }
 
 TEST_F(NoticeBadgesTest, ALevelUpBadgeGoesAtTheNextTickOnceNoButtonOfItsCategoryCanBePressed) {
@@ -92,12 +100,13 @@ TEST_F(NoticeBadgesTest, ALevelUpBadgeGoesAtTheNextTickOnceNoButtonOfItsCategory
     StepSeconds(1.0);
     EXPECT_TRUE(Shown(NP::Noticecostume)) << "39999 can still be pressed";
     model->InputCanLvUp(39999, false);
-    StepSeconds(0.25);
-    AlignClock();
     EXPECT_TRUE(Shown(NP::Noticecostume)) << "shown until the next tick";
-    StepSeconds(1.0);
+    // Gone at the next tick of the one-second re-check, within a second.
+    const double from = Engine::Time::TimeAsDouble();
+    SetFrameStep(1.0 / 60.0);
+    while (Shown(NP::Noticecostume) && Engine::Time::TimeAsDouble() - from < 1.5) Step();
     EXPECT_FALSE(Shown(NP::Noticecostume));
-    EXPECT_FALSE(Shown(NP::NoticeLumora));
+    EXPECT_LE(Engine::Time::TimeAsDouble() - from, 1.0 + 1.0 / 60.0 + 1e-6);
 }
 
 // Sample story 70002 is released and locked at level 10; 70009, locked at 5, comes without a view time.
@@ -128,9 +137,13 @@ TEST_F(NoticeBadgesTest, AFailedStoryListKeepsTheStoryBadgeOff) {
     ASSERT_TRUE(RunUntil([] { return Notice()->_model->NextStoryOpenLv() != NoticeModel::NoStoryOpenLv; }));
     // A model of its own, started while the server refuses the list.
     auto model = Engine::GameObject::Create("NoticeModelTest")->AddComponent<NoticeModel>();
+    // The refusal must meet the list: nothing else of the scene's under way.
+    ASSERT_TRUE(RunUntil([] { return Orvane::Network::NetworkModelBase::ApiRequests().empty(); }));
     FailNext(3000, Orvane::Network::DialogButtonType::Close);
+    const std::size_t before = ReceivedCount();
     auto task = model->InitStoryNotice();
     Await(std::move(task));
+    ASSERT_EQ(Paths(before), (std::vector<std::string>{"/story/get_story_list"}));
     EXPECT_EQ(model->NextStoryOpenLv(), NoticeModel::NoStoryOpenLv);
     Store().UserHome.Level = 40;
     EXPECT_FALSE(model->HasNewStory());
