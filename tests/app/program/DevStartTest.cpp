@@ -60,9 +60,9 @@ TEST_F(DevStartTest, ScenesSignAPlayerInFirstAndAgainAfterTheTitlesStartUpBefore
         "/app/get_server_info", "/app/get_server_info", "/app/make_session", "/news/get_news_logout",
         // The sign-in again, before the change to Home.
         "/app/get_server_info", "/app/make_session", "/account/login",
-        // The Home scene: its tapping game, started from the title (a login start fetches the home only), and the
-        // account dialog's linked accounts.
-        "/home/get_home_info", "/account/get_connect_ext_account_list"};
+        // The Home scene: its tapping game, started from the title (a login start fetches the home only), the
+        // notice badges' story list and the account dialog's linked accounts.
+        "/home/get_home_info", "/story/get_story_list", "/account/get_connect_ext_account_list"};
     EXPECT_EQ(ReceivedPaths(), firstRun);
     EXPECT_EQ(_game->UserCount(), 1u);
     auto& store = RuntimeData::Instance();
@@ -79,7 +79,7 @@ TEST_F(DevStartTest, ScenesSignAPlayerInFirstAndAgainAfterTheTitlesStartUpBefore
     Paths secondRun = firstRun;
     // Straight from the logo: the tapping game's start fetches the comeback hearts first.
     for (const char* path : {"/app/get_server_info", "/app/make_session", "/account/login", "/home/get_outgame_heart",
-                             "/account/get_connect_ext_account_list", "/home/get_home_info"})
+                             "/story/get_story_list", "/account/get_connect_ext_account_list", "/home/get_home_info"})
         secondRun.push_back(path);
     EXPECT_EQ(ReceivedPaths(), secondRun);
     EXPECT_EQ(_game->UserCount(), 1u);
