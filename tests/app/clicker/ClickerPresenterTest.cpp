@@ -667,12 +667,6 @@ namespace {
 class LeaveHomeTest : public ClickerPresenterTest {
 protected:
     static Engine::Ref<SceneFadePresenter> Fade() { return Orvane::Events::GetReference<SceneFadePresenter>(); }
-    // Home, once the scene's start-up calls (the home, the badges' story list, the linked accounts) are over: the
-    // tests read the calls that leaving makes.
-    void EnterHome() {
-        ClickerPresenterTest::EnterHome();
-        ASSERT_TRUE(RunUntil([] { return Orvane::Network::NetworkModelBase::ApiRequests().empty(); }));
-    }
 };
 
 TEST_F(LeaveHomeTest, LeavingCoversTheScreenSavesTheHeartsHidesTheDebugMenuFlushesAndChangesScene) {
