@@ -51,9 +51,14 @@ bool DialogPresenter::Answers(const std::type_info& viewType) const {
 }
 
 void DialogPresenter::Open(const std::type_info& viewType, DialogParameterPtr param, DialogClick onClick) {
-    if (!Answers(viewType) || !_viewPool) return;
+    if (!Answers(viewType)) return;
+    if (!_viewPool && !OpensWithoutPool()) return;
     Engine::Ref<DialogViewBase> target = _view;
     if (_view->IsActiveAndEnabled()) {
+        if (!_viewPool) {
+            Sys::Debug::Log("ダイアログは表示中のため開きません：" + DemangledName(viewType));
+            return;
+        }
         target = _viewPool->Rent();
         if (!target) return;
         if (_canvas) {

@@ -55,6 +55,10 @@ public:
 protected:
     void Initialize() override;
     void OnDestroy() override;
+    // A presenter whose initialisation prepares no pool (it does not run Initialize above) answers true here: it
+    // opens its prototype when that is free, and ignores, with a log line, an opening while it is shown. The
+    // prototype must then start hidden in the scene. Other presenters ignore every request before their pool.
+    virtual bool OpensWithoutPool() const { return false; }
 
 private:
     bool Answers(const std::type_info& viewType) const;

@@ -15,6 +15,7 @@
 #include "app/home/TabSongPresenter.h"
 #include "app/home/TabSpotPresenter.h"
 #include "app/home/songs/SongSetup.h"
+#include "app/home/settings/SettingsSetup.h"
 #include "app/api/ReceivingViewStandIn.h"
 #include "app/common/account/AccountDialogs.h"
 #include "app/common/ads/AdsSetup.h"
@@ -42,6 +43,7 @@ void ClickerSetup::Register() {
     AdsSetup::RegisterTemplates();
     SongSetup::Register();
     HelpSetup::Register();
+    SettingsSetup::Register();
     // The reward-received dialog: the common dialog's layout with its own view.
     Engine::Resources::RegisterTemplate(ReceivingDialogPath, [](Engine::GameObject& root) {
         auto view = root.AddComponent<ReceivingView>();
@@ -96,6 +98,8 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
 
     // The home screen's other presenters, in their least forms; the home presenter registers the scene.
     PlaceHomeStandIns(root);
+    // The notice badges, the settings menu, the config dialog and the credits.
+    SettingsSetup::PlaceInHome(root);
 
     // The tabs: each tab's presenter, and its panel in the tab area above the bottom bar.
     auto tabCanvas = Engine::UI::MakeCanvas("HomeTabs", 10, &root);

@@ -7,8 +7,9 @@
 // least forms of the home screen's other presenters (HomeStandIns.h; the home presenter reports the scene), the
 // fever cut-in dialog, the news dialog, the account dialogs (AccountDialogs::BuildHome), the standard dialogs of
 // CommonDialogTemplates (the call queue's error dialog among them), the ad confirm dialog and the reward-received
-// dialog, each with its dialog presenter, and the help dialogs (HelpSetup). Developer openers: "Home:Notice",
-// "Home:TakeOverSignIn", the tabs', and HelpSetup's "Home:HelpList" and "Home:Tutorial".
+// dialog, each with its dialog presenter, the help dialogs (HelpSetup), the notice badges and the settings
+// dialogs (SettingsSetup). Developer openers: "Home:Notice", "Home:TakeOverSignIn", the tabs', HelpSetup's
+// "Home:HelpList" and "Home:Tutorial", and SettingsSetup's "Home:Setting", "Home:Config", "Home:Credit".
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"

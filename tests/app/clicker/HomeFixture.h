@@ -176,6 +176,9 @@ protected:
         ASSERT_TRUE(_presenter);
         ASSERT_TRUE(_presenter->IsInitialized());
         _model = _presenter->_model;
+        // The scene's start-up calls (the home, the badges' story list, the linked accounts) are over, so that a
+        // test reads only the calls it makes.
+        ASSERT_TRUE(RunUntil([] { return Orvane::Network::NetworkModelBase::ApiRequests().empty(); }));
         // The scene's fade has gone.
         SetFrameStep(1.0 / 60.0);
         StepSeconds(0.5);

@@ -61,7 +61,7 @@ TEST_F(DevStartTest, ScenesComeInThroughTheTitleAsAPlayerWouldBeforeASceneThatNe
         "/account/sign_up", "/mission/get_user_missions", "/home/get_home_info", "/event/get_event_data",
         "/story/get_story_list",
         // The change to Home from the story: its tapping game and the account dialog's linked accounts.
-        "/home/get_outgame_heart", "/account/get_connect_ext_account_list", "/home/get_home_info"};
+        "/home/get_outgame_heart", "/story/get_story_list", "/account/get_connect_ext_account_list", "/home/get_home_info"};
     EXPECT_EQ(ReceivedPaths(), firstRun);
     EXPECT_EQ(_game->UserCount(), 1u);
     auto& store = RuntimeData::Instance();
@@ -79,7 +79,7 @@ TEST_F(DevStartTest, ScenesComeInThroughTheTitleAsAPlayerWouldBeforeASceneThatNe
     for (const char* path : {"/app/get_server_info", "/app/get_server_info", "/app/make_session",
                              "/news/get_news_logout", "/account/login", "/mission/get_user_missions",
                              "/home/get_home_info", "/event/get_event_data", "/story/get_story_list",
-                             "/home/get_outgame_heart", "/account/get_connect_ext_account_list", "/home/get_home_info"})
+                             "/home/get_outgame_heart", "/story/get_story_list", "/account/get_connect_ext_account_list", "/home/get_home_info"})
         secondRun.push_back(path);
     EXPECT_EQ(ReceivedPaths(), secondRun);
     EXPECT_EQ(_game->UserCount(), 1u);
