@@ -171,7 +171,7 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
         {"hearts the user does not have", LevelUp(21001, 20, 0, 0), Codes::NotEnoughItems},
         {"an item without level-up rule", LevelUp(12001, 1, 0, 0), Codes::UnknownEntry},
         {"an id that no table lists", LevelUp(29999, 1, 0, 0), Codes::UnknownEntry},
-        {"a costume the user does not hold", LevelUp(30001, 1, 0, 0), Codes::BadRequest},
+        {"a costume the user does not hold", LevelUp(30002, 1, 0, 0), Codes::BadRequest},
         {"a skill above level 99", LevelUp(21001, 99, 0, 0), Codes::BadRequest},
         {"the base level above 9999", LevelUp(20001, 9996, 1e300, 0), Codes::BadRequest},
         {"no levels", LevelUp(20001, 0, 0, 90000), Codes::BadRequest},
@@ -192,10 +192,17 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
 TEST(GameRulesTest, ADrawnItemLevelsUpToTheCapOfItsLimitOverCount) {
     Game game;
     const std::int32_t id = game.SignUp();
+    const auto held = game.User(id)->LevelItems;
     ASSERT_EQ(game.Code("/gacha/play_gacha", R"({"gacha_gropu_id":2})"), 0);
     const auto user = game.User(id);
-    ASSERT_FALSE(user->LevelItems.empty());
-    const auto& item = user->LevelItems.front();
+    // The drawn item: a new one, or a held one whose limit-over count went up.
+    const auto drawn = std::find_if(user->LevelItems.begin(), user->LevelItems.end(), [&](const M::UserLevelItem& i) {
+        return std::none_of(held.begin(), held.end(), [&](const M::UserLevelItem& h) {
+            return h.ItemId == i.ItemId && h.LimitOver == i.LimitOver;
+        });
+    });
+    ASSERT_NE(drawn, user->LevelItems.end());
+    const auto item = *drawn;
     // Limit-over 0 caps at level 20, 1 and 2 at 40, 3 to 5 at 60, 6 to 9 at 80 (the sample level caps).
     const std::int32_t c = item.LimitOver;
     const std::int32_t cap = c == 0 ? 20 : c < 3 ? 40 : c < 6 ? 60 : c < 10 ? 80 : 100;
@@ -662,3 +669,22 @@ TEST(GameRulesTest, TheSettingsArticlesAreServedInPlaceOfTheDefaultOnes) {
 }
 
 }  // namespace
+
+TEST(GameRulesTest, ANewUserStandsOnTheFirstSpotInTheFirstCostumeAndHoldsTheFirstSong) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    const auto user = game.User(id);
+    EXPECT_EQ(user->Home.PlaceItemId, 50001);
+    for (const std::int32_t itemId : {50001, 30001}) {
+        const auto held = std::find_if(user->LevelItems.begin(), user->LevelItems.end(),
+                                       [&](const M::UserLevelItem& i) { return i.ItemId == itemId; });
+        ASSERT_NE(held, user->LevelItems.end()) << itemId;
+        EXPECT_EQ(held->Level, 1) << itemId;
+    }
+    ASSERT_EQ(user->Placements.size(), 1u);
+    EXPECT_EQ(user->Placements[0].SpotItemId, 50001);
+    EXPECT_EQ(user->Placements[0].PlacementType, 0);
+    EXPECT_EQ(user->Placements[0].PlaceItemId, 30001);
+    ASSERT_EQ(user->Musics.size(), 1u);
+    EXPECT_EQ(user->Musics[0].MusicId, 60001);
+}
