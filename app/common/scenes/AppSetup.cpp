@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <map>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "app/common/scenes/EmptyScenePresenter.h"
 #include "app/common/scenes/EntryPoint.h"
@@ -25,7 +27,22 @@
 
 void AppSetup::RegisterTemplates() {
     Engine::Resources::RegisterTemplate(AdjustManager::TemplatePath, [](Engine::GameObject& root) { root.AddComponent<AdjustManager>(); });
-    Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [](Engine::GameObject& root) { root.AddComponent<SpriteManager>(); });
+    Engine::Resources::RegisterTemplate("Prefabs/Manager/SpriteManager", [](Engine::GameObject& root) {
+        auto sprites = root.AddComponent<SpriteManager>();
+        // The button pictures of the colour types pink, blue, white and black (one colour each).
+        const std::pair<const char*, Engine::Color> buttons[] = {
+            {"btn_pink", Engine::Color::FromBytes(245, 115, 157)},
+            {"btn_blue", Engine::Color::FromBytes(92, 160, 230)},
+            {"btn_white", Engine::Color::FromBytes(255, 255, 255)},
+            {"btn_black", Engine::Color::FromBytes(64, 60, 62)},
+        };
+        for (const auto& [name, color] : buttons) {
+            const auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
+            std::vector<std::uint8_t> pixels;
+            for (int i = 0; i < 4; ++i) pixels.insert(pixels.end(), {byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+            sprites->_sprButton.push_back(Engine::Sprite::FromPixels(name, 2, 2, std::move(pixels)));
+        }
+    });
     SoundManager::RegisterTemplate();
     Engine::Resources::RegisterTemplate("Prefabs/Manager/FontManager", [](Engine::GameObject& root) { root.AddComponent<FontManager>(); });
 }

@@ -11,7 +11,7 @@
 #include "app/clicker/EffectScene.h"
 #include "app/clicker/PowerUpConst.h"
 #include "app/common/ext/NumberExtensions.h"
-#include "app/clicker/HomeStandIns.h"
+#include "app/home/HomePresenter.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SpriteRenderer.h"
