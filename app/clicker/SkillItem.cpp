@@ -1,7 +1,11 @@
 #include "app/clicker/SkillItem.h"
 
+#include <exception>
+
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/master/MasterManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Exception.h"
 
 Tasks::Task<void> SkillItem::SetInfo(int skillId) {
     _id = skillId;
@@ -10,8 +14,15 @@ Tasks::Task<void> SkillItem::SetInfo(int skillId) {
     const std::optional<MasterData::Item> item = masters.Item().GetItemById(skillId);
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
     Engine::SpritePtr icon;
-    if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty())
-        icon = co_await loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true);
+    // An icon the content does not hold leaves the icon empty (logged).
+    try {
+        if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty())
+            icon = co_await loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true);
+    } catch (const Sys::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Sys::Debug::LogWarning("スキルアイコンを読み込めません:" + iconFile.Value() + " " + error.what());
+    }
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;
     if (_imgIcon) _imgIcon->SetSprite(icon);

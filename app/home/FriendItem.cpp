@@ -1,6 +1,7 @@
 #include "app/home/FriendItem.h"
 
 #include <cmath>
+#include <exception>
 
 #include "app/common/ext/Utils.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
@@ -8,6 +9,8 @@
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/master/MasterManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Exception.h"
 #include "platform/core/Format.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/Awaitables.h"
@@ -24,8 +27,15 @@ Tasks::Task<void> FriendItem::SetInfo(std::int32_t id) {
     const std::string name = masters.Text().GetItemName(id).Value();
     const std::string icon = masters.Item().GetIconFileName(id).Value();
     Engine::SpritePtr face;
-    if (auto loaders = ResourceLoaderManager::Instance())
-        face = co_await loaders->ResourceImageLoader.LoadResourceByAddress(icon, true);
+    // A face the content does not hold leaves the face empty (logged).
+    try {
+        if (auto loaders = ResourceLoaderManager::Instance())
+            face = co_await loaders->ResourceImageLoader.LoadResourceByAddress(icon, true);
+    } catch (const Sys::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Sys::Debug::LogWarning("クラスメイトの顔を読み込めません:" + icon + " " + error.what());
+    }
     destroyed.ThrowIfCancellationRequested();
     if (_imgFace && face) _imgFace->SetSprite(face);
     if (_txtName) _txtName->SetText(name);

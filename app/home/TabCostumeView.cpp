@@ -31,7 +31,8 @@ void TabCostumeView::Select(std::int32_t costumeId, std::int32_t variation, bool
 }
 
 void TabCostumeView::SetCostume(std::int32_t costumeId, std::int32_t variation) {
-    if (!_anmLumora) return;
+    // No costume worn (a player the server gave none): she keeps her setup look.
+    if (!_anmLumora || costumeId <= 0) return;
     const auto costume = MasterManager::Instance().Costume().GetItemById(costumeId);
     if (!costume) return;
     if (costume->Variation() <= 1) variation = 0;
@@ -43,7 +44,7 @@ void TabCostumeView::SetCostume(std::int32_t costumeId, std::int32_t variation) 
 }
 
 void TabCostumeView::ChangeShoes(std::int32_t costumeId, std::int32_t variation, std::int32_t spotId) {
-    if (!_anmLumora) return;
+    if (!_anmLumora || costumeId <= 0 || spotId <= 0) return;
     const auto costume = MasterManager::Instance().Costume().GetItemById(costumeId);
     const auto spot = MasterManager::Instance().Spot().GetItemById(spotId);
     std::string name, back;

@@ -84,10 +84,10 @@ TEST_F(ClickerPresenterTest, TheStartUpFromTheTitleFetchesTheHomeAndShowsTheServ
     EXPECT_EQ(Model().BaseLv().Value(), 10);
     EXPECT_EQ(View()._txtStock->GetText(), DoubleExtensions::ToReadableString(Model().Stock().Value()));
     EXPECT_EQ(View()._txtPower->GetText(), DoubleExtensions::ToReadableString(Model().TapPow().Value()));
-    // The hearts stay above the bottom bar, whose centre is 100 of the screen's 1920 units above its bottom edge.
+    // The hearts stay above the bottom bar, whose position (its pivot) is the middle of the screen's lower edge.
     auto bar = Orvane::Events::GetReference<BottomBarPresenter>();
     ASSERT_TRUE(bar);
-    EXPECT_NEAR(bar->PosBottomBar().y, -ClickerSetup::HomeCameraSize * (1 - 200.0f / 1920), 1e-3);
+    EXPECT_NEAR(bar->PosBottomBar().y, -ClickerSetup::HomeCameraSize, 1e-3);
     EXPECT_FLOAT_EQ(Model().ScreenBtmY(), bar->PosBottomBar().y + 2.15f);
     EXPECT_TRUE(Presenter()._isInitEvens);
     EXPECT_TRUE(Presenter()._tabMissionPresenter);

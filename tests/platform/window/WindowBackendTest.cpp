@@ -334,13 +334,13 @@ TEST_F(WindowBackendTest, PlacedAttachmentsAreDrawnInSlotOrderWithTheirPictureOr
     auto near = [](Color a, Color b) {
         return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
     };
-    // The coat from x 20 to 120 and y 30 to 130; the badge over it from x 95 to 145 and y 30 to 80.
+    // (y up) The coat from x 20 to 120 and y 30 to 130; the badge over it from x 95 to 145 and y 80 to 130.
     Frame f = capture();
     EXPECT_TRUE(near(f.At(40, 110), {1, 0, 0, 1}));
-    EXPECT_TRUE(near(f.At(110, 55), {0, 0, 1, 1})) << "the later slot on top, with its picture";
-    EXPECT_TRUE(near(f.At(140, 55), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(f.At(110, 105), {0, 0, 1, 1})) << "the later slot on top, with its picture";
+    EXPECT_TRUE(near(f.At(140, 105), {0, 0, 1, 1}));
     EXPECT_TRUE(near(f.At(150, 110), background)) << "no box of the figure itself; the unplaced slot draws nothing";
     figure->Skeleton().SetAttachment("front", "");
     Step();
-    EXPECT_TRUE(near(capture().At(110, 55), {1, 0, 0, 1})) << "an empty slot draws nothing";
+    EXPECT_TRUE(near(capture().At(110, 105), {1, 0, 0, 1})) << "an empty slot draws nothing";
 }

@@ -272,9 +272,10 @@ std::vector<std::tuple<int, int, int, int>> Placements(const DevServer::GameUser
 TEST(GameRulesTest, TheLayoutWearsCostumesPlacesAccessoriesAndMovesTheSpot) {
     Game game;
     const std::int32_t id = game.SignUp();
+    const auto signedUp = Placements(*game.User(id));
     ASSERT_EQ(game.Code("/home/set_layout", Layout(50001, 0, false)), 0);
     EXPECT_EQ(game.User(id)->Home.PlaceItemId, 50001);
-    EXPECT_TRUE(game.User(id)->Placements.empty()) << "a spot places nothing";
+    EXPECT_EQ(Placements(*game.User(id)), signedUp) << "a spot places nothing";
 
     for (const auto& body : {Layout(30001, 0, false), Layout(40001, 0, false), Layout(40002, 1, false),
                              Layout(30002, 0, false)})
@@ -321,7 +322,7 @@ TEST(GameRulesTest, ATestHookEditsOneUserAndTheAnswersCarryIt) {
         costume.ItemId = 30001;
         costume.Level = 5;
         costume.Category = 3;
-        user.LevelItems.push_back(costume);
+        user.LevelItems = {costume};
     });
     const auto home = game.Post<M::GetHomeInfoResponse>("/home/get_home_info", "");
     ASSERT_EQ(home.first, 0);
@@ -367,7 +368,8 @@ TEST(GameRulesTest, GachaCampaignsPricesAndRatesFollowTheTables) {
     std::int32_t limitOvers = 0;
     for (const auto& i : user->LevelItems) limitOvers += i.LimitOver;
     EXPECT_EQ(limitOvers, copies);
-    EXPECT_EQ(user->LevelItems.size(), 10u - copies);
+    // Beside the first spot and costume, held from the sign-up on.
+    EXPECT_EQ(user->LevelItems.size(), 10u - copies + 2);
 
     // The rates are those weights: rarity 1 60, 2 30, 3 9.
     const auto rates = game.Post<M::GetGachaEmissionRateResponse>("/gacha/get_gacha_emission_rate",
