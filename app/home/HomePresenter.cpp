@@ -331,7 +331,8 @@ void HomePresenter::DownloadFailed(std::int32_t songId, const char* message) {
 
 Tasks::Task<void> HomePresenter::OpenDownloadSuccessDialog(std::int32_t songId) {
     Engine::SpritePtr icon;
-    if (auto sprites = SpriteManager::Instance()) icon = co_await sprites->GetItemIcon(songId);
+    if (auto sprites = SpriteManager::Instance())
+        icon = co_await HomeView::LoadOrNone(sprites->GetItemIcon(songId), std::to_string(songId));
     auto param = std::make_shared<CommonDialogParameter>(
         "楽曲獲得", Sys::Format("\n\n\n\n\n「{0}」を\n獲得しました。", SongName(songId)));
     param->SprBody = icon;

@@ -1,9 +1,13 @@
 #include "app/home/HomeView.h"
 
+#include <exception>
+
 #include "app/clicker/EffectManager.h"
 #include "app/common/services/SpriteManager.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/master/MasterManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Exception.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/Awaitables.h"
 
@@ -36,6 +40,17 @@ void HomeView::Initialize(std::int32_t gem, bool isEventDuring) {
     SetGem(gem);
     ShowEventBtn(isEventDuring);
     OnShowUIClick().Subscribe([this] { ShowUI(true); }).AddTo(this);
+}
+
+Tasks::Task<Engine::SpritePtr> HomeView::LoadOrNone(Tasks::Task<Engine::SpritePtr> load, std::string what) {
+    try {
+        co_return co_await load;
+    } catch (const Sys::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Sys::Debug::LogWarning("画像を読み込めません:" + what + " " + error.what());
+    }
+    co_return nullptr;
 }
 
 std::pair<Sys::DateTime, Sys::DateTime> HomeView::BannerPeriod(std::int64_t startAt, std::int64_t endAt) {
@@ -72,7 +87,8 @@ Tasks::Task<void> HomeView::AddBanner(std::int32_t bannerId, std::int32_t action
     Engine::Ref<Engine::GameObject> banner = Engine::Instantiate(_prefHomeBanner, _trnBannerParent.Get());
     Engine::Ref<HomeBannerItem> item = banner->GetComponent<HomeBannerItem>();
     Engine::SpritePtr sprite;
-    if (auto sprites = SpriteManager::Instance()) sprite = co_await sprites->GetSprite(spriteName);
+    if (auto sprites = SpriteManager::Instance())
+        sprite = co_await LoadOrNone(sprites->GetSprite(spriteName), spriteName);
     destroyed.ThrowIfCancellationRequested();
     if (!item) co_return;
     if (item->_imgBanner && sprite) item->_imgBanner->SetSprite(sprite);

@@ -39,6 +39,8 @@ public:
     // Builds the carousel from the master banners; hidden (and nothing built) when isShow is false.
     Tasks::Task<void> InitializeHomeBanner(bool isShow);
     void BindHomeBannerEvents() {}
+    // A picture's load whose failure (a picture the content does not hold) gives no picture, logged.
+    static Tasks::Task<Engine::SpritePtr> LoadOrNone(Tasks::Task<Engine::SpritePtr> load, std::string what);
     // The period of a master banner: unset ends (0) or equal ends stretch to the calendar's ends.
     static std::pair<Sys::DateTime, Sys::DateTime> BannerPeriod(std::int64_t startAt, std::int64_t endAt);
 
