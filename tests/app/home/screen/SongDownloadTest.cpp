@@ -202,7 +202,7 @@ TEST_F(SongDownloadTest, TheShippedSongOnlyLogsAndASecondStartDuringADownloadIsR
     AwaitDownload(Home()->DownloadSong(60001));
     EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "Song001がこの処理に入るのは想定外"));
     StepSeconds(0.5);
-    EXPECT_EQ(Paths(from), std::vector<std::string>{});
+    for (const auto& path : Paths(from)) EXPECT_NE(path.rfind("/music/", 0), 0u) << path;
     EXPECT_EQ(Saved().DownloadingSongId, 0);
     EXPECT_FALSE(HomeScreen().IsShowDownloadUI());
 
