@@ -1,11 +1,8 @@
 #include "app/clicker/SkillItem.h"
 
-#include <exception>
-
+#include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/master/MasterManager.h"
-#include "platform/core/Debug.h"
-#include "platform/core/Exception.h"
 
 Tasks::Task<void> SkillItem::SetInfo(int skillId) {
     _id = skillId;
@@ -15,14 +12,10 @@ Tasks::Task<void> SkillItem::SetInfo(int skillId) {
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
     Engine::SpritePtr icon;
     // An icon the content does not hold leaves the icon empty (logged).
-    try {
-        if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty())
-            icon = co_await loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true);
-    } catch (const Sys::OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& error) {
-        Sys::Debug::LogWarning("スキルアイコンを読み込めません:" + iconFile.Value() + " " + error.what());
-    }
+    if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty())
+        icon = co_await TaskExtension::ResultOrDefault(
+            loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true),
+            "スキルアイコンを読み込めません:" + iconFile.Value());
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;
     if (_imgIcon) _imgIcon->SetSprite(icon);

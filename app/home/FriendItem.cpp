@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/common/ext/TaskExtension.h"
 #include "app/common/ext/Utils.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/services/SpriteManager.h"
@@ -28,14 +29,9 @@ Tasks::Task<void> FriendItem::SetInfo(std::int32_t id) {
     const std::string icon = masters.Item().GetIconFileName(id).Value();
     Engine::SpritePtr face;
     // A face the content does not hold leaves the face empty (logged).
-    try {
-        if (auto loaders = ResourceLoaderManager::Instance())
-            face = co_await loaders->ResourceImageLoader.LoadResourceByAddress(icon, true);
-    } catch (const Sys::OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& error) {
-        Sys::Debug::LogWarning("クラスメイトの顔を読み込めません:" + icon + " " + error.what());
-    }
+    if (auto loaders = ResourceLoaderManager::Instance())
+        face = co_await TaskExtension::ResultOrDefault(loaders->ResourceImageLoader.LoadResourceByAddress(icon, true),
+                                                       "クラスメイトの顔を読み込めません:" + icon);
     destroyed.ThrowIfCancellationRequested();
     if (_imgFace && face) _imgFace->SetSprite(face);
     if (_txtName) _txtName->SetText(name);

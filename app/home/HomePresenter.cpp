@@ -1,5 +1,8 @@
 #include "app/home/HomePresenter.h"
 
+#include <exception>
+#include <functional>
+
 #include "app/clicker/ClickerPresenter.h"
 #include "app/clicker/EffectConst.h"
 #include "app/clicker/EffectManager.h"
@@ -23,6 +26,7 @@
 #include "framework/Events.h"
 #include "framework/SceneBase.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Exception.h"
 #include "platform/core/Format.h"
 #include "platform/tasks/Awaitables.h"
 
@@ -361,8 +365,17 @@ Tasks::Task<void> HomePresenter::FastTutorial() {
 
 Tasks::Task<void> HomePresenter::OpenDownloadConfirmDialog() {
     const Tasks::CancellationToken destroyed = Tasks::GetCancellationTokenOnDestroy(*this);
-    co_await Orvane::AddressableAssets::AddressablesUtility::Reinitialize();
-    destroyed.ThrowIfCancellationRequested();
+    // A refresh that fails (no catalog on the device) still prompts: the title fetches the catalog anyway.
+    Tasks::Task<void> refresh = Orvane::AddressableAssets::AddressablesUtility::Reinitialize();
+    std::function<bool()> refreshed = [refresh] { return refresh.IsCompleted(); };
+    co_await Tasks::WaitUntil(refreshed, destroyed);
+    try {
+        refresh.GetResult();
+    } catch (const Sys::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& error) {
+        Sys::Debug::LogWarning(std::string("コンテンツカタログの更新に失敗:") + error.what());
+    }
     std::int64_t size = 0;
     if (auto parameters = DownloadSceneParameters::Instance())
         size = parameters->GetDownloadByte(DownloadConst::DownloadLabels(""));

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/clicker/EffectManager.h"
+#include "app/common/ext/TaskExtension.h"
 #include "app/common/services/SpriteManager.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/master/MasterManager.h"
@@ -43,14 +44,7 @@ void HomeView::Initialize(std::int32_t gem, bool isEventDuring) {
 }
 
 Tasks::Task<Engine::SpritePtr> HomeView::LoadOrNone(Tasks::Task<Engine::SpritePtr> load, std::string what) {
-    try {
-        co_return co_await load;
-    } catch (const Sys::OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& error) {
-        Sys::Debug::LogWarning("画像を読み込めません:" + what + " " + error.what());
-    }
-    co_return nullptr;
+    return TaskExtension::ResultOrDefault(std::move(load), "画像を読み込めません:" + what);
 }
 
 std::pair<Sys::DateTime, Sys::DateTime> HomeView::BannerPeriod(std::int64_t startAt, std::int64_t endAt) {

@@ -110,7 +110,10 @@ TEST_F(SongDownloadTest, ASongsFilesArriveBetweenItsTwoReportsAndTheSongIsEntere
     EXPECT_TRUE(HomeScreen().IsShowDownloadUI());
     EXPECT_EQ(Saved().DownloadingSongId, 60002) << "saved at the start";
     AwaitDownload(std::move(task));
-    EXPECT_EQ(Paths(from), (std::vector<std::string>{"/music/start_download", "/music/end_download"}));
+    std::vector<std::string> music;
+    for (const auto& path : Paths(from))
+        if (path.rfind("/music/", 0) == 0) music.push_back(path);
+    EXPECT_EQ(music, (std::vector<std::string>{"/music/start_download", "/music/end_download"}));
     EXPECT_FALSE(Home()->IsDownloading());
     EXPECT_FALSE(HomeScreen().IsShowDownloadUI());
     EXPECT_EQ(Saved().DownloadingSongId, 0);

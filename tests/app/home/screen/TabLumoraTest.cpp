@@ -207,3 +207,27 @@ TEST_F(TabLumoraTest, CategoryTwoUpdatesPaintTheirRowAndOthersAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TabLumoraTest, ALevelUpOnTheTabPaysHeartsAndReachesTheServerThreeSecondsLater) {
+    const double stock = Presenter()._model->Stock().Value();
+    const std::int32_t level = Presenter()._model->BaseLv().Value();
+    const std::size_t from = ReceivedCount();
+    Tap(*Tab()._btnLvUp);
+    EXPECT_EQ(Presenter()._model->BaseLv().Value(), level + 1);
+    EXPECT_LT(Presenter()._model->Stock().Value(), stock) << "paid at once";
+    StepSeconds(2.5);
+    for (const auto& path : Paths(from)) EXPECT_NE(path, "/home/level_up") << "not before 3 s";
+    StepSeconds(1.0);
+    RunUntil([&] {
+        const auto paths = Paths(from);
+        return std::find(paths.begin(), paths.end(), "/home/level_up") != paths.end() &&
+               Orvane::Network::NetworkModelBase::ApiRequests().empty();
+    });
+    const auto paths = Paths(from);
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/home/level_up"), paths.end());
+    EXPECT_EQ(ServerUser()->Home.Level, level + 1);
+}
+
+}  // namespace
