@@ -18,6 +18,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/UiBuild.h"
+#include "platform/engine/UiLayout.h"
 
 namespace HomeScreenSetup {
 
@@ -113,12 +114,18 @@ void PlaceInHome(Engine::GameObject& root, ClickerView& clickerView) {
     auto bannerArea = UI::MakeRect(ui, "BannerArea", At({0, 1}, LmrConst::HomeBannerW, LmrConst::HomeBannerH + 40,
                                                         20 + LmrConst::HomeBannerW / 2.0f, -610));
     view->_objBanner = bannerArea->GameObjectRef();
-    auto bannerParent = UI::MakeRect(bannerArea, "BannerParent", At({0.5f, 1}, LmrConst::HomeBannerW, LmrConst::HomeBannerH, 0, -LmrConst::HomeBannerH / 2.0f));
+    // The window shows one banner at a time; the others wait beside it.
+    auto window = UI::MakeRect(bannerArea, "BannerWindow", UI::Place::Top(LmrConst::HomeBannerH));
+    window->GetGameObject().AddComponent<UI::RectMask2D>();
+    auto bannerParent = UI::MakeRect(window, "BannerParent", UI::Place::Fill());
     view->_trnBannerParent = bannerParent->GameObjectRef();
     view->_prefHomeBanner = Engine::Resources::LoadTemplate(BannerTemplatePath);
     auto bannerButton = UI::MakeImage(bannerArea, "BtnBanner", UI::Place::Top(LmrConst::HomeBannerH), Color(1, 1, 1, 0));
     view->_btnBanner = bannerButton->GetGameObject().AddComponent<CommonButton>();
     auto pages = UI::MakeRect(bannerArea, "PageParent", UI::Place::Bottom(30));
+    auto dots = pages->GetGameObject().AddComponent<UI::HorizontalLayoutGroup>();
+    dots->SetSpacing(10);
+    dots->SetChildAlignment(UI::TextAnchor::MiddleCenter);
     view->_trnPageParent = pages->GameObjectRef();
     view->_prefPage = Engine::Resources::LoadTemplate(PageTemplatePath);
     view->_sprPage = {Solid("page_off", LmrConst::ColorDisableBtn), Solid("page_on", Pink)};

@@ -34,12 +34,15 @@ const std::vector<std::pair<std::string, Color>>& Shoes() {
     return shoes;
 }
 
+// Her parts are laid out on a figure 3.7 units tall and drawn at this share of it.
+constexpr float Size = 0.8f;
+
 Skeleton::AttachmentPlacement At(float x, float y, float w, float h, Color color) {
     Skeleton::AttachmentPlacement placement;
-    placement.x = x;
-    placement.y = y;
-    placement.width = w;
-    placement.height = h;
+    placement.x = x * Size;
+    placement.y = y * Size;
+    placement.width = w * Size;
+    placement.height = h * Size;
     placement.color = color;
     return placement;
 }
@@ -51,7 +54,7 @@ Color Darker(Color c) { return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a}; }
 Skeleton::SkeletonData Data() {
     Skeleton::SkeletonData data;
     data.name = DataName;
-    // The figure's box is one unit across, centred on her root: she stands from about 1.7 below to 2 above.
+    // The figure's box is one unit across, centred on her root: she stands from about 1.4 below to 1.6 above.
     Skeleton::SlotData shoesLBack{"00_lumora_shoes_L_back", "", {}}, shoesRBack{"00_lumora_shoes_R_back", "", {}};
     Skeleton::SlotData shoesL{"00_lumora_shoes_L", "", {}}, shoesR{"00_lumora_shoes_R", "", {}};
     for (const auto& [name, color] : Shoes()) {
