@@ -43,6 +43,10 @@ TEST_F(HomeScreenPictureTest, TheHomeScreenAtSceneReadyLooksLikeItsReference) {
     if (!_backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
     SeedPlayer(123456);
     EnterHome();
+    // What moves with the clock stands still: the model's income (its change text and charge ring).
+    Presenter()._model->SetEnabled(false);
+    View().SetDiff(0);
+    View().SetAutoCharge(0.5f);
     Step();
     TestSupport::ExpectMatchesGolden(*_backend, TestSupport::SourceDir() / "tests/app/home/screen/golden/home_screen.png",
                                      Temp().Path() / "home_screen.png");
