@@ -1,5 +1,9 @@
 #include "app/clicker/ClickerPresenter.h"
 
+#include "app/clicker/HomeStandIns.h"
+#include "app/home/BottomBarPresenter.h"
+#include "app/home/HomePresenter.h"
+
 #include <functional>
 #include <optional>
 #include <string>

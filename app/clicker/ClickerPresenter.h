@@ -15,7 +15,6 @@
 #include "app/api/AdvertisementAPI.h"
 #include "app/clicker/ClickerModel.h"
 #include "app/clicker/ClickerView.h"
-#include "app/clicker/HomeStandIns.h"
 #include "app/home/TabAccessoryPresenter.h"
 #include "app/home/TabMissionPresenter.h"
 #include "app/home/TabSongPresenter.h"

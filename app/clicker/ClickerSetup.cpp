@@ -8,6 +8,7 @@
 #include "app/clicker/CutInDialogBuilder.h"
 #include "app/clicker/EffectScene.h"
 #include "app/clicker/HomeStandIns.h"
+#include "app/home/HomeScreenSetup.h"
 #include "app/home/HomeTabs.h"
 #include "app/home/help/HelpSetup.h"
 #include "app/home/TabAccessoryPresenter.h"
@@ -40,6 +41,7 @@ void OpenTab() {
 
 void ClickerSetup::Register() {
     ClickerView::RegisterTemplates();
+    HomeScreenSetup::Register();
     AdsSetup::RegisterTemplates();
     SongSetup::Register();
     HelpSetup::Register();
@@ -96,20 +98,13 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
     presenter->_view = view;
     presenter->_model = clicker->AddComponent<ClickerModel>();
 
-    // The home screen's other presenters, in their least forms; the home presenter registers the scene.
+    // The home screen around it: the home canvas with its buttons, banners, the six tabs' panels and the bottom
+    // bar, the heroine, and their presenters (the home presenter registers the scene); the least forms of the
+    // presenters whose screens come later.
+    HomeScreenSetup::PlaceInHome(root, *view);
     PlaceHomeStandIns(root);
     // The notice badges, the settings menu, the config dialog and the credits.
     SettingsSetup::PlaceInHome(root);
-
-    // The tabs: each tab's presenter, and its panel in the tab area above the bottom bar.
-    auto tabCanvas = Engine::UI::MakeCanvas("HomeTabs", 10, &root);
-    tabCanvas->GetGameObject().AddComponent<Engine::CanvasScaler>()->SetMatchWidthOrHeight(1);  // 1080 x 1920 units
-    auto tabArea = Engine::UI::MakeRect(tabCanvas, "TabArea", Engine::UI::Place::Stretch(0, 200, 0, 900));
-    auto tabs = Engine::GameObject::Create("TabPresenters", &root);
-    HomeTabs::PlaceMission(*tabs, tabArea->GetGameObject());
-    HomeTabs::PlaceSong(*tabs, tabArea->GetGameObject());
-    HomeTabs::PlaceAccessory(*tabs, tabArea->GetGameObject());
-    HomeTabs::PlaceSpot(*tabs, tabArea->GetGameObject());
 
     // The fever cut-in dialog and its dialog presenter, above the view.
     CutInDialogBuilder::Build(root);

@@ -1,12 +1,9 @@
 #pragma once
-// The least forms of the home screen's other presenters that the tapping presenter reads or calls, until the
-// home screen's own presenters replace them. Each is a presenter on the event bus, ready at once; the Home
-// scene's builder places them under its root (PlaceHomeStandIns).
-//   HomePresenter         registers the scene as Home, empties the effect pools at its start, builds them and
-//                         reveals the screen once the scene is ready, records the talk priorities it is given
-//                         and the songs it is asked to download (no download ever runs)
-//   BottomBarPresenter    a fixed bottom-bar position
-//   DebugPresenter        records the calls that hide the debug menu
+// The least forms of the home scene's presenters whose screens come later. Each is a presenter on the event
+// bus, ready at once; the Home scene's builder places them under its root (PlaceHomeStandIns).
+//   DebugPresenter        records the calls that hide or switch the debug menu
+//   ShopPresenter         records the states the shop is opened in
+//   PresentBoxPresenter   records the openings of the present box
 
 #include <cstdint>
 #include <vector>
@@ -14,38 +11,12 @@
 #include "framework/PresenterBase.h"
 #include "platform/tasks/Task.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Math.h"
 
-class HomePresenter final : public Orvane::PresenterBase {
-public:
-    void OnInitializedScene() override;
-    // The heroine's next talk is about this item.
-    void SetPriorityTalk(std::int32_t itemId) { _priorityTalks.push_back(itemId); }
-    // The item ids handed to SetPriorityTalk, in order.
-    const std::vector<std::int32_t>& PriorityTalks() const { return _priorityTalks; }
-    // A song download is running: never here.
-    bool IsDownloading() const { return false; }
-    // Records the song and completes.
-    Tasks::Task<void> DownloadSong(std::int32_t songId);
-    // The song ids handed to DownloadSong, in order.
-    const std::vector<std::int32_t>& DownloadedSongs() const { return _downloadedSongs; }
-
-protected:
-    void Initialize() override;
-
-private:
-    std::vector<std::int32_t> _priorityTalks;
-    std::vector<std::int32_t> _downloadedSongs;
-};
-
-class BottomBarPresenter final : public Orvane::PresenterBase {
-public:
-    // The bar's base position in world units.
-    static constexpr Engine::Vector2 DefaultPosBottomBar{0.0f, -6.5f};
-    Engine::Vector2 PosBottomBar() const { return DefaultPosBottomBar; }
-
-protected:
-    void Initialize() override { SetIsInitialized(true); }
+// The shop overlay's states that other screens open it in.
+struct ShopConst {
+    static constexpr std::int32_t ShopPortal = 10;
+    static constexpr std::int32_t GemMenu = 30;
+    static constexpr std::int32_t TradeMenu = 60;
 };
 
 class DebugPresenter final : public Orvane::PresenterBase {
@@ -53,12 +24,39 @@ public:
     // Hides the debug menu whatever the argument; here it only records the argument.
     void ShowDebugMenu(bool isShow) { _showDebugMenuCalls.push_back(isShow); }
     const std::vector<bool>& ShowDebugMenuCalls() const { return _showDebugMenuCalls; }
+    void SwitchDebugMenu() { ++_switchCalls; }
+    int SwitchCalls() const { return _switchCalls; }
 
 protected:
     void Initialize() override { SetIsInitialized(true); }
 
 private:
     std::vector<bool> _showDebugMenuCalls;
+    int _switchCalls = 0;
+};
+
+class ShopPresenter final : public Orvane::PresenterBase {
+public:
+    void OpenShop(std::int32_t state) { _openedStates.push_back(state); }
+    const std::vector<std::int32_t>& OpenedStates() const { return _openedStates; }
+
+protected:
+    void Initialize() override { SetIsInitialized(true); }
+
+private:
+    std::vector<std::int32_t> _openedStates;
+};
+
+class PresentBoxPresenter final : public Orvane::PresenterBase {
+public:
+    void OpenPresentBoxDialog() { ++_openCalls; }
+    int OpenCalls() const { return _openCalls; }
+
+protected:
+    void Initialize() override { SetIsInitialized(true); }
+
+private:
+    int _openCalls = 0;
 };
 
 // Places the presenters above on one object under the scene root.

@@ -63,6 +63,11 @@ const AnimationData* SkeletonData::FindAnimation(std::string_view animation) con
     return FindByName(animations, animation);
 }
 
+const AttachmentPlacement* SkeletonData::FindPlacement(std::string_view attachment) const {
+    auto it = placements.find(attachment);
+    return it == placements.end() ? nullptr : &it->second;
+}
+
 void SkeletonData::Register(SkeletonData data) {
     auto& reg = Reg();
     if (!reg.hooked) {
@@ -75,6 +80,13 @@ void SkeletonData::Register(SkeletonData data) {
             event.time = std::isfinite(event.time) ? std::clamp(event.time, 0.0f, animation.duration) : 0.0f;
         std::stable_sort(animation.events.begin(), animation.events.end(),
                          [](const EventData& a, const EventData& b) { return a.time < b.time; });
+    }
+    // Placements: non-finite values become 0, negative sizes 0.
+    for (auto& [attachment, placement] : data.placements) {
+        for (float* v : {&placement.x, &placement.y, &placement.width, &placement.height})
+            if (!std::isfinite(*v)) *v = 0;
+        placement.width = std::max(placement.width, 0.0f);
+        placement.height = std::max(placement.height, 0.0f);
     }
     std::string name = data.name;
     reg.data[name] = std::make_shared<const SkeletonData>(std::move(data));

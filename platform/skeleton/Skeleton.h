@@ -17,6 +17,8 @@
 
 #include "platform/core/Event.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Sprite.h"
 
 namespace Skeleton {
 
@@ -46,15 +48,27 @@ struct AnimationData {
     std::vector<EventData> events;
 };
 
+// Where an attachment is drawn, in the figure's own units: the figure's box is one unit across, centred on the
+// figure's origin, y up. Only the window backend reads it; the runtime itself draws nothing.
+struct AttachmentPlacement {
+    float x = 0, y = 0;           // the centre
+    float width = 0, height = 0;  // the size
+    Engine::Color color{0.8f, 0.8f, 0.8f, 1};  // the box drawn while there is no picture
+    Engine::SpritePtr picture;    // optional
+};
+
 struct SkeletonData {
     std::string name;
     std::vector<SlotData> slots;
     std::vector<SkinData> skins;
     std::vector<AnimationData> animations;
+    // Attachment name -> its placement; optional. A figure whose data place none is drawn as one labelled box.
+    std::map<std::string, AttachmentPlacement, std::less<>> placements;
 
     const SlotData* FindSlot(std::string_view slot) const;
     const SkinData* FindSkin(std::string_view skin) const;
     const AnimationData* FindAnimation(std::string_view animation) const;
+    const AttachmentPlacement* FindPlacement(std::string_view attachment) const;
 
     // The registry of skeleton data by name (cleared by an engine reset). Registering a name again replaces it.
     static void Register(SkeletonData data);

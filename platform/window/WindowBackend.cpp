@@ -319,8 +319,32 @@ struct WindowBackend::Impl {
         return lines;
     }
 
+    // A figure whose data place their attachments: each slot's attachment, in slot order, at its placement
+    // inside the figure's box (its picture when it has one, else a box labelled with the attachment's name).
+    // False when nothing of the figure is placed: it is then drawn as one labelled box.
+    bool DrawPlacedAttachments(Skeleton::SkeletonAnimation& figure, const Rect& box) {
+        if (!figure.HasData() || figure.Skeleton().Data().placements.empty()) return false;
+        const Skeleton::SkeletonData& data = figure.Skeleton().Data();
+        for (const Skeleton::Slot& slot : figure.Skeleton().Slots()) {
+            if (slot.Attachment().empty()) continue;
+            const Skeleton::AttachmentPlacement* placement = data.FindPlacement(slot.Attachment());
+            if (!placement || placement->width <= 0 || placement->height <= 0) continue;
+            const Rect r{box.x + (0.5f + placement->x - placement->width / 2) * box.width,
+                         box.y + (0.5f + placement->y - placement->height / 2) * box.height,
+                         placement->width * box.width, placement->height * box.height};
+            if (SDL_Texture* texture = TextureFor(placement->picture)) {
+                FillPolygon({{r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}},
+                            {{0, 1}, {1, 1}, {1, 0}, {0, 0}}, Color::White(), texture);
+            } else {
+                DrawLabelledBox(r, placement->color, slot.Attachment());
+            }
+        }
+        return true;
+    }
+
     void DrawFigure(Skeleton::SkeletonAnimation& figure, const Rect& screen) {
         if (screen.width <= 0 || screen.height <= 0) return;
+        if (DrawPlacedAttachments(figure, screen)) return;
         DrawLabelledBox(screen, FigureColor, {});
         const SDL_FRect r = ToSdlRect(screen);
         const SDL_Color e = ToSdl(Color{FigureColor.r * 0.5f, FigureColor.g * 0.5f, FigureColor.b * 0.5f, 1});

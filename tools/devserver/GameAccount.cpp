@@ -44,6 +44,19 @@ Answer GameState::SignUp(const Request& request) {
         user.Skills.push_back(skill);
     }
     AddMissingAdvertisements(user);
+    // What the home screen stands on: the first spot chosen with the first costume worn there, both held at
+    // level 1, and the first song.
+    user.Home.PlaceItemId = FirstSpotId;
+    Grant(user, FirstSpotId, 1);
+    Grant(user, FirstCostumeId, 1);
+    Grant(user, FirstSongId, 1);
+    M::UserPlacement worn;
+    worn.Id = 1;
+    worn.UserId = id;
+    worn.SpotItemId = FirstSpotId;
+    worn.PlacementType = 0;
+    worn.PlaceItemId = FirstCostumeId;
+    user.Placements.push_back(worn);
     user.Passport.UserId = id;
     if (!request.SessionId.empty()) _sessions[request.SessionId] = id;
 

@@ -95,6 +95,10 @@ public:
     static constexpr std::int32_t BaseLevelItemId = 20001;
     // A new user's free gems (the game constants hold no starting amount).
     static constexpr std::int32_t StartingFreeGems = 3000;
+    // What a new user holds besides: the first spot (chosen), the first costume (worn there) and the first song.
+    static constexpr std::int32_t FirstSpotId = 50001;
+    static constexpr std::int32_t FirstCostumeId = 30001;
+    static constexpr std::int32_t FirstSongId = 60001;
     // Mission states: 1 in progress, 2 achieved, 3 reward received.
 
     // The articles served, in list order, by both news lists and the login (each user's list marks the articles

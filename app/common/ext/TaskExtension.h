@@ -6,6 +6,7 @@
 // task itself runs on in either case.
 
 #include <functional>
+#include <string>
 
 #include "platform/core/Debug.h"
 #include "platform/engine/Component.h"
@@ -27,6 +28,24 @@ public:
             return WaitForTask(task, std::move(token));
         };
         return Tasks::StartRoutine(host, std::move(body));
+    }
+
+    // The task's result, or a default T when it fails by anything but a cancellation (a warning with `what`
+    // and the error is logged). The task is awaited outside the try block (g++ 12).
+    template <class T>
+    static Tasks::Task<T> ResultOrDefault(Tasks::Task<T> task, std::string what) {
+        std::function<bool()> done = [task] { return task.IsCompleted(); };
+        co_await Tasks::WaitUntil(done);
+        std::string failure;
+        try {
+            co_return task.GetResult();
+        } catch (const Sys::OperationCanceledException&) {
+            throw;
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        Sys::Debug::LogWarning(what + ": " + failure);
+        co_return T{};
     }
 
 private:

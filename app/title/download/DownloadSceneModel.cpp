@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app/common/sound/SoundManager.h"
-#include "app/title/download/DownloadSceneParameters.h"
+#include "app/common/scenes/DownloadSceneParameters.h"
 #include "framework-addressables/AddressablesUtility.h"
 #include "platform/assets/Addressables.h"
 #include "platform/core/Debug.h"

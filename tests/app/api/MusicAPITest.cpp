@@ -60,8 +60,10 @@ TEST_F(MusicAPITest, BothReportsMergeTheServersRecordOverTheOneHeld) {
     const auto listed = Await(Server::Music::MusicGetUserMusicsPost());
     ASSERT_FALSE(listed.Error);
     ASSERT_TRUE(listed.Data && listed.Data->UserMusics);
-    ASSERT_EQ(listed.Data->UserMusics->size(), 1u);
-    EXPECT_EQ(listed.Data->UserMusics->front()->MusicId, 60002);
+    // The first song is held from the sign-up on.
+    ASSERT_EQ(listed.Data->UserMusics->size(), 2u);
+    EXPECT_EQ(listed.Data->UserMusics->front()->MusicId, 60001);
+    EXPECT_EQ(listed.Data->UserMusics->back()->MusicId, 60002);
 }
 
 TEST_F(MusicAPITest, UnknownSongsAnEndWithoutStartAndFailuresStoreNothing) {
@@ -77,7 +79,8 @@ TEST_F(MusicAPITest, UnknownSongsAnEndWithoutStartAndFailuresStoreNothing) {
     EXPECT_EQ(Store().UserMusics.Count(), 0);
     const auto user = _game->FindUser(_userId);
     ASSERT_TRUE(user);
-    EXPECT_TRUE(user->Musics.empty());
+    ASSERT_EQ(user->Musics.size(), 1u) << "the first song, held from the sign-up on, and nothing more";
+    EXPECT_EQ(user->Musics.front().MusicId, 60001);
 }
 
 TEST_F(MusicAPITest, AnAnswerWithoutTheRecordSucceedsAndStoresNothing) {

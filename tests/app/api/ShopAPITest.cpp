@@ -111,7 +111,7 @@ TEST_F(ShopAPITest, FailedCallsLeaveTheStoreAsItWas) {
     EXPECT_EQ(Store().Point(), 4500);
     EXPECT_FALSE(Store().HasCostume(30002));
     EXPECT_TRUE(Store().HasSong(60002));
-    EXPECT_EQ(Store().UserMusics.Count(), 1);
+    EXPECT_EQ(Store().UserMusics.Count(), 2) << "the bought song and the first one, held from the sign-up on";
 
     // An empty or missing list empties the listings.
     _server->AddEndpoint("/shop/get_change_item_list",

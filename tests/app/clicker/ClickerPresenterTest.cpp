@@ -84,7 +84,11 @@ TEST_F(ClickerPresenterTest, TheStartUpFromTheTitleFetchesTheHomeAndShowsTheServ
     EXPECT_EQ(Model().BaseLv().Value(), 10);
     EXPECT_EQ(View()._txtStock->GetText(), DoubleExtensions::ToReadableString(Model().Stock().Value()));
     EXPECT_EQ(View()._txtPower->GetText(), DoubleExtensions::ToReadableString(Model().TapPow().Value()));
-    EXPECT_FLOAT_EQ(Model().ScreenBtmY(), BottomBarPresenter::DefaultPosBottomBar.y + 2.15f);
+    // The hearts stay above the bottom bar, whose position (its pivot) is the middle of the screen's lower edge.
+    auto bar = Orvane::Events::GetReference<BottomBarPresenter>();
+    ASSERT_TRUE(bar);
+    EXPECT_NEAR(bar->PosBottomBar().y, -ClickerSetup::HomeCameraSize, 1e-3);
+    EXPECT_FLOAT_EQ(Model().ScreenBtmY(), bar->PosBottomBar().y + 2.15f);
     EXPECT_TRUE(Presenter()._isInitEvens);
     EXPECT_TRUE(Presenter()._tabMissionPresenter);
     EXPECT_TRUE(Presenter()._tabAccessoryPresenter);
@@ -788,7 +792,10 @@ TEST_F(ClickerPresenterTest, WithoutABottomBarAtTheScenesReadyStepTheHeartsKeepT
 TEST_F(ClickerPresenterTest, WithoutTheHomeScreensOtherPresentersEveryStepSkipsItsPart) {
     SeedPlayer();
     EnterHome();
-    auto standIns = Engine::FindObjectOfType<HomePresenter>();
+    auto home = Engine::FindObjectOfType<HomePresenter>();
+    ASSERT_TRUE(home);
+    Engine::Object::Destroy(&home->GetGameObject());
+    auto standIns = Engine::FindObjectOfType<DebugPresenter>();
     ASSERT_TRUE(standIns);
     Engine::Object::Destroy(&standIns->GetGameObject());
     auto tabs = Engine::FindObjectOfType<TabMissionPresenter>();

@@ -11,7 +11,7 @@
 #include "app/clicker/EffectScene.h"
 #include "app/clicker/PowerUpConst.h"
 #include "app/common/ext/NumberExtensions.h"
-#include "app/clicker/HomeStandIns.h"
+#include "app/home/HomePresenter.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SpriteRenderer.h"
@@ -527,8 +527,9 @@ TEST_F(ClickerViewTest, TheEffectPointsAreTheAnchorsInWorldUnits) {
     EXPECT_TRUE(Near(View().PosWaveHeart(), {stock.x, stock.y, -1}));
     const Vector3 autoAdd = world(View()._rctAuto);
     EXPECT_TRUE(Near(View().PosAutoAdd(), {autoAdd.x, autoAdd.y, -1}));
-    // World units of the home camera: the stock counter is near the top of the view, above the hero.
-    EXPECT_GT(stock.y, 4.0f);
+    // World units of the home camera: the stock counter is in the upper part of the view (with no tab open it
+    // stands 351.5 canvas units, about 2.1 units, below its place at the top), above the hero.
+    EXPECT_GT(stock.y, 2.5f);
     EXPECT_LT(stock.y, ClickerSetup::HomeCameraSize);
     EXPECT_LT(hero.y, stock.y);
     EXPECT_NEAR(_camera->WorldToScreenPoint(stock).x, 270, 1);

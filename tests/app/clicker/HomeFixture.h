@@ -24,6 +24,8 @@
 #include "app/clicker/EffectManager.h"
 #include "app/clicker/EffectTemplates.h"
 #include "app/clicker/HomeStandIns.h"
+#include "app/home/BottomBarPresenter.h"
+#include "app/home/HomePresenter.h"
 #include "app/home/TabAccessoryPresenter.h"
 #include "app/home/TabMissionPresenter.h"
 #include "app/home/TabSongPresenter.h"

@@ -303,3 +303,44 @@ TEST_F(WindowBackendTest, ClosingTheWindowEndsTheRun) {
 }
 
 }  // namespace
+
+TEST_F(WindowBackendTest, PlacedAttachmentsAreDrawnInSlotOrderWithTheirPictureOrAsLabelledBoxes) {
+    Skeleton::SkeletonData data;
+    data.name = "dressed";
+    data.slots = {{"back", "coat", {"coat"}}, {"front", "badge", {"badge"}}, {"loose", "unplaced", {"unplaced"}}};
+    Skeleton::AttachmentPlacement coat;
+    coat.x = -0.5f;
+    coat.width = coat.height = 1;
+    coat.color = Color(1, 0, 0, 1);
+    Skeleton::AttachmentPlacement badge;
+    badge.y = 0.25f;
+    badge.width = badge.height = 0.5f;
+    badge.picture = Sprite::FromPixels("badge", 1, 1, {0, 0, 255, 255});
+    data.placements = {{"coat", coat}, {"badge", badge}};
+    Skeleton::SkeletonData::Register(data);
+    auto cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->SetOrthographicSize(0.8f);  // 100 pixels per unit; the world origin at the frame's centre (120, 80)
+    const Color background{0, 0, 0, 1};
+    cam->SetBackgroundColor(background);
+    auto figure = GameObject::Create("Figure")->AddComponent<Skeleton::SkeletonAnimation>();
+    figure->SetSkeletonData("dressed");
+    figure->Skeleton().SetSlotsToSetupPose();
+    Step();
+    auto capture = [&] {
+        Frame f;
+        f.px = backend->Capture(f.w, f.h);
+        return f;
+    };
+    auto near = [](Color a, Color b) {
+        return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
+    };
+    // (y up) The coat from x 20 to 120 and y 30 to 130; the badge over it from x 95 to 145 and y 80 to 130.
+    Frame f = capture();
+    EXPECT_TRUE(near(f.At(40, 110), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(f.At(110, 105), {0, 0, 1, 1})) << "the later slot on top, with its picture";
+    EXPECT_TRUE(near(f.At(140, 105), {0, 0, 1, 1}));
+    EXPECT_TRUE(near(f.At(150, 110), background)) << "no box of the figure itself; the unplaced slot draws nothing";
+    figure->Skeleton().SetAttachment("front", "");
+    Step();
+    EXPECT_TRUE(near(capture().At(110, 105), {1, 0, 0, 1})) << "an empty slot draws nothing";
+}

@@ -171,7 +171,7 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
         {"hearts the user does not have", LevelUp(21001, 20, 0, 0), Codes::NotEnoughItems},
         {"an item without level-up rule", LevelUp(12001, 1, 0, 0), Codes::UnknownEntry},
         {"an id that no table lists", LevelUp(29999, 1, 0, 0), Codes::UnknownEntry},
-        {"a costume the user does not hold", LevelUp(30001, 1, 0, 0), Codes::BadRequest},
+        {"a costume the user does not hold", LevelUp(30002, 1, 0, 0), Codes::BadRequest},
         {"a skill above level 99", LevelUp(21001, 99, 0, 0), Codes::BadRequest},
         {"the base level above 9999", LevelUp(20001, 9996, 1e300, 0), Codes::BadRequest},
         {"no levels", LevelUp(20001, 0, 0, 90000), Codes::BadRequest},
@@ -192,10 +192,17 @@ TEST(GameRulesTest, LevelUpsPayTheCostTableUpToTheLevelCaps) {
 TEST(GameRulesTest, ADrawnItemLevelsUpToTheCapOfItsLimitOverCount) {
     Game game;
     const std::int32_t id = game.SignUp();
+    const auto held = game.User(id)->LevelItems;
     ASSERT_EQ(game.Code("/gacha/play_gacha", R"({"gacha_gropu_id":2})"), 0);
     const auto user = game.User(id);
-    ASSERT_FALSE(user->LevelItems.empty());
-    const auto& item = user->LevelItems.front();
+    // The drawn item: a new one, or a held one whose limit-over count went up.
+    const auto drawn = std::find_if(user->LevelItems.begin(), user->LevelItems.end(), [&](const M::UserLevelItem& i) {
+        return std::none_of(held.begin(), held.end(), [&](const M::UserLevelItem& h) {
+            return h.ItemId == i.ItemId && h.LimitOver == i.LimitOver;
+        });
+    });
+    ASSERT_NE(drawn, user->LevelItems.end());
+    const auto item = *drawn;
     // Limit-over 0 caps at level 20, 1 and 2 at 40, 3 to 5 at 60, 6 to 9 at 80 (the sample level caps).
     const std::int32_t c = item.LimitOver;
     const std::int32_t cap = c == 0 ? 20 : c < 3 ? 40 : c < 6 ? 60 : c < 10 ? 80 : 100;
@@ -265,9 +272,10 @@ std::vector<std::tuple<int, int, int, int>> Placements(const DevServer::GameUser
 TEST(GameRulesTest, TheLayoutWearsCostumesPlacesAccessoriesAndMovesTheSpot) {
     Game game;
     const std::int32_t id = game.SignUp();
+    const auto signedUp = Placements(*game.User(id));
     ASSERT_EQ(game.Code("/home/set_layout", Layout(50001, 0, false)), 0);
     EXPECT_EQ(game.User(id)->Home.PlaceItemId, 50001);
-    EXPECT_TRUE(game.User(id)->Placements.empty()) << "a spot places nothing";
+    EXPECT_EQ(Placements(*game.User(id)), signedUp) << "a spot places nothing";
 
     for (const auto& body : {Layout(30001, 0, false), Layout(40001, 0, false), Layout(40002, 1, false),
                              Layout(30002, 0, false)})
@@ -314,7 +322,7 @@ TEST(GameRulesTest, ATestHookEditsOneUserAndTheAnswersCarryIt) {
         costume.ItemId = 30001;
         costume.Level = 5;
         costume.Category = 3;
-        user.LevelItems.push_back(costume);
+        user.LevelItems = {costume};
     });
     const auto home = game.Post<M::GetHomeInfoResponse>("/home/get_home_info", "");
     ASSERT_EQ(home.first, 0);
@@ -360,7 +368,8 @@ TEST(GameRulesTest, GachaCampaignsPricesAndRatesFollowTheTables) {
     std::int32_t limitOvers = 0;
     for (const auto& i : user->LevelItems) limitOvers += i.LimitOver;
     EXPECT_EQ(limitOvers, copies);
-    EXPECT_EQ(user->LevelItems.size(), 10u - copies);
+    // Beside the first spot and costume, held from the sign-up on.
+    EXPECT_EQ(user->LevelItems.size(), 10u - copies + 2);
 
     // The rates are those weights: rarity 1 60, 2 30, 3 9.
     const auto rates = game.Post<M::GetGachaEmissionRateResponse>("/gacha/get_gacha_emission_rate",
@@ -662,3 +671,22 @@ TEST(GameRulesTest, TheSettingsArticlesAreServedInPlaceOfTheDefaultOnes) {
 }
 
 }  // namespace
+
+TEST(GameRulesTest, ANewUserStandsOnTheFirstSpotInTheFirstCostumeAndHoldsTheFirstSong) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    const auto user = game.User(id);
+    EXPECT_EQ(user->Home.PlaceItemId, 50001);
+    for (const std::int32_t itemId : {50001, 30001}) {
+        const auto held = std::find_if(user->LevelItems.begin(), user->LevelItems.end(),
+                                       [&](const M::UserLevelItem& i) { return i.ItemId == itemId; });
+        ASSERT_NE(held, user->LevelItems.end()) << itemId;
+        EXPECT_EQ(held->Level, 1) << itemId;
+    }
+    ASSERT_EQ(user->Placements.size(), 1u);
+    EXPECT_EQ(user->Placements[0].SpotItemId, 50001);
+    EXPECT_EQ(user->Placements[0].PlacementType, 0);
+    EXPECT_EQ(user->Placements[0].PlaceItemId, 30001);
+    ASSERT_EQ(user->Musics.size(), 1u);
+    EXPECT_EQ(user->Musics[0].MusicId, 60001);
+}

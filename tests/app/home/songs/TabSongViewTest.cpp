@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/api/HomeAPI.h"
-#include "app/clicker/HomeStandIns.h"
+#include "app/common/state/RuntimeData.h"
+#include "app/home/HomePresenter.h"
 #include "app/home/songs/SongItem.h"
 #include "framework/Events.h"
 #include "tests/app/home/songs/SongsFixture.h"
@@ -66,11 +67,11 @@ TEST_F(TabSongViewTest, AnOwnedSongNotDownloadedOffersItsDownloadAndCannotBePlay
     EXPECT_FALSE(row->_btnPlay->Interactable());
     EXPECT_EQ(row->_btnPlay->BaseImg()->GetColor(), LmrConst::ColorDisableBtn);
 
-    // A download press goes to the home screen's song download (none runs).
+    // A download press starts the home screen's song download of that song.
     row->_btnDownload->Press();
     auto homePresenter = Orvane::Events::GetReference<HomePresenter>();
     ASSERT_TRUE(homePresenter);
-    EXPECT_EQ(homePresenter->DownloadedSongs(), std::vector<std::int32_t>{60002});
+    EXPECT_EQ(RuntimeData::Instance().LocalSaveData.LocalPlayData().DownloadingSongId, 60002);
 
     // A downloaded song shows its toggle and no download button.
     EXPECT_FALSE(Row(60003)->_btnDownload->GetGameObject().ActiveSelf());

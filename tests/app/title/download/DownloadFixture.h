@@ -11,9 +11,9 @@
 
 #include "app/api/BasicAPI.h"
 #include "app/common/sound/SoundManager.h"
-#include "app/title/download/DownloadConst.h"
+#include "app/common/scenes/DownloadConst.h"
 #include "app/title/download/DownloadScene.h"
-#include "app/title/download/DownloadSceneParameters.h"
+#include "app/common/scenes/DownloadSceneParameters.h"
 #include "tests/app/title/TitleFixture.h"
 
 namespace TitleTest {

@@ -17,7 +17,7 @@
 #include "app/common/ui/CommonDialog.h"
 #include "tests/support/DialogTestHelper.h"
 #include "platform/audio/Audio.h"
-#include "app/title/download/DownloadSceneParameters.h"
+#include "app/common/scenes/DownloadSceneParameters.h"
 #include "app/title/download/DownloadScenePresenter.h"
 #include "app/title/title/TitlePresenter.h"
 #include "platform/engine/Time.h"

@@ -1,3 +1,3 @@
-#include "app/title/download/DownloadConst.h"
+#include "app/common/scenes/DownloadConst.h"
 
 std::vector<std::string> DownloadConst::DownloadLabels(const std::string&) { return {DefaultLabel}; }

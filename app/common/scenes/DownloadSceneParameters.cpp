@@ -1,4 +1,4 @@
-#include "app/title/download/DownloadSceneParameters.h"
+#include "app/common/scenes/DownloadSceneParameters.h"
 
 #include <cmath>
 

@@ -1,0 +1,132 @@
+#include "app/home/HomeView.h"
+
+#include <exception>
+
+#include "app/clicker/EffectManager.h"
+#include "app/common/ext/TaskExtension.h"
+#include "app/common/services/SpriteManager.h"
+#include "app/common/state/LmrUtils.h"
+#include "app/master/MasterManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Exception.h"
+#include "platform/engine/Time.h"
+#include "platform/tasks/Awaitables.h"
+
+namespace {
+
+void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+Rx::Observable<Rx::Unit> HomeView::Clicks(const Engine::Ref<CommonButton>& button) {
+    if (!button) return {};
+    return button->OnClickAsObservable();
+}
+
+Rx::Observable<Rx::Unit> HomeView::OnAddGemClick() const {
+    if (!_btnAddGem) return {};
+    return _btnAddGem->OnClickAndLongTapRepeatAsObservable();
+}
+
+Rx::Observable<Rx::Unit> HomeView::OnEventClick() const { return Clicks(_btnEventA).Merge(Clicks(_btnEventB)); }
+
+void HomeView::Initialize(std::int32_t gem, bool isEventDuring) {
+    if (_btnDebug) _btnDebug->GetGameObject().SetActive(false);
+    if (_canvas && _overlayCamera) {
+        _canvas->SetRenderMode(Engine::RenderMode::ScreenSpaceCamera);
+        _canvas->SetWorldCamera(_overlayCamera);
+    }
+    SetGem(gem);
+    ShowEventBtn(isEventDuring);
+    OnShowUIClick().Subscribe([this] { ShowUI(true); }).AddTo(this);
+}
+
+Tasks::Task<Engine::SpritePtr> HomeView::LoadOrNone(Tasks::Task<Engine::SpritePtr> load, std::string what) {
+    return TaskExtension::ResultOrDefault(std::move(load), "画像を読み込めません:" + what);
+}
+
+std::pair<Sys::DateTime, Sys::DateTime> HomeView::BannerPeriod(std::int64_t startAt, std::int64_t endAt) {
+    const Sys::DateTime start =
+        startAt == 0 || startAt == endAt ? Sys::DateTime::MinValue() : LmrUtils::GetDateTime(startAt);
+    const Sys::DateTime end = endAt == 0 || endAt == startAt ? Sys::DateTime::MaxValue() : LmrUtils::GetDateTime(endAt);
+    return {start, end};
+}
+
+Tasks::Task<void> HomeView::InitializeHomeBanner(bool isShow) {
+    SetActive(_objBanner, isShow);
+    if (!isShow) co_return;
+    const Tasks::CancellationToken destroyed = Tasks::GetCancellationTokenOnDestroy(*this);
+    _homeBannerItems.clear();
+    _homeBannerPages.clear();
+    // A copy of the rows: a master reload during a picture's load must not pull the table away.
+    const auto rows = MasterManager::Instance().HomeBanner().HomeBannerList();
+    if (rows) {
+        for (const auto& row : *rows) {
+            const auto [start, end] = BannerPeriod(row.StartAt(), row.EndAt());
+            if (!LmrUtils::IsInTime(start, end)) continue;
+            co_await AddBanner(row.Id(), row.ActionType(), row.ArgS().Value(), row.ArgN(), start, end,
+                               row.SpriteName().Value(), destroyed);
+        }
+    }
+    _timNextMove = Engine::Time::GameTime() + TimeBannerWait;
+    BindHomeBannerEvents();
+}
+
+Tasks::Task<void> HomeView::AddBanner(std::int32_t bannerId, std::int32_t actionType, std::string argS,
+                                      std::int32_t argN, Sys::DateTime start, Sys::DateTime end,
+                                      std::string spriteName, Tasks::CancellationToken destroyed) {
+    if (!_prefHomeBanner || !_trnBannerParent) co_return;
+    Engine::Ref<Engine::GameObject> banner = Engine::Instantiate(_prefHomeBanner, _trnBannerParent.Get());
+    Engine::Ref<HomeBannerItem> item = banner->GetComponent<HomeBannerItem>();
+    Engine::SpritePtr sprite;
+    if (auto sprites = SpriteManager::Instance())
+        sprite = co_await LoadOrNone(sprites->GetSprite(spriteName), spriteName);
+    destroyed.ThrowIfCancellationRequested();
+    if (!item) co_return;
+    if (item->_imgBanner && sprite) item->_imgBanner->SetSprite(sprite);
+    item->Index = static_cast<std::int32_t>(_homeBannerItems.size());
+    item->BannerId = bannerId;
+    item->ActionType = actionType;
+    item->ArgS = std::move(argS);
+    item->ArgN = argN;
+    item->StartAt = start;
+    item->EndAt = end;
+    item->GetTransform().SetLocalPosition({item->BaseOffset(), 0, 0});
+    _homeBannerItems.push_back(item);
+    if (!_prefPage || !_trnPageParent) co_return;
+    Engine::Ref<Engine::GameObject> page = Engine::Instantiate(_prefPage, _trnPageParent.Get());
+    Engine::Ref<Engine::UI::Image> dot = page->GetComponent<Engine::UI::Image>();
+    const std::size_t look = item->Index == 0 ? SprPageOn : SprPageOff;
+    if (dot && look < _sprPage.size()) dot->SetSprite(_sprPage[look]);
+    _homeBannerPages.push_back(dot);
+}
+
+void HomeView::SetGem(std::int32_t gem) {
+    if (_txtGem) _txtGem->SetText(std::to_string(gem));
+}
+
+void HomeView::ShowCanvas(bool isShow) {
+    if (_canvas) _canvas->GetGameObject().SetActive(isShow);
+}
+
+void HomeView::ShowUI(bool isShow) {
+    if (auto effects = EffectManager::Instance()) effects->ShowAllEffect(isShow);
+    SetActive(_objUIRoot, isShow);
+    SetActive(_objBonusRoot, isShow);
+    SetActive(_objBackBtnRoot, !isShow);
+    if (_colTapArea) _colTapArea->SetEnabled(isShow);
+}
+
+void HomeView::ShowEventBtn(bool isShow) {
+    if (_btnEventB) _btnEventB->GetGameObject().SetActive(isShow);
+}
+
+void HomeView::ShowDownloadUI(bool isShow) { SetActive(_objDownload, isShow); }
+
+bool HomeView::IsShowDownloadUI() const { return _objDownload && _objDownload->ActiveSelf(); }
+
+void HomeView::SetDownloadProgress(float progress) {
+    if (_rctDownloadProgress) _rctDownloadProgress->SetLocalScale({progress, 1, 1});
+}

@@ -1,0 +1,378 @@
+// The home screen around the tapping game: the scene's start in its two phases, the heroine, the bottom bar and
+// its tabs, the full view, the home buttons and the settings menu's dispatch.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/common/account/TakeOverSignInDialogView.h"
+#include "app/api/HomeAPI.h"
+#include "app/common/news/NoticeDialogView.h"
+#include "app/home/LumoraSkeleton.h"
+#include "app/master/MasterManager.h"
+#include "tests/app/home/screen/HomeScreenFixture.h"
+
+namespace {
+
+using namespace HomeScreenTest;
+using Orvane::DialogButtonType;
+using Scene = SceneConst::Scene;
+using Strings = std::vector<std::string>;
+
+std::string Text(const char* key) { return MasterManager::Instance().Text().GetTextByKey(key).Value(); }
+std::string LocalText(const char* key) { return MasterManager::Instance().LocalText().GetTextByKey(key).Value(); }
+
+class HomeStartTest : public HomeScreenFixture {};
+
+// ---- Start -------------------------------------------------------------------------------------------------------
+
+TEST_F(HomeStartTest, TheHomeCanvasShowsOnlyOnceTheTappingGameAndTheHeroineAreReady) {
+    SeedPlayer();
+    SceneManager::Instance()->ChangeScene(Scene::Home, true);
+    RunUntil([] { return bool(Home()); });
+    ASSERT_TRUE(Home());
+    // Until every presenter is ready (the tapping game waits for its server calls) the canvas stays hidden.
+    int framesBeforeReady = 0;
+    while (!Orvane::SceneBase::IsInitialized() && framesBeforeReady < 2000) {
+        ASSERT_FALSE(HomeScreen()._canvas->GetGameObject().ActiveSelf()) << "frame " << framesBeforeReady;
+        Step();
+        ++framesBeforeReady;
+    }
+    Settle();
+    auto clicker = Orvane::Events::GetReference<ClickerPresenter>();
+    auto costume = Orvane::Events::GetReference<TabCostumePresenter>();
+    ASSERT_TRUE(clicker && costume);
+    EXPECT_TRUE(clicker->IsInitialized());
+    EXPECT_TRUE(costume->IsInitialized());
+    EXPECT_TRUE(HomeScreen()._canvas->GetGameObject().ActiveSelf());
+    EXPECT_EQ(SceneManager::Instance()->CurrentScene(), Scene::Home);
+    const Strings calls = LinkCalls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CheckNotices"), 1) << "the badges, once the scene is active";
+}
+
+TEST_F(HomeStartTest, TheScreenStartsWithTheGemsNoDebugButtonAndTheEventButtonOnlyInAnEvent) {
+    SeedPlayer();
+    EnterHome();
+    EXPECT_EQ(HomeScreen()._txtGem->GetText(), std::to_string(Store().Gem()));
+    EXPECT_EQ(HomeScreen()._txtGem->GetText(), std::to_string(DevServer::GameState::StartingFreeGems));
+    EXPECT_FALSE(HomeScreen()._btnDebug->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(HomeScreen()._btnEventB->GetGameObject().ActiveSelf()) << "no event runs";
+    EXPECT_TRUE(HomeScreen()._objBanner->ActiveSelf()) << "past the tutorial the banners show";
+    EXPECT_EQ(HomeScreen()._canvas->GetRenderMode(), Engine::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(HomeScreen()._canvas->WorldCamera().Get(), HomeScreen()._overlayCamera.Get());
+    // The gem count follows the user record: the plain decimal number.
+    Seed([](DevServer::GameUser& user) { user.User.FreeCrystal = 12345; });
+    HomeAPI home;
+    ASSERT_TRUE(Await(home.GetHomeInfo()));
+    EXPECT_EQ(HomeScreen()._txtGem->GetText(), std::to_string(Store().Gem()));
+}
+
+TEST_F(HomeStartTest, TheHeroineStandsInTheWornCostumeWithTheSpotsShoesPlayingHerFirstLoop) {
+    SeedPlayer();
+    EnterHome();
+    auto costume = Orvane::Events::GetReference<TabCostumePresenter>();
+    ASSERT_TRUE(costume);
+    auto view = Engine::Ref<TabCostumeView>(dynamic_cast<TabCostumeView*>(costume->_baseView.Get()));
+    ASSERT_TRUE(view && view->_anmLumora);
+    EXPECT_EQ(costume->SelectCostume(), 30001) << "worn since the sign-up";
+    Skeleton::SkeletonInstance& skeleton = view->_anmLumora->Skeleton();
+    ASSERT_TRUE(skeleton.Skin());
+    EXPECT_EQ(skeleton.Skin()->name, "uniform");
+    EXPECT_EQ(skeleton.GetAttachment(LumoraSkeleton::SlotBody), "uniform_body");
+    // Spot 50001 is a school: the indoor shoes.
+    EXPECT_EQ(skeleton.GetAttachment("00_lumora_shoes_L"), "uwabaki_L");
+    EXPECT_EQ(skeleton.GetAttachment("00_lumora_shoes_R_back"), "uwabaki_Rb");
+    auto entry = view->_anmLumora->AnimationState().GetCurrent(0);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->AnimationName(), "animation_A1");
+    EXPECT_TRUE(entry->Loop());
+    // Every end of a loop reaches the costume tab's stream (the songs tab waits on it).
+    int ends = 0;
+    costume->OnEndAnimation().Subscribe([&ends] { ++ends; }).AddTo(view);
+    StepSeconds(4.1);
+    EXPECT_EQ(ends, 2) << "two loops of 2 s";
+    // Her second look: the skin with "2".
+    Store().LocalSaveData.LocalPlayData().SetCostumeVariation(30001, 1);
+    view->Select(30001, 1, false);
+    EXPECT_EQ(skeleton.Skin()->name, "uniform2");
+}
+
+// ---- The bottom bar ----------------------------------------------------------------------------------------------
+
+class BottomBarTest : public HomeScreenFixture {
+protected:
+    void SetUp() override {
+        HomeScreenFixture::SetUp();
+        SeedPlayer();
+        EnterHome();
+    }
+    static Engine::Vector3 HeroineScale() { return BarView()._objSpriteRoot->GetTransform().LocalScale(); }
+    static Engine::Vector3 HeroinePosition() { return BarView()._objSpriteRoot->GetTransform().LocalPosition(); }
+};
+
+TEST_F(BottomBarTest, AtSceneReadyNoTabIsOpenAndTheHeroineIsZoomed) {
+    EXPECT_EQ(ShownPanels(), std::vector<int>{});
+    EXPECT_EQ(SelectedButtons(), std::vector<int>{});
+    EXPECT_EQ(Bar()->ActiveTabId(), LmrConst::TabOther);
+    EXPECT_FLOAT_EQ(HeroineScale().x, 1.5f);
+    EXPECT_FLOAT_EQ(HeroinePosition().y, -2.5f);
+    const float counterZoomed = BarView()._rctCounter->AnchoredPosition().y;
+    const float heroZoomed = BarView()._rctDorsen->AnchoredPosition().y;
+    Bar()->ChangeTab(LmrConst::TabMission);
+    EXPECT_FLOAT_EQ(BarView()._rctCounter->AnchoredPosition().y - counterZoomed, 351.5f);
+    EXPECT_FLOAT_EQ(BarView()._rctDorsen->AnchoredPosition().y - heroZoomed, 351.5f);
+    EXPECT_FLOAT_EQ(HeroineScale().x, 1.25f);
+    EXPECT_FLOAT_EQ(HeroinePosition().y, -1.2f);
+}
+
+TEST_F(BottomBarTest, ChangeTabSequencesOpenOneTabAtMost) {
+    struct Case {
+        const char* what;
+        std::vector<int> tabs;
+        std::vector<int> shown;
+        int active;
+        bool destroySpots = false;
+    };
+    const Case cases[] = {
+        {"open", {1}, {1}, 1},
+        {"the open tab again closes it", {1, 1}, {}, LmrConst::TabOther},
+        {"another tab switches in one call", {0, 3}, {3}, 3},
+        {"TabOther closes", {4, LmrConst::TabOther}, {}, LmrConst::TabOther},
+        {"a tab whose presenter is gone is skipped", {2, 5}, {}, 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bar()->ChangeTab(LmrConst::TabOther);
+        if (Bar()->ActiveTabId() != LmrConst::TabOther) Bar()->ChangeTab(LmrConst::TabOther);
+        if (c.destroySpots) {
+            auto spots = Orvane::Events::GetReference<TabSpotPresenter>();
+            ASSERT_TRUE(spots);
+            Engine::Object::Destroy(spots.Get());
+            Step();
+        }
+        for (int tab : c.tabs) Bar()->ChangeTab(tab);
+        EXPECT_EQ(ShownPanels(), c.shown);
+        EXPECT_EQ(Bar()->ActiveTabId(), c.active);
+        // The bar shows the resulting tab, whoever called.
+        const std::vector<int> selected = c.active == LmrConst::TabOther ? std::vector<int>{} : std::vector<int>{c.active};
+        EXPECT_EQ(SelectedButtons(), selected);
+        EXPECT_FLOAT_EQ(HeroineScale().x, c.active == LmrConst::TabOther ? 1.5f : 1.25f);
+    }
+    EXPECT_EQ(Log().Count(Sys::LogType::Exception), 0);
+}
+
+TEST_F(BottomBarTest, TheBarsButtonsOpenAndCloseTheirPanels) {
+    for (int tab = 0; tab < 6; ++tab) {
+        SCOPED_TRACE(tab);
+        Tap(*BarView()._btns[static_cast<std::size_t>(tab)]);
+        EXPECT_EQ(ShownPanels(), std::vector<int>{tab});
+        EXPECT_EQ(SelectedButtons(), std::vector<int>{tab});
+        EXPECT_EQ(BarView()._btns[static_cast<std::size_t>(tab)]->BaseTxt()->GetColor(), LmrConst::ColorBottomBtnOn);
+        Tap(*BarView()._btns[static_cast<std::size_t>(tab)]);
+        EXPECT_EQ(ShownPanels(), std::vector<int>{});
+        EXPECT_EQ(SelectedButtons(), std::vector<int>{});
+        EXPECT_EQ(BarView()._btns[static_cast<std::size_t>(tab)]->BaseTxt()->GetColor(), LmrConst::ColorBottomBtnOff);
+        EXPECT_FLOAT_EQ(HeroineScale().x, 1.5f);
+    }
+}
+
+TEST_F(BottomBarTest, AfterTheFullViewOneTapOnTheFormerTabsButtonOpensIt) {
+    Tap(*BarView()._btns[2]);
+    ASSERT_EQ(ShownPanels(), std::vector<int>{2});
+    Tap(*HomeScreen()._btnAll);
+    EXPECT_EQ(Bar()->ActiveTabId(), LmrConst::TabOther);
+    EXPECT_EQ(ShownPanels(), std::vector<int>{});
+    EXPECT_FALSE(HomeScreen()._objUIRoot->ActiveSelf());
+    EXPECT_FALSE(HomeScreen()._objBonusRoot->ActiveSelf());
+    EXPECT_TRUE(HomeScreen()._objBackBtnRoot->ActiveSelf());
+    EXPECT_FALSE(HomeScreen()._colTapArea->Enabled()) << "the heroine cannot be tapped in the full view";
+    Tap(*HomeScreen()._btnShowUI);
+    EXPECT_TRUE(HomeScreen()._objUIRoot->ActiveSelf());
+    EXPECT_TRUE(HomeScreen()._objBonusRoot->ActiveSelf());
+    EXPECT_FALSE(HomeScreen()._objBackBtnRoot->ActiveSelf());
+    EXPECT_TRUE(HomeScreen()._colTapArea->Enabled());
+    EXPECT_EQ(Bar()->ActiveTabId(), LmrConst::TabOther) << "the tab stays closed";
+    EXPECT_EQ(SelectedButtons(), std::vector<int>{});
+    Tap(*BarView()._btns[2]);
+    EXPECT_EQ(ShownPanels(), std::vector<int>{2}) << "one tap opens it again";
+}
+
+// ---- Home buttons ------------------------------------------------------------------------------------------------
+
+TEST_F(HomeStartTest, TheShopButtonsAndTheBannerRequestsReachTheirScreens) {
+    SeedPlayer();
+    EnterHome();
+    auto shop = Orvane::Events::GetReference<ShopPresenter>();
+    ASSERT_TRUE(shop);
+    Tap(*HomeScreen()._btnShop);
+    Tap(*HomeScreen()._btnAddGem);
+    HomeScreen().RequestOpenShop(ShopConst::TradeMenu);
+    EXPECT_EQ(shop->OpenedStates(), (std::vector<std::int32_t>{ShopConst::ShopPortal, ShopConst::GemMenu, ShopConst::TradeMenu}));
+    // A held add-gem button opens the gem menu at every repeat.
+    const Engine::Vector2 gem = ScreenCentre(*HomeScreen()._btnAddGem);
+    Engine::Input::InjectPress(0, gem);
+    StepSeconds(1.0);
+    Engine::Input::InjectRelease(0, gem);
+    Step();
+    EXPECT_GE(shop->OpenedStates().size(), 3u + 5u) << "0.5 s, then every 0.1 s";
+    auto box = Orvane::Events::GetReference<PresentBoxPresenter>();
+    ASSERT_TRUE(box);
+    Tap(*HomeScreen()._btnBox);
+    EXPECT_EQ(box->OpenCalls(), 1);
+    // A banner for the gacha stores its number before the way out.
+    HomeScreen().RequestChangeScene("Gacha", 5);
+    EXPECT_EQ(PlayRecord().SelectGachaId, 5);
+    RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "Gacha"; });
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Gacha");
+}
+
+TEST_F(HomeStartTest, AStoryBannerLeavesTheGachaNumberAsItWas) {
+    SeedPlayer();
+    EnterHome();
+    PlayRecord().SelectGachaId = 2;
+    HomeScreen().RequestChangeScene("StoryList", 5);
+    EXPECT_EQ(PlayRecord().SelectGachaId, 2);
+    RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "StoryList"; });
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "StoryList");
+}
+
+// ---- Settings menu -----------------------------------------------------------------------------------------------
+
+class SettingMenuTest : public HomeScreenFixture {
+protected:
+    void SetUp() override {
+        HomeScreenFixture::SetUp();
+        SeedPlayer();
+        EnterHome();
+    }
+    void OpenMenu() {
+        Tap(*HomeScreen()._btnMenu);
+        ASSERT_TRUE(HomeMenuLinks::Recorded().IsSettingMenuOpen);
+    }
+};
+
+TEST_F(SettingMenuTest, TheMenuButtonOpensTheMenuWithItsTitleAndCloseLabel) {
+    OpenMenu();
+    EXPECT_EQ(HomeMenuLinks::Recorded().SettingMenu.Title, Text("SETTING_TITLE"));
+    EXPECT_EQ(HomeMenuLinks::Recorded().SettingMenu.BtnLabelA, LocalText("DIALOG_CLOSE"));
+    EXPECT_FALSE(HomeMenuLinks::Recorded().SettingMenu.Title.empty());
+}
+
+TEST_F(SettingMenuTest, EachEntryDoesItsOneThingAndOnlyTheCloseButtonAndBtn05CloseTheMenu) {
+    using Check = std::function<void()>;
+    struct Case {
+        DialogButtonType type;
+        std::string tag;
+        Strings calls;
+        bool menuOpen;
+        Check check;
+    };
+    auto closeScroll = [] {
+        ASSERT_TRUE(CommonDialog::IsOpen<ScrollDialogView>());
+        ASSERT_TRUE(TestSupport::DialogTestHelper::Press<ScrollDialogView>(DialogButtonType::Decision));
+    };
+    const Case cases[] = {
+        {DialogButtonType::Decision, "", {"CloseSettingMenu"}, false, {}},
+        {DialogButtonType::Other, "Btn01", {"OpenHelpList"}, true, {}},
+        {DialogButtonType::Other, "Btn02", {}, true,
+         [this] {
+             RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<NoticeDialogView>()); });
+             EXPECT_TRUE(TestSupport::DialogTestHelper::TopView<NoticeDialogView>()) << "the news";
+             TestSupport::DialogTestHelper::Press<NoticeDialogView>(DialogButtonType::Close);
+             Step(2);
+         }},
+        {DialogButtonType::Other, "Btn03", {"OpenConfig"}, true,
+         [this] {
+             const auto& config = HomeMenuLinks::Recorded().Config;
+             EXPECT_EQ(config.Title, Text("CONFIG_TITLE"));
+             EXPECT_EQ(config.BtnLabelA, LocalText("DIALOG_CLOSE"));
+             EXPECT_EQ((Strings{config.SoundConfig, config.SoundDesc, config.PushConfig, config.PushDesc, config.PushLabel}),
+                       (Strings{Text("SOUND_CONFIG"), Text("SOUND_DESC"), Text("PUSH_CONFIG"), Text("PUSH_DESC"),
+                                Text("PUSH_LABEL")}));
+             // Only its Decision closes it.
+             auto object = Engine::GameObject::Create("ConfigButton");
+             auto button = object->AddComponent<Orvane::DialogButton>();
+             button->_type = DialogButtonType::Cancel;
+             HomeMenuLinks::Recorded().ConfigClick(button);
+             EXPECT_TRUE(HomeMenuLinks::Recorded().IsConfigOpen);
+             button->_type = DialogButtonType::Decision;
+             HomeMenuLinks::Recorded().ConfigClick(button);
+             EXPECT_FALSE(HomeMenuLinks::Recorded().IsConfigOpen);
+         }},
+        {DialogButtonType::Other, "Btn05", {"CloseSettingMenu"}, false,
+         [] {
+             EXPECT_FALSE(HomeScreen()._objUIRoot->ActiveSelf());
+             EXPECT_EQ(Bar()->ActiveTabId(), LmrConst::TabOther);
+             HomeScreen().ShowUI(true);
+         }},
+        {DialogButtonType::Other, "Btn06", {}, true,
+         [this] {
+             RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<TakeOverSignInDialogView>()); });
+             EXPECT_TRUE(TestSupport::DialogTestHelper::TopView<TakeOverSignInDialogView>()) << "the account dialog";
+             TestSupport::DialogTestHelper::Press<TakeOverSignInDialogView>(DialogButtonType::Close);
+             Step(2);
+         }},
+        {DialogButtonType::Other, "Btn07", {"OpenSupport"}, true, {}},
+        {DialogButtonType::Other, "Btn08", {"OpenTerms"}, true, {}},
+        {DialogButtonType::Other, "Btn09", {"OpenPrivacyPolicy"}, true, {}},
+        {DialogButtonType::Other, "Btn10", {}, true,
+         [&] {
+             Step();
+             auto view = TestSupport::DialogTestHelper::TopView<ScrollDialogView>();
+             ASSERT_TRUE(view);
+             EXPECT_EQ(view->_title->GetText(), Text("RIGHTS_TITLE"));
+             EXPECT_EQ(view->_body->GetText(), Text("RIGHTS_BODY"));
+             closeScroll();
+         }},
+        {DialogButtonType::Other, "Btn11", {}, true,
+         [&] {
+             Step();
+             auto view = TestSupport::DialogTestHelper::TopView<ScrollDialogView>();
+             ASSERT_TRUE(view);
+             EXPECT_EQ(view->_title->GetText(), Text("SONGRIGHTS_TITLE"));
+             const std::string first = MasterManager::Instance().Text().GetSongName(60001).Value() + "\n" +
+                                       MasterManager::Instance().Text().GetSongRights(60001).Value() + "\n\n\n";
+             EXPECT_EQ(view->_body->GetText(), first) << "the one song held since the sign-up";
+             closeScroll();
+         }},
+        {DialogButtonType::Other, "Btn12", {"OpenCredits"}, true, {}},
+        {DialogButtonType::Cancel, "", {}, true, {}},
+        {DialogButtonType::Close, "", {}, true, {}},
+        {DialogButtonType::Other, "", {}, true, {}},
+        {DialogButtonType::Other, "Btn14", {}, true, {}},
+        {DialogButtonType::Other, "btn01", {}, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag.empty() ? std::to_string(static_cast<int>(c.type)) : c.tag);
+        Home()->OpenSettingDialog();
+        const std::size_t from = LinkCalls().size();
+        PressSetting(c.type, c.tag);
+        Step();
+        EXPECT_EQ(LinkCallsSince(from), c.calls);
+        EXPECT_EQ(HomeMenuLinks::Recorded().IsSettingMenuOpen, c.menuOpen);
+        if (c.check) c.check();
+        EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Home");
+    }
+}
+
+TEST_F(SettingMenuTest, LogOutClosesTheMenuOnlyAfterTheWayOutToTheLogo) {
+    OpenMenu();
+    PressSetting(DialogButtonType::Other, "Btn13");
+    EXPECT_TRUE(HomeMenuLinks::Recorded().IsSettingMenuOpen) << "the way out runs first";
+    RunUntil([] { return !HomeMenuLinks::Recorded().IsSettingMenuOpen; });
+    EXPECT_FALSE(HomeMenuLinks::Recorded().IsSettingMenuOpen);
+    Settle();
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Logo");
+    EXPECT_EQ(Log().Count(Sys::LogType::Exception), 0);
+}
+
+TEST_F(SettingMenuTest, TheMusicPlayerEntryLeavesForThePlayer) {
+    OpenMenu();
+    PressSetting(DialogButtonType::Other, "Btn04");
+    RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "LmrPod"; });
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "LmrPod");
+}
+
+}  // namespace
