@@ -1,7 +1,7 @@
 #include "app/home/TabSongPresenter.h"
 
 #include "app/clicker/ClickerPresenter.h"
-#include "app/clicker/HomeStandIns.h"
+#include "app/home/HomePresenter.h"
 #include "app/home/HomeTabs.h"
 #include "app/home/songs/SongItem.h"
 #include "framework/Events.h"

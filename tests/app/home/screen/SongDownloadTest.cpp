@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "app/common/sound/SoundServices.h"
+#include "app/home/songs/SongItem.h"
+#include "app/home/songs/TabSongView.h"
 #include "app/master/MasterManager.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 #include "tests/support/HttpTestServer.h"
@@ -103,7 +105,13 @@ TEST_F(SongDownloadTest, ASongsFilesArriveBetweenItsTwoReportsAndTheSongIsEntere
     ASSERT_FALSE(Sound().IsDownloadSong(60002));
     auto songs = Orvane::Events::GetReference<TabSongPresenter>();
     ASSERT_TRUE(songs);
-    const int checks = songs->CheckSongItemsCalls();
+    const auto row = [&]() -> Engine::Ref<SongItem> {
+        for (auto& item : songs->_view->SongItems())
+            if (item && item->Id() == 60002) return item;
+        return {};
+    };
+    ASSERT_TRUE(row());
+    EXPECT_TRUE(row()->_btnDownload->GetGameObject().ActiveSelf()) << "not downloaded yet";
     const std::size_t from = ReceivedCount();
     auto task = Home()->DownloadSong(60002);
     EXPECT_TRUE(Home()->IsDownloading());
@@ -119,8 +127,9 @@ TEST_F(SongDownloadTest, ASongsFilesArriveBetweenItsTwoReportsAndTheSongIsEntere
     EXPECT_EQ(Saved().DownloadingSongId, 0);
     EXPECT_TRUE(Saved().IsEntrySong(60002));
     EXPECT_TRUE(Sound().IsDownloadSong(60002));
-    // One refresh from the new song record (the tapping game's binding of the store), one from the success.
-    EXPECT_EQ(songs->CheckSongItemsCalls(), checks + 2);
+    // The songs tab's rows were refreshed: the song can be played now.
+    EXPECT_FALSE(row()->_btnDownload->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(row()->_tglEntry->GetGameObject().ActiveSelf());
     auto dialog = OpenDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->_title->GetText(), "楽曲獲得");
