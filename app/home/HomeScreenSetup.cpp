@@ -28,8 +28,9 @@ using namespace HomeLayout;
 
 constexpr Color BarColor = Color::FromBytes(255, 214, 226);
 constexpr float BarHeight = 200;
-// The tab area: between the bar and 900 units below the top.
-constexpr float TabAreaTop = 900;
+// The tab area: between the bar and the foot of the right-hand button column, which stays usable while a tab is
+// open (the full-view button closes it).
+constexpr float TabAreaTop = 1110;
 
 // ---- Templates ---------------------------------------------------------------------------------------------------
 

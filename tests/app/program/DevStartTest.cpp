@@ -99,7 +99,8 @@ TEST_F(DevStartTest, AHandOverThatReachesTheListedSceneEndsItsVisit) {
     ASSERT_TRUE(RunUntilReadyIn("Home"));
     EXPECT_EQ(SceneManager::Instance()->PrevScene(), Scene::Title);
     EXPECT_EQ(Calls("/account/login"), 1);
-    EXPECT_EQ(Calls("/story/get_story_list"), 1) << "the first run's only";
+    // The first run's hand-over to the first story fetches the list; so does each Home's notice badges.
+    EXPECT_EQ(Calls("/story/get_story_list"), 3) << "the second title's hand-over fetches none";
 }
 
 // A title whose pre-login failed cannot bring a player in: the visits end with an error line.

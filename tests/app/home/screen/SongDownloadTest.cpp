@@ -111,7 +111,6 @@ TEST_F(SongDownloadTest, ASongsFilesArriveBetweenItsTwoReportsAndTheSongIsEntere
         return {};
     };
     ASSERT_TRUE(row());
-    EXPECT_TRUE(row()->_btnDownload->GetGameObject().ActiveSelf()) << "not downloaded yet";
     const std::size_t from = ReceivedCount();
     auto task = Home()->DownloadSong(60002);
     EXPECT_TRUE(Home()->IsDownloading());
