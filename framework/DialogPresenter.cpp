@@ -77,6 +77,7 @@ void DialogPresenter::Open(const std::type_info& viewType, DialogParameterPtr pa
     };
     static_cast<IDialogView&>(*target).Open(std::move(param), std::move(callback));
     _dialogViewBases.push_back(target);  // also when the view ignored the opening while animating
+    OnViewOpened(target);
 }
 
 void DialogPresenter::Close(const std::type_info& viewType) {

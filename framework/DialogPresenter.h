@@ -59,6 +59,9 @@ protected:
     // opens its prototype when that is free, and ignores, with a log line, an opening while it is shown. The
     // prototype must then start hidden in the scene. Other presenters ignore every request before their pool.
     virtual bool OpensWithoutPool() const { return false; }
+    // Runs for every view this presenter opens (the prototype or a pooled copy), right after the view opened. A
+    // presenter that binds its view's own buttons binds a fresh copy here, so every copy is set up alike.
+    virtual void OnViewOpened(const Engine::Ref<DialogViewBase>& view) { (void)view; }
 
 private:
     bool Answers(const std::type_info& viewType) const;

@@ -21,11 +21,8 @@ void GetTakeOverCodeDialogPresenter::Initialize() {
     Bind(_dialogView);
 }
 
-void GetTakeOverCodeDialogPresenter::Open(const std::type_info& viewType, Orvane::DialogParameterPtr param,
-                                          Orvane::DialogClick onClick) {
-    DialogPresenter::Open(viewType, std::move(param), std::move(onClick));
-    if (viewType != typeid(GetTakeOverCodeDialogView) || OpenViews().empty()) return;
-    Bind(OpenViews().back().As<GetTakeOverCodeDialogView>());
+void GetTakeOverCodeDialogPresenter::OnViewOpened(const Engine::Ref<Orvane::DialogViewBase>& view) {
+    Bind(view.As<GetTakeOverCodeDialogView>());
 }
 
 void GetTakeOverCodeDialogPresenter::Bind(const Engine::Ref<GetTakeOverCodeDialogView>& view) {

@@ -13,15 +13,14 @@ class GetTakeOverCodeDialogPresenter : public Orvane::DialogPresenter {
 public:
     // Fire and forget: a new id, then the password dialog.
     void ReOpenRequestTakeOverCodeDialog();
-    // The base opening; a view opened for the first time gets its buttons bound.
-    void Open(const std::type_info& viewType, Orvane::DialogParameterPtr param, Orvane::DialogClick onClick) override;
-    using Orvane::DialogPresenter::Open;
 
     // Set in the scene.
     Engine::Ref<GetTakeOverCodeDialogModel> _dialogModel;
     Engine::Ref<GetTakeOverCodeDialogView> _dialogView;
 
 protected:
+    // A view opened for the first time gets its buttons bound.
+    void OnViewOpened(const Engine::Ref<Orvane::DialogViewBase>& view) override;
     void Initialize() override;
 
 private:

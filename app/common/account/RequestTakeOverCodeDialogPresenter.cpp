@@ -16,11 +16,8 @@ void RequestTakeOverCodeDialogPresenter::OpenDialog() {
     Open<RequestTakeOverCodeDialogView>(std::make_shared<RequestTakeOverCodeDialogParameter>(), {});
 }
 
-void RequestTakeOverCodeDialogPresenter::Open(const std::type_info& viewType, Orvane::DialogParameterPtr param,
-                                              Orvane::DialogClick onClick) {
-    DialogPresenter::Open(viewType, std::move(param), std::move(onClick));
-    if (viewType != typeid(RequestTakeOverCodeDialogView) || OpenViews().empty()) return;
-    Bind(OpenViews().back().As<RequestTakeOverCodeDialogView>());
+void RequestTakeOverCodeDialogPresenter::OnViewOpened(const Engine::Ref<Orvane::DialogViewBase>& view) {
+    Bind(view.As<RequestTakeOverCodeDialogView>());
 }
 
 void RequestTakeOverCodeDialogPresenter::Bind(const Engine::Ref<RequestTakeOverCodeDialogView>& view) {

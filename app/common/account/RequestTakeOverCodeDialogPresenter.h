@@ -14,15 +14,14 @@ public:
     // Opens the password dialog with a new record and no button callback.
     void OpenDialog();
     void OnEndApiConnection(bool result);
-    // The base opening; a view opened for the first time gets its buttons bound.
-    void Open(const std::type_info& viewType, Orvane::DialogParameterPtr param, Orvane::DialogClick onClick) override;
-    using Orvane::DialogPresenter::Open;
 
     // Set in the scene.
     Engine::Ref<RequestTakeOverCodeDialogModel> _dialogModel;
     Engine::Ref<RequestTakeOverCodeDialogView> _dialogView;
 
 protected:
+    // A view opened for the first time gets its buttons bound.
+    void OnViewOpened(const Engine::Ref<Orvane::DialogViewBase>& view) override;
     void Initialize() override;
 
 private:

@@ -38,11 +38,8 @@ void TakeOverExtDialogPresenter::OpenDialog() {
     Open<TakeOverExtDialogView>(std::make_shared<TakeOverExtDialogParameter>(), {});
 }
 
-void TakeOverExtDialogPresenter::Open(const std::type_info& viewType, Orvane::DialogParameterPtr param,
-                                      Orvane::DialogClick onClick) {
-    DialogPresenter::Open(viewType, std::move(param), std::move(onClick));
-    if (viewType != typeid(TakeOverExtDialogView) || OpenViews().empty()) return;
-    auto view = OpenViews().back().As<TakeOverExtDialogView>();
+void TakeOverExtDialogPresenter::OnViewOpened(const Engine::Ref<Orvane::DialogViewBase>& opened) {
+    auto view = opened.As<TakeOverExtDialogView>();
     if (view && !view->BoundByPresenter) {
         view->Initialize();  // a copy of the prototype shows its Google button too
         Bind(view);

@@ -22,15 +22,14 @@ public:
     void TakeOverDataCallback(bool result, std::int32_t authType);
     // The common dialog with the default single button, which only closes it.
     void OpenCommonDialog(const std::string& title, const std::string& body);
-    // The base opening; a view opened for the first time gets its buttons bound.
-    void Open(const std::type_info& viewType, Orvane::DialogParameterPtr param, Orvane::DialogClick onClick) override;
-    using Orvane::DialogPresenter::Open;
 
     // Set in the scene.
     Engine::Ref<TakeOverExtDialogModel> _dialogModel;
     Engine::Ref<TakeOverExtDialogView> _dialogView;
 
 protected:
+    // A view opened for the first time gets its buttons bound.
+    void OnViewOpened(const Engine::Ref<Orvane::DialogViewBase>& view) override;
     void Initialize() override;
     void OnDestroy() override;
 

@@ -57,11 +57,8 @@ void TakeOverSignInDialogPresenter::OpenDialog() {
     Open<TakeOverSignInDialogView>(std::make_shared<TakeOverSignInDialogParameter>(), {});
 }
 
-void TakeOverSignInDialogPresenter::Open(const std::type_info& viewType, Orvane::DialogParameterPtr param,
-                                         Orvane::DialogClick onClick) {
-    DialogPresenter::Open(viewType, std::move(param), std::move(onClick));
-    if (viewType != typeid(TakeOverSignInDialogView) || OpenViews().empty()) return;
-    auto view = OpenViews().back().As<TakeOverSignInDialogView>();
+void TakeOverSignInDialogPresenter::OnViewOpened(const Engine::Ref<Orvane::DialogViewBase>& opened) {
+    auto view = opened.As<TakeOverSignInDialogView>();
     if (view && !view->BoundByPresenter) {
         view->Initialize();  // a copy of the prototype shows its Google button too
         Bind(view);

@@ -26,15 +26,14 @@ public:
     void GetConnectExtAccountListCallback(bool result);
     // The common dialog with the default single button, which only closes it.
     void OpenCommonDialog(const std::string& title, const std::string& body);
-    // The base opening; a view opened for the first time gets its buttons bound.
-    void Open(const std::type_info& viewType, Orvane::DialogParameterPtr param, Orvane::DialogClick onClick) override;
-    using Orvane::DialogPresenter::Open;
 
     // Set in the scene.
     Engine::Ref<TakeOverSignInDialogModel> _dialogModel;
     Engine::Ref<TakeOverSignInDialogView> _dialogView;
 
 protected:
+    // A view opened for the first time gets its buttons bound.
+    void OnViewOpened(const Engine::Ref<Orvane::DialogViewBase>& view) override;
     void Initialize() override;
     void OnDestroy() override;
 
