@@ -7,6 +7,7 @@
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/state/LmrConst.h"
 #include "app/home/BottomBarPresenter.h"
+#include "app/home/HomeBalloon.h"
 #include "app/home/HomeBannerItem.h"
 #include "app/home/HomeLayout.h"
 #include "app/home/HomePresenter.h"
@@ -114,6 +115,7 @@ void PlaceInHome(Engine::GameObject& root, ClickerView& clickerView) {
                                                         20 + LmrConst::HomeBannerW / 2.0f, -610));
     view->_objBanner = bannerArea->GameObjectRef();
     auto bannerParent = UI::MakeRect(bannerArea, "BannerParent", At({0.5f, 1}, LmrConst::HomeBannerW, LmrConst::HomeBannerH, 0, -LmrConst::HomeBannerH / 2.0f));
+    bannerParent->GetGameObject().AddComponent<Engine::UI::RectMask2D>();  // the neighbours stay hidden
     view->_trnBannerParent = bannerParent->GameObjectRef();
     view->_prefHomeBanner = Engine::Resources::LoadTemplate(BannerTemplatePath);
     auto bannerButton = UI::MakeImage(bannerArea, "BtnBanner", UI::Place::Top(LmrConst::HomeBannerH), Color(1, 1, 1, 0));
@@ -122,6 +124,14 @@ void PlaceInHome(Engine::GameObject& root, ClickerView& clickerView) {
     view->_trnPageParent = pages->GameObjectRef();
     view->_prefPage = Engine::Resources::LoadTemplate(PageTemplatePath);
     view->_sprPage = {Solid("page_off", LmrConst::ColorDisableBtn), Solid("page_on", Pink)};
+
+    // The heroine's speech balloon, beside her head; hidden until she talks.
+    auto balloon = UI::MakeImage(canvas, "HomeBalloon", At({0.5f, 0.5f}, 520, 170, 170, 330), Cream);
+    balloon->SetRaycastTarget(false);
+    view->_homeBalloon = balloon->GetGameObject().AddComponent<HomeBalloon>();
+    view->_homeBalloon->_txtTalk = UI::MakeText(balloon, "TxtTalk", UI::Place::Fill(16), "", 36, TextBrown);
+    view->_homeBalloon->_txtTalk->SetRaycastTarget(false);
+    balloon->GetGameObject().SetActive(false);
 
     // The music widget's place (the songs tab shows the playing song there).
     auto music = UI::MakeRect(ui, "Music", At({0, 1}, 300, 60, 170, -700));
