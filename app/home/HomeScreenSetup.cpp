@@ -19,6 +19,7 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/UiBuild.h"
+#include "platform/engine/UiLayout.h"
 
 namespace HomeScreenSetup {
 
@@ -121,12 +122,15 @@ void PlaceInHome(Engine::GameObject& root, ClickerView& clickerView) {
     auto bannerButton = UI::MakeImage(bannerArea, "BtnBanner", UI::Place::Top(LmrConst::HomeBannerH), Color(1, 1, 1, 0));
     view->_btnBanner = bannerButton->GetGameObject().AddComponent<CommonButton>();
     auto pages = UI::MakeRect(bannerArea, "PageParent", UI::Place::Bottom(30));
+    auto pageRow = pages->GetGameObject().AddComponent<Engine::UI::HorizontalLayoutGroup>();  // one dot a banner
+    pageRow->SetSpacing(12);
+    pageRow->SetChildAlignment(Engine::UI::TextAnchor::MiddleCenter);
     view->_trnPageParent = pages->GameObjectRef();
     view->_prefPage = Engine::Resources::LoadTemplate(PageTemplatePath);
     view->_sprPage = {Solid("page_off", LmrConst::ColorDisableBtn), Solid("page_on", Pink)};
 
     // The heroine's speech balloon, beside her head; hidden until she talks.
-    auto balloon = UI::MakeImage(canvas, "HomeBalloon", At({0.5f, 0.5f}, 520, 170, 170, 330), Cream);
+    auto balloon = UI::MakeImage(canvas, "HomeBalloon", At({0.5f, 0.5f}, 460, 170, 60, 330), Cream);
     balloon->SetRaycastTarget(false);
     view->_homeBalloon = balloon->GetGameObject().AddComponent<HomeBalloon>();
     view->_homeBalloon->_txtTalk = UI::MakeText(balloon, "TxtTalk", UI::Place::Fill(16), "", 36, TextBrown);
