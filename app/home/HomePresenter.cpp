@@ -115,8 +115,7 @@ void HomePresenter::BindViewEvents() {
 }
 
 void HomePresenter::BindSceneEvents() {
-    // The talk before the next song: not in the tutorial, not while the fever runs. The songs tab has no
-    // connect stream yet, so the trigger has nothing to hear.
+    // The talk before the next song (OnMotionConnect) listens to the songs tab's bridge into the next song.
     if (!_view) return;
     auto sound = SoundManager::Instance();
     if (!sound || !sound->ResourceManager) return;
@@ -133,7 +132,18 @@ void HomePresenter::SetPriorityTalk(std::int32_t itemId) {
 
 const std::vector<std::int32_t>& HomePresenter::PriorityTalks() const {
     static const std::vector<std::int32_t> none;
-    return _model ? _model->PriorityTalkItems() : none;
+    return _model ? _model->PriorityTalkIds() : none;
+}
+
+void HomePresenter::OnMotionConnect(std::int32_t nextSongId) {
+    if (RuntimeData::Instance().IsTutorial()) return;
+    if (auto clicker = Orvane::Events::GetReference<ClickerPresenter>())
+        if (clicker->RepFeverState().Value() == LmrConst::FeverState::Run) return;
+    if (!_model) return;
+    const auto [text, cue] = _model->GetConditionTalk(nextSongId);
+    if (text.empty()) return;
+    if (auto sound = SoundManager::Instance()) sound->PlayVic(cue, true);
+    if (_view) _view->ShowBalloon(text);
 }
 
 void HomePresenter::ShowUI(bool isShow) {

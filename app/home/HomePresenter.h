@@ -33,8 +33,11 @@ public:
     void OnInitializedScene() override;
 
     void SetPriorityTalk(std::int32_t itemId);
-    // The item ids handed to SetPriorityTalk, in order.
+    // The talks queued by item changes, the next first.
     const std::vector<std::int32_t>& PriorityTalks() const;
+    // The talk before the next song, when the songs tab bridges into it: outside the tutorial and while the
+    // fever is not running, a talk with a text plays its voice with lip sync and shows in the balloon.
+    void OnMotionConnect(std::int32_t nextSongId);
     bool IsDownloading() const { return _isDownloading; }
     // Downloads one song's sound files between its two reports, with the panel and a result dialog. Refused
     // (logged) while another download runs and for the song that ships with the game.

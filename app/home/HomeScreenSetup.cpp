@@ -7,6 +7,7 @@
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/state/LmrConst.h"
 #include "app/home/BottomBarPresenter.h"
+#include "app/home/HomeBalloon.h"
 #include "app/home/HomeBannerItem.h"
 #include "app/home/HomeLayout.h"
 #include "app/home/HomePresenter.h"
@@ -130,6 +131,14 @@ void PlaceInHome(Engine::GameObject& root, ClickerView& clickerView) {
     view->_trnPageParent = pages->GameObjectRef();
     view->_prefPage = Engine::Resources::LoadTemplate(PageTemplatePath);
     view->_sprPage = {Solid("page_off", LmrConst::ColorDisableBtn), Solid("page_on", Pink)};
+
+    // The heroine's speech balloon, beside her head; hidden until she talks.
+    auto balloon = UI::MakeImage(canvas, "HomeBalloon", At({0.5f, 0.5f}, 460, 170, 60, 330), Cream);
+    balloon->SetRaycastTarget(false);
+    view->_homeBalloon = balloon->GetGameObject().AddComponent<HomeBalloon>();
+    view->_homeBalloon->_txtTalk = UI::MakeText(balloon, "TxtTalk", UI::Place::Fill(16), "", 36, TextBrown);
+    view->_homeBalloon->_txtTalk->SetRaycastTarget(false);
+    balloon->GetGameObject().SetActive(false);
 
     // The music widget's place (the songs tab shows the playing song there).
     auto music = UI::MakeRect(ui, "Music", At({0, 1}, 300, 60, 170, -700));

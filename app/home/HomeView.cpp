@@ -1,15 +1,22 @@
 #include "app/home/HomeView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <exception>
+#include <string_view>
 
 #include "app/clicker/EffectManager.h"
 #include "app/common/ext/TaskExtension.h"
+#include "app/clicker/HomeStandIns.h"
 #include "app/common/services/SpriteManager.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Time.h"
+#include "platform/rx/Timers.h"
 #include "platform/tasks/Awaitables.h"
 
 namespace {
@@ -85,7 +92,11 @@ Tasks::Task<void> HomeView::AddBanner(std::int32_t bannerId, std::int32_t action
         sprite = co_await LoadOrNone(sprites->GetSprite(spriteName), spriteName);
     destroyed.ThrowIfCancellationRequested();
     if (!item) co_return;
-    if (item->_imgBanner && sprite) item->_imgBanner->SetSprite(sprite);
+    // A banner whose picture the content lacks shows a box labelled with the picture's name.
+    if (item->_imgBanner)
+        item->_imgBanner->SetSprite(sprite ? sprite
+                                           : std::make_shared<Engine::Sprite>(spriteName, LmrConst::HomeBannerW,
+                                                                              LmrConst::HomeBannerH));
     item->Index = static_cast<std::int32_t>(_homeBannerItems.size());
     item->BannerId = bannerId;
     item->ActionType = actionType;
@@ -101,6 +112,132 @@ Tasks::Task<void> HomeView::AddBanner(std::int32_t bannerId, std::int32_t action
     const std::size_t look = item->Index == 0 ? SprPageOn : SprPageOff;
     if (dot && look < _sprPage.size()) dot->SetSprite(_sprPage[look]);
     _homeBannerPages.push_back(dot);
+}
+
+// ---- Banner carousel ---------------------------------------------------------------------------------------------
+
+float HomeView::AllBannerW() const {
+    return static_cast<float>(_homeBannerItems.size()) * static_cast<float>(LmrConst::HomeBannerW);
+}
+
+void HomeView::UpdateBannerPos(float offsetX) {
+    const double all = AllBannerW();
+    const double half = all / 2;
+    for (const auto& item : _homeBannerItems) {
+        if (!item) continue;
+        double x = static_cast<double>(item->BaseOffset()) + offsetX;
+        // Whole turns first (the offset grows with every slide), then the strict steps: a banner exactly at
+        // either edge stays there.
+        if (std::abs(x) > half) x -= all * std::trunc(x / all);
+        while (x < -half) x += all;
+        while (x > half) x -= all;
+        item->GetTransform().SetLocalPosition({static_cast<float>(x), 0, 0});
+    }
+}
+
+Engine::Ref<HomeBannerItem> HomeView::GetCenterBanner(float offset) {
+    if (_homeBannerItems.empty()) return {};
+    float best = AllBannerW();
+    std::size_t bestIndex = 0;
+    for (const auto& item : _homeBannerItems) {
+        if (!item) continue;
+        const float distance = std::abs(item->GetTransform().LocalPosition().x + offset);
+        if (distance < best) {
+            best = distance;
+            bestIndex = static_cast<std::size_t>(item->Index);
+        }
+    }
+    const auto look = [this](std::size_t sprite) { return sprite < _sprPage.size() ? _sprPage[sprite] : nullptr; };
+    for (const auto& dot : _homeBannerPages)
+        if (dot) dot->SetSprite(look(SprPageOff));
+    if (bestIndex < _homeBannerPages.size() && _homeBannerPages[bestIndex])
+        _homeBannerPages[bestIndex]->SetSprite(look(SprPageOn));
+    return bestIndex < _homeBannerItems.size() ? _homeBannerItems[bestIndex] : Engine::Ref<HomeBannerItem>();
+}
+
+void HomeView::BindHomeBannerEvents() {
+    if (_isBannerBound) return;
+    _isBannerBound = true;
+    _slideOffsetX.Subscribe([this](const float& offset) { UpdateBannerPos(offset); }).AddTo(this);
+    Rx::EveryUpdate().Subscribe([this] { StepBanner(); }).AddTo(this);
+    if (!_btnBanner) return;
+    _btnBanner->OnDragAsObservable()
+        .Subscribe([this](const PointerEventPtr& data) {
+            if (data) OnDragBanner(*data);
+        })
+        .AddTo(this);
+    _btnBanner->OnEndDragAsObservable().Subscribe([this](const PointerEventPtr&) { OnEndDragBanner(); }).AddTo(this);
+    _btnBanner->OnClickAsObservable().Subscribe([this] { OnTapBanner(); }).AddTo(this);
+}
+
+void HomeView::StepBanner() {
+    if (_homeBannerItems.empty()) return;
+    const float now = Engine::Time::GameTime();
+    const float pitch = static_cast<float>(LmrConst::HomeBannerW);
+    if (_timNextMove < now) {
+        _slideGo2X -= pitch;
+        GetCenterBanner(-pitch);  // lights the dot of the banner about to arrive
+        _timNextMove = now + TimeBannerWait;
+    }
+    if (_slideGo2X != _slideOffsetX.Value())
+        _slideOffsetX.SetValue(
+            LmrUtils::MoveTowards(_slideOffsetX.Value(), _slideGo2X, SlideSpeed * Engine::Time::DeltaTime()));
+}
+
+void HomeView::OnDragBanner(const Engine::PointerEventData& data) {
+    if (_homeBannerItems.empty()) return;
+    if (!_isDragBanner) {
+        _dragStartPosX = data.position.x;
+        _dragStartOffsetX = _slideOffsetX.Value();
+        _isDragBanner = true;
+    } else {
+        _slideGo2X = _dragStartOffsetX + (data.position.x - _dragStartPosX);
+    }
+    _timNextMove = Engine::Time::GameTime() + TimeBannerWait;
+}
+
+void HomeView::OnEndDragBanner() {
+    _isDragBanner = false;
+    if (_homeBannerItems.empty()) return;
+    UpdateBannerPos(_slideGo2X);
+    if (auto centre = GetCenterBanner(0)) _slideGo2X -= centre->GetTransform().LocalPosition().x;
+}
+
+void HomeView::OnTapBanner() {
+    auto centre = GetCenterBanner(0);
+    if (!centre) return;
+    switch (centre->ActionType) {
+        case 1: OpenBannerURL(centre->ArgS); break;
+        case 2: RequestChangeScene(centre->ArgS, centre->ArgN); break;
+        case 3: RequestOpenShop(ShopConst::ShopPortal); break;
+        case 4: RequestOpenShop(ShopConst::GemMenu); break;
+        case 5: RequestOpenShop(ShopConst::TradeMenu); break;
+        default: break;
+    }
+}
+
+void HomeView::OpenBannerURL(const std::string& url) {
+    // Master data names the address: only a web address goes to the browser.
+    const auto hasScheme = [&url](std::string_view scheme) {
+        if (url.size() <= scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        const char first = url[scheme.size()];
+        return first != '/' && first != '?' && first != '#';
+    };
+    const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7f;
+    });
+    if (plain && (hasScheme("https://") || hasScheme("http://"))) {
+        Engine::Application::OpenURL(url);
+        return;
+    }
+    Sys::Debug::LogWarning("バナーのアドレスを開けません:" + url);
+}
+
+void HomeView::ShowBalloon(const std::string& talk) {
+    if (_homeBalloon) _homeBalloon->SetText(talk);
 }
 
 void HomeView::SetGem(std::int32_t gem) {

@@ -4,8 +4,12 @@
 // panel with its progress bar. It holds no rules; the home presenter drives it. The layout is set by the scene's
 // builder.
 //
-// The banner build (InitializeHomeBanner) keeps the master table's order and shows the rows inside their period;
-// the carousel's motion, drag and tap come with the carousel itself (BindHomeBannerEvents binds nothing yet).
+// The banner carousel: the master banners inside their period side by side one banner width apart, in the
+// master table's order, wrapped around within half their total width on either side. Every 6 s without a drag the
+// carousel moves one banner to the left (the page dot of the banner about to arrive lights), the shown offset
+// following its target at 668 units a second; a drag moves the target with the pointer (screen units, unscaled)
+// and the release snaps the nearest banner to the middle; a tap acts on the banner in the middle (a web address,
+// a scene, the shop). An empty carousel does nothing. The talk's balloon is a widget of the view.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "app/common/ui/CommonButton.h"
+#include "app/home/HomeBalloon.h"
 #include "app/home/HomeBannerItem.h"
 #include "framework/ViewBase.h"
 #include "platform/core/DateTime.h"
@@ -23,6 +28,7 @@
 #include "platform/engine/Sprite.h"
 #include "platform/engine/UiGraphics.h"
 #include "platform/rx/Observable.h"
+#include "platform/rx/ReactiveProperty.h"
 #include "platform/rx/Subject.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
@@ -30,6 +36,8 @@
 class HomeView final : public Orvane::ViewBase<> {
 public:
     static constexpr float TimeBannerWait = 6.0f;
+    // Units a second the shown offset follows its target.
+    static constexpr float SlideSpeed = 668.0f;
     static constexpr std::size_t SprPageOff = 0;
     static constexpr std::size_t SprPageOn = 1;
 
@@ -38,7 +46,18 @@ public:
     void Initialize(std::int32_t gem, bool isEventDuring);
     // Builds the carousel from the master banners; hidden (and nothing built) when isShow is false.
     Tasks::Task<void> InitializeHomeBanner(bool isShow);
-    void BindHomeBannerEvents() {}
+    // The carousel's rules: placement on every offset change, the frame rule (automatic slide and following),
+    // the banner button's drag, release and tap. Bound once.
+    void BindHomeBannerEvents();
+    // The banners' total width: count * LmrConst::HomeBannerW.
+    float AllBannerW() const;
+    // Places every banner at Index * HomeBannerW + offsetX, wrapped into [-W/2, W/2].
+    void UpdateBannerPos(float offsetX);
+    // The banner nearest the middle when the carousel is offset by `offset` from where the banners stand (the
+    // first of equals wins); its page dot alone is lit. None (and no dot touched) when there is no banner.
+    Engine::Ref<HomeBannerItem> GetCenterBanner(float offset);
+    // The talk's text in the balloon.
+    void ShowBalloon(const std::string& talk);
     // A picture's load whose failure (a picture the content does not hold) gives no picture, logged.
     static Tasks::Task<Engine::SpritePtr> LoadOrNone(Tasks::Task<Engine::SpritePtr> load, std::string what);
     // The period of a master banner: unset ends (0) or equal ends stretch to the calendar's ends.
@@ -78,6 +97,9 @@ public:
     const std::vector<Engine::Ref<HomeBannerItem>>& HomeBannerItems() const { return _homeBannerItems; }
     const std::vector<Engine::Ref<Engine::UI::Image>>& HomeBannerPages() const { return _homeBannerPages; }
     float TimNextMove() const { return _timNextMove; }
+    float SlideOffsetX() const { return _slideOffsetX.Value(); }
+    float SlideGo2X() const { return _slideGo2X; }
+    bool IsDragBanner() const { return _isDragBanner; }
 
     // Set in the scene.
     Engine::Ref<Engine::GameObject> _objBanner;
@@ -96,16 +118,29 @@ public:
     Engine::Ref<Engine::Collider2D> _colTapArea;
     Engine::Ref<Engine::GameObject> _objDownload;
     Engine::Ref<Engine::RectTransform> _rctDownloadProgress;
+    Engine::Ref<HomeBalloon> _homeBalloon;
 
 private:
     static Rx::Observable<Rx::Unit> Clicks(const Engine::Ref<CommonButton>& button);
     Tasks::Task<void> AddBanner(std::int32_t bannerId, std::int32_t actionType, std::string argS, std::int32_t argN,
                                 Sys::DateTime start, Sys::DateTime end, std::string spriteName,
                                 Tasks::CancellationToken destroyed);
+    void StepBanner();
+    void OnDragBanner(const Engine::PointerEventData& data);
+    void OnEndDragBanner();
+    void OnTapBanner();
+    // Opens an absolute http or https address; anything else is logged and left.
+    static void OpenBannerURL(const std::string& url);
 
     std::vector<Engine::Ref<HomeBannerItem>> _homeBannerItems;
     std::vector<Engine::Ref<Engine::UI::Image>> _homeBannerPages;
+    Rx::ReactiveProperty<float> _slideOffsetX{0.0f};
+    float _slideGo2X = 0;
     float _timNextMove = 0;
+    bool _isDragBanner = false;
+    float _dragStartPosX = 0;
+    float _dragStartOffsetX = 0;
+    bool _isBannerBound = false;
     Rx::Subject<std::pair<std::string, std::int32_t>> _subChangeScene;
     Rx::Subject<std::int32_t> _subOpenShop;
 };

@@ -1,6 +1,8 @@
 #include "platform/engine/Application.h"
 
 #include <cstdlib>
+#include <deque>
+#include <iterator>
 
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Screen.h"
@@ -24,6 +26,8 @@ struct State {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int targetFrameRate = -1;
     std::string lastOpenedUrl;
+    std::uint64_t openUrlCount = 0;
+    std::deque<std::string> pendingUrls;
     bool quitRequested = false;
 };
 
@@ -59,8 +63,21 @@ NetworkReachability Application::InternetReachability() { return S().reachabilit
 void Application::SetInternetReachability(NetworkReachability r) { S().reachability = r; }
 int Application::TargetFrameRate() { return S().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
-void Application::OpenURL(const std::string& url) { S().lastOpenedUrl = url; }
+void Application::OpenURL(const std::string& url) {
+    State& s = S();
+    s.lastOpenedUrl = url;
+    ++s.openUrlCount;
+    if (s.pendingUrls.size() >= MaxPendingURLs) s.pendingUrls.pop_front();
+    s.pendingUrls.push_back(url);
+}
 const std::string& Application::LastOpenedURL() { return S().lastOpenedUrl; }
+std::uint64_t Application::OpenURLCount() { return S().openUrlCount; }
+std::vector<std::string> Application::TakeOpenURLRequests() {
+    std::deque<std::string>& pending = S().pendingUrls;
+    std::vector<std::string> taken(std::make_move_iterator(pending.begin()), std::make_move_iterator(pending.end()));
+    pending.clear();
+    return taken;
+}
 void Application::Quit() { S().quitRequested = true; }
 bool Application::QuitRequested() { return S().quitRequested; }
 void Application::ResetForTests() {

@@ -2,7 +2,9 @@
 // Facts about the running application and its folders. Folders are settings: a run points them at the user's
 // data folder and content/streaming; tests point them at temporary folders.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -36,9 +38,16 @@ public:
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
 
-    // Opens an address in the system browser (the window backend does it; headless records it).
+    // Opens an address in the system browser. Every call is one request, which the window backend opens once
+    // (the same address asked for twice opens twice); a run without a window only records it.
     static void OpenURL(const std::string& url);
     static const std::string& LastOpenedURL();
+    // The requests made since the start (or the last reset).
+    static std::uint64_t OpenURLCount();
+    // The requests not yet opened, oldest first; the call empties them. At most MaxPendingURLs wait (the oldest
+    // are dropped first), so a run without a window holds no growing list.
+    static std::vector<std::string> TakeOpenURLRequests();
+    static constexpr std::size_t MaxPendingURLs = 16;
 
     // Requests the loop to stop after the current frame.
     static void Quit();

@@ -106,7 +106,6 @@ struct WindowBackend::Impl {
     std::map<SDL_FingerID, int> fingers;
     bool mouseDown = false;
     std::string lastClipboard;
-    std::string lastUrl;
     int lastSleep = 0;
     double lastPowerRead = -1;  // engine real time of the last battery reading; below 0: none yet
     std::chrono::steady_clock::time_point nextFrame = std::chrono::steady_clock::now();
@@ -698,11 +697,10 @@ struct WindowBackend::Impl {
             lastClipboard = Clipboard::Text();
             SDL_SetClipboardText(lastClipboard.c_str());
         }
-        if (Application::LastOpenedURL() != lastUrl) {
-            lastUrl = Application::LastOpenedURL();
-            if (!lastUrl.empty() && SDL_OpenURL(lastUrl.c_str()) != 0)
+        // Every request once, in the order asked.
+        for (const std::string& url : Application::TakeOpenURLRequests())
+            if (!url.empty() && SDL_OpenURL(url.c_str()) != 0)
                 Sys::Debug::LogWarning(std::string("The address could not be opened: ") + SDL_GetError());
-        }
     }
 
     void HandleKey(const SDL_KeyboardEvent& key) {
@@ -821,7 +819,8 @@ WindowBackend::WindowBackend(WindowOptions options) : _impl(std::make_unique<Imp
     if (!m.renderer) throw Sys::InvalidOperationException(std::string("The renderer could not be made: ") + SDL_GetError());
     SDL_StopTextInput();
     m.lastClipboard = Clipboard::Text();
-    m.lastUrl = Application::LastOpenedURL();
+    // Requests made before there was a window are not opened late.
+    Application::TakeOpenURLRequests();
     m.lastSleep = SleepTimeout::SystemSetting;
     Screen::SetSize(m.Width(), m.Height());
     m.ReadBattery();

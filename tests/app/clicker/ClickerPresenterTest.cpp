@@ -655,7 +655,8 @@ TEST_F(ClickerPresenterTest, LayoutChangesGiveTheHeroineHerNextTalkAndTheSpotGoe
     EXPECT_EQ(ReceivedCount(), from) << "the costume worn: nothing sent";
     Presenter().ChangeSpot(50002);
     RunUntilPosted("/home/set_layout");
-    EXPECT_EQ(home->PriorityTalks(), (std::vector<std::int32_t>{30001, 50002}));
+    // The sample talks of the costume (9005) and of the spot (9007), the latest change first.
+    EXPECT_EQ(home->PriorityTalks(), (std::vector<std::int32_t>{9007, 9005}));
     EXPECT_EQ(Store().SelectSpot(), 50002);
     const auto server = ServerUser();
     ASSERT_EQ(server->Placements.size(), 1u);

@@ -77,3 +77,18 @@ TEST_F(LoopTest, RunStopsWhenQuitIsRequested) {
     EXPECT_EQ(PlayerLoop::Run(100), 5);
     PlayerLoop::RemoveRunner(id);
 }
+
+TEST_F(LoopTest, EveryOpenURLCallIsOneRequestAndUntakenOnesAreBounded) {
+    Application::TakeOpenURLRequests();
+    const std::uint64_t before = Application::OpenURLCount();
+    for (int i = 0; i < static_cast<int>(Application::MaxPendingURLs) + 2; ++i)
+        Application::OpenURL("https://example.invalid/" + std::to_string(i));
+    Application::OpenURL("https://example.invalid/1");
+    EXPECT_EQ(Application::OpenURLCount(), before + Application::MaxPendingURLs + 3);
+    EXPECT_EQ(Application::LastOpenedURL(), "https://example.invalid/1");
+    const std::vector<std::string> taken = Application::TakeOpenURLRequests();
+    ASSERT_EQ(taken.size(), Application::MaxPendingURLs) << "the oldest go when nothing takes them";
+    EXPECT_EQ(taken.front(), "https://example.invalid/3");
+    EXPECT_EQ(taken.back(), "https://example.invalid/1");
+    EXPECT_TRUE(Application::TakeOpenURLRequests().empty());
+}

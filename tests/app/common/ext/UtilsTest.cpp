@@ -92,8 +92,16 @@ TEST_F(EngineUtilsTest, NetworkClipboardAndLinks) {
     EXPECT_TRUE(Utils::IsNetworkConnection());
     Utils::CopyClipboard("copied");
     EXPECT_EQ(Engine::Clipboard::Text(), "copied");
+    Engine::Application::TakeOpenURLRequests();
+    const std::uint64_t before = Engine::Application::OpenURLCount();
     Utils::OpenURL("https://example.invalid/help");
     EXPECT_EQ(Engine::Application::LastOpenedURL(), "https://example.invalid/help");
+    // The same link twice: two requests for the window, not one.
+    Utils::OpenURL("https://example.invalid/help");
+    EXPECT_EQ(Engine::Application::OpenURLCount(), before + 2);
+    EXPECT_EQ(Engine::Application::TakeOpenURLRequests(),
+              (std::vector<std::string>{"https://example.invalid/help", "https://example.invalid/help"}));
+    EXPECT_TRUE(Engine::Application::TakeOpenURLRequests().empty()) << "each request is taken once";
 }
 
 TEST_F(EngineUtilsTest, ForgetLogsFailuresButNotCancellations) {

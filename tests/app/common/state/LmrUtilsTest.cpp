@@ -283,6 +283,14 @@ TEST_F(LmrUtilsTest, OpenSupportFormOpensTheDevicesAddress) {
               "https://support.test/inquiry?OS=Android%20OS%2014%20%2F%20API-34&OSVER=Android%20OS%2014%20%2F%20API-34"
               "&ID=ID%201%262&DEVICE=Maker%20Phone%207&APPVER=" +
                   LmrUtils::EscapeQueryValue(Data().AppInfo.AppVersion()));
+    // The form asked for twice is two requests, each opened by the window.
+    const std::uint64_t before = Engine::Application::OpenURLCount();
+    Engine::Application::TakeOpenURLRequests();
+    ASSERT_TRUE(LmrUtils::OpenSupportForm());
+    EXPECT_EQ(Engine::Application::OpenURLCount(), before + 1);
+    const auto requests = Engine::Application::TakeOpenURLRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], Engine::Application::LastOpenedURL());
 
     for (const char* bad : {"support.test/inquiry", "https://", "ftp://x/y", "https://x/y?a=1"}) {
         LmrUtils::SetSupportFormBaseUrl(bad);

@@ -58,11 +58,11 @@ TEST_F(HomeBannerTest, OnlyBannersInTheirPeriodAreBuiltAndCountedInTableOrder) {
     for (const auto& item : HomeScreen().HomeBannerItems()) {
         ids.push_back(item->BannerId);
         indices.push_back(item->Index);
-        offsets.push_back(item->GetTransform().LocalPosition().x);
+        offsets.push_back(item->BaseOffset());
     }
     EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(indices, (std::vector<std::int32_t>{0, 1, 2})) << "the ended row takes no index";
-    EXPECT_EQ(offsets, (std::vector<float>{0, 334, 668}));
+    EXPECT_EQ(offsets, (std::vector<float>{0, 334, 668})) << "the carousel places them from here, wrapping";
     EXPECT_EQ(HomeScreen().HomeBannerItems()[0]->ArgS, "Gacha");
     EXPECT_EQ(HomeScreen().HomeBannerItems()[0]->ArgN, 1);
     const auto& pages = HomeScreen().HomeBannerPages();

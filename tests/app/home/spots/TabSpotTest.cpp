@@ -190,7 +190,7 @@ TEST_F(SpotsTabTest, ChoosingAnotherSpotShowsItAtOnceAndMovesTheSpotOnTheServerK
     EXPECT_EQ(server->Home.PlaceItemId, SpotB);
     ASSERT_EQ(server->Placements.size(), 1u);
     EXPECT_EQ(server->Placements[0].PlaceItemId, Costume) << "the costume is still worn";
-    EXPECT_EQ(Orvane::Events::GetReference<HomePresenter>()->PriorityTalks().back(), SpotB);
+    EXPECT_EQ(Orvane::Events::GetReference<HomePresenter>()->PriorityTalks().front(), 9007) << "the spot's sample talk";
 }
 
 TEST_F(SpotsTabTest, AFailedLayoutCallLeavesTheChosenSpotShown) {
