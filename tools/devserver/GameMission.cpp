@@ -52,11 +52,14 @@ Answer GameState::ReceiveMissionRewards(const Request& request) {
     }
     M::ReceiveMissionRewardsResponse answer;
     answer.UserMissions = std::make_shared<std::vector<std::shared_ptr<M::UserMission>>>();
+    std::int32_t changed = 0;
     for (auto* mission : chosen) {
-        // The reward of the master row goes straight to the holdings (none to the present box: change_count 0).
+        // The reward of the master row goes straight to the holdings; a song already held becomes points and is
+        // counted in "change_count", as in the present box.
         const auto row = Tables().Row<MasterData::Missions>(mission->MissionId);
-        if (row && row->RewardItemId() > 0 && row->RewardItemNum() > 0)
-            Grant(*user, row->RewardItemId(), row->RewardItemNum());
+        if (row && row->RewardItemId() > 0 && row->RewardItemNum() > 0 &&
+            GrantOrChange(*user, row->RewardItemId(), row->RewardItemNum()))
+            ++changed;
         mission->State = 3;
         mission->AchievedTimes += 1;
         mission->LastAchievedAt = Sys::DateTime::Now();
@@ -66,6 +69,7 @@ Answer GameState::ReceiveMissionRewards(const Request& request) {
     answer.UserItems = ShareList(user->Items);
     answer.UserLevelItems = ShareList(user->LevelItems);
     answer.UserMusics = ShareList(user->Musics);
+    answer.ChangeCount = changed;
     return Answer::Ok(Write(answer));
 }
 

@@ -17,9 +17,6 @@ constexpr std::int32_t MaxPageAsked = 1000000;
 constexpr std::size_t MaxCategories = 100;
 constexpr std::size_t MaxReceipt = 1000;
 
-constexpr std::int32_t PointItemId = 11003;
-constexpr std::int64_t PointsPerChangedSong = 100;
-
 // Null when the page and categories are in range, else the refusal.
 const char* CheckPaging(std::int32_t page, const std::shared_ptr<std::vector<std::int32_t>>& categories) {
     if (page < 0 || page > MaxPageAsked) return "page out of range";
@@ -54,6 +51,18 @@ M::GetDeliveryItemsResponse Page(const std::vector<M::UserDeliveryItem>& records
 }
 
 }  // namespace
+
+bool GameState::GrantOrChange(GameUser& user, std::int32_t itemId, std::int64_t count) {
+    const bool songHeld = itemId / 10000 == 6 && std::any_of(user.Musics.begin(), user.Musics.end(), [&](const M::UserMusic& m) {
+                              return m.MusicId == itemId;
+                          });
+    if (!songHeld) {
+        Grant(user, itemId, count);
+        return false;
+    }
+    Grant(user, PointItemId, PointsPerChangedSong * count);
+    return true;
+}
 
 std::int32_t GameState::DeliverForTest(std::int32_t userId, std::int32_t itemId, std::int32_t count,
                                        std::int32_t reasonId) {
@@ -112,17 +121,7 @@ Answer GameState::ReceiveDeliveries(const Request& request) {
                                     [id](const M::UserDeliveryItem& d) { return d.Id == id; });
         M::UserDeliveryItem received = *waiting;
         user->Deliveries.erase(waiting);
-        const bool songHeld = received.ItemId / 10000 == 6 &&
-                              std::any_of(user->Musics.begin(), user->Musics.end(),
-                                          [&](const M::UserMusic& m) { return m.MusicId == received.ItemId; });
-        if (songHeld) {
-            // A song is owned once: a song the user already holds (also one granted earlier in this receipt) is
-            // changed into PointsPerChangedSong points per copy and counted in "change_count".
-            Grant(*user, PointItemId, PointsPerChangedSong * received.ItemCount);
-            ++changed;
-        } else {
-            Grant(*user, received.ItemId, received.ItemCount);
-        }
+        if (GrantOrChange(*user, received.ItemId, received.ItemCount)) ++changed;
         received.State = 1;
         received.StateChangedAt = now;
         user->DeliveryLogs.push_back(received);

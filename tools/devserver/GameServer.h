@@ -138,6 +138,9 @@ public:
     static constexpr std::int32_t HeartItemId = 10001;
     static constexpr std::int32_t PaidGemItemId = 11001;
     static constexpr std::int32_t FreeGemItemId = 11002;
+    // What a reward changed into points pays: 100 points (item 11003) per copy.
+    static constexpr std::int32_t PointItemId = 11003;
+    static constexpr std::int64_t PointsPerChangedSong = 100;
 
 private:
     GameUser* UserOf(const Request& request);  // under the lock
@@ -145,6 +148,10 @@ private:
     // user record, songs to the songs, levelled items (skills, costumes, accessories, spots, classmates) as a
     // level-1 record or a limit-over, anything else to the items. Counts saturate; a negative count is refused.
     void Grant(GameUser& user, std::int32_t itemId, std::int64_t count);
+    // Grants a reward as a receipt does: a song the user already holds (also one granted earlier in the same
+    // receipt) is owned once, so it is changed into PointsPerChangedSong points per copy instead. True when the
+    // reward was changed (the receipt counts it in "change_count"). Under the lock.
+    bool GrantOrChange(GameUser& user, std::int32_t itemId, std::int64_t count);
     // Gives the user a record of every placement of the advertisement table it has none of yet (view count 0, no
     // next viewable time): the client offers a placement only with its record (GameAds.cpp).
     void AddMissingAdvertisements(GameUser& user) const;

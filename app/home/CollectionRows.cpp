@@ -1,0 +1,67 @@
+#include "app/home/CollectionRows.h"
+
+#include <string>
+
+#include "app/common/state/LmrUtils.h"
+#include "app/common/state/RuntimeData.h"
+#include "platform/engine/Transform.h"
+
+namespace UI = Engine::UI;
+
+bool CollectionRows::RepaintGradeOnCountChange(GradeImageSetter* widget, std::int32_t itemId, std::int32_t& paintedCount) {
+    RuntimeData& store = RuntimeData::Instance();
+    const std::int32_t count = store.GetLimitOver(itemId);
+    if (count == paintedCount) return false;
+    paintedCount = count;
+    if (widget) widget->SetInfo(LmrUtils::LimitOverCountToInfo(count), store.HasItem(itemId));
+    return true;
+}
+
+void CollectionRows::SortUnownedLast(const std::vector<Engine::GameObject*>& rows,
+                                     const std::function<bool(std::size_t)>& owned) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!rows[i] || owned(i)) continue;
+        Engine::Transform& t = rows[i]->GetTransform();
+        t.SetAsLastSibling();
+        t.SetLocalScale({1, 1, 1});
+    }
+}
+
+namespace {
+
+// The grade pictures' colours, from the first grade up; further grades repeat the last.
+const Engine::Color GradeColors[] = {
+    Engine::Color::FromBytes(196, 160, 120), Engine::Color::FromBytes(190, 196, 204), Engine::Color::FromBytes(240, 200, 80),
+    Engine::Color::FromBytes(130, 220, 230), Engine::Color::FromBytes(250, 140, 190),
+};
+
+}  // namespace
+
+Engine::Ref<GradeImageSetter> CollectionRows::BuildGradeImageSetter(UI::Parent parent, const UI::Place& place, int grades) {
+    auto root = UI::MakeRect(parent, "GradeImageSetter", place);
+    auto widget = root->GetGameObject().AddComponent<GradeImageSetter>();
+    for (int g = 0; g < grades; ++g) {
+        const Engine::Color color = GradeColors[std::min<std::size_t>(static_cast<std::size_t>(g), std::size(GradeColors) - 1)];
+        auto picture = UI::MakeImage(root, "Grade" + std::to_string(g), UI::Place::Fill(), color);
+        picture->SetRaycastTarget(false);
+        auto label = UI::MakeText(picture, "Label", UI::Place::Stretch(0, 24, 0, 0), std::string(static_cast<std::size_t>(g) + 1, '*'),
+                                  24, Engine::Color::White());
+        label->SetRaycastTarget(false);
+        auto gauge = UI::MakeSlider(picture, "Gauge", UI::Place::Bottom(20, 6));
+        gauge->SetInteractable(false);
+        gauge->SetWholeNumbers(true);
+        widget->_objGrade.push_back(picture->GameObjectRef());
+        widget->_sldGrade.push_back(gauge);
+        picture->GetGameObject().SetActive(g == 0);
+    }
+    // The press area over the pictures, drawn clear.
+    auto press = UI::MakeImage(root, "BtnShowStep", UI::Place::Fill(), Engine::Color(1, 1, 1, 0));
+    widget->_btnShowStep = press->GetGameObject().AddComponent<CommonButton>();
+    auto bubble = UI::MakeImage(root, "Step", UI::Place::Center(260, 56, 0, 70), Engine::Color::FromBytes(80, 60, 70));
+    bubble->SetRaycastTarget(false);
+    widget->_objStep = bubble->GameObjectRef();
+    widget->_txtStep = UI::MakeText(bubble, "TxtStep", UI::Place::Fill(), "", 26, Engine::Color::White());
+    widget->_txtStep->SetRaycastTarget(false);
+    bubble->GetGameObject().SetActive(false);
+    return widget;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the collection rows (spots, costumes, accessories) share: the level-cap widget's repaint when the item's
+// limit-over count changed, the order of a tab's list (owned rows first), and the level-cap widget's layout.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/home/GradeImageSetter.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/UiBuild.h"
+
+namespace CollectionRows {
+
+// The count a row holds before its first description: any count differs from it.
+inline constexpr std::int32_t NoLimitOverCount = -1;
+
+// When the item's limit-over count (the runtime store's) differs from `paintedCount`, stores it there and
+// repaints the widget with that count's grade record and whether the item is owned. True when it repainted.
+bool RepaintGradeOnCountChange(GradeImageSetter* widget, std::int32_t itemId, std::int32_t& paintedCount);
+
+// Moves the rows that `owned` rejects, in their list order, to the end of their parent, each at unit local
+// scale; the owned rows keep their order at the top.
+void SortUnownedLast(const std::vector<Engine::GameObject*>& rows, const std::function<bool(std::size_t)>& owned);
+
+// A level-cap widget laid out under `parent`: one picture per grade 0 to `grades` - 1 (each with its gauge
+// inside), the press area over them and the bubble above, hidden.
+Engine::Ref<GradeImageSetter> BuildGradeImageSetter(Engine::UI::Parent parent, const Engine::UI::Place& place, int grades);
+
+}  // namespace CollectionRows
