@@ -212,7 +212,6 @@ void HomeTabs::PlaceAccessory(Engine::GameObject& presenters, Engine::GameObject
 
     // In the world: the spot's two slots with their drop areas, the hand's drop area on the heroine, and the
     // drag sprite, all seen by the home camera.
-    if (Engine::Camera* camera = Engine::Camera::Main()) view->_camera = Engine::Ref<Engine::Camera>(camera);
     auto slots = Engine::GameObject::Create("AccessorySlots", world);
     view->_mesAccSlot1 = MakeSlotMesh(slots.Get(), "AccSlot1");
     view->_mesAccSlot2 = MakeSlotMesh(slots.Get(), "AccSlot2");

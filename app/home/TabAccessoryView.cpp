@@ -36,6 +36,9 @@ void TabAccessoryView::Initialize() {
     _accDropAreas[AccessoryConst::AccSlot2] = _accDropArea2;
     _mesAccSlots[AccessoryConst::AccSlot1] = _mesAccSlot1;
     _mesAccSlots[AccessoryConst::AccSlot2] = _mesAccSlot2;
+    // The scene's main camera, when the scene set none (cameras are known once their scene has started).
+    if (!_camera)
+        if (Engine::Camera* camera = Engine::Camera::Main()) _camera = Engine::Ref<Engine::Camera>(camera);
 }
 
 Rx::Observable<std::int32_t> TabAccessoryView::OnTabTouch() const {

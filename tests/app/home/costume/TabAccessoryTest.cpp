@@ -90,7 +90,7 @@ TEST_F(AccessoryTabTest, TheTabStartsOnTheHandCategoryWithTheSpotsPlacedPictures
     EXPECT_EQ(Accessories().SelectedTab(), AccessoryConst::AccH);
     EXPECT_FALSE(Accessories()._btnAccH->Interactable());
     EXPECT_TRUE(Accessories()._btnAccF->Interactable());
-    EXPECT_EQ(Accessories()._btnAccH->BaseTxt()->GetText(), "手持ち");
+    EXPECT_EQ(Accessories()._btnAccH->BaseTxt()->GetText(), std::string(MasterManager::Instance().Text().GetTextByKey("ACC_TAB1").View()));
     std::vector<std::int32_t> shown;
     for (const auto& row : Accessories()._accessoryItems)
         if (row->GetGameObject().ActiveSelf()) shown.push_back(row->Id());
@@ -99,7 +99,7 @@ TEST_F(AccessoryTabTest, TheTabStartsOnTheHandCategoryWithTheSpotsPlacedPictures
               (std::vector<std::int32_t>{1, 2, 2, 2}));
     const MeshSprite& slot1 = *Accessories()._mesAccSlot1;
     ASSERT_TRUE(slot1.Sprite());
-    EXPECT_EQ(slot1.Sprite()->Name(), "花瓶");
+    EXPECT_EQ(slot1.Sprite()->Name(), std::string(MasterManager::Instance().Text().GetItemName(Vase).View()));
     EXPECT_FLOAT_EQ(slot1.GetTransform().LocalScale().x, 1.0f * 0.8f) << "slot scale times item scale";
     EXPECT_EQ(slot1.GetTransform().LocalPosition(), (Engine::Vector3{-2.0f, -1.5f, -0.1f}));
     ASSERT_TRUE(SlotShows(2));
@@ -196,6 +196,8 @@ TEST_F(AccessoryTabTest, ASpotChangeRedrawsTheSlotsForTheNewSpot) {
     EnterHomeWithRows();
     ASSERT_TRUE(SlotShows(1));
     auto spots = Orvane::Events::GetReference<TabSpotPresenter>();
+    spots->SetTabActive(true);
+    Step();
     for (const auto& row : spots->_view->_spotItems)
         if (row->Id() == SpotOut) row->_btnChange->Press();
     EXPECT_FALSE(SlotShows(1)) << "emptied at once";
@@ -241,9 +243,12 @@ TEST_F(AccessoryTabTest, ADragPictureThatLoadsAfterTheReleaseShowsNothing) {
 TEST_F(AccessoryTabTest, EachRowStateHasItsLabelTintTapAndDrag) {
     SeedDressing(SpotSchool, Everything(), {Placement(SpotSchool, 0, Uniform, 0)});
     EnterHomeWithRows();
+    OpenCategory(AccessoryConst::AccW);
     AccessoryItem& row = AccessoryRow(Plush);
     int taps = 0, drags = 0, ends = 0;
-    row.OnRemoveAccessory().Subscribe([&](const std::int32_t&) { ++taps; });
+    // The tab's own subscription comes first and sets the row's state again on a removal: the taps are
+    // counted where the view forwards them.
+    Accessories().OnRemoveAccessory().Subscribe([&](const std::int32_t&) { ++taps; });
     row.OnDragAccessory().Subscribe([&](const AccessoryItem::DragEvent&) { ++drags; });
     row.OnEndDragAccessory().Subscribe([&](const AccessoryItem::DragEvent&) { ++ends; });
     auto trigger = row._btnIcon->GetComponent<CommonButtonDragTrigger>();
@@ -261,14 +266,15 @@ TEST_F(AccessoryTabTest, EachRowStateHasItsLabelTintTapAndDrag) {
     };
     for (const auto& c : cases) {
         row.SetState(c.state);
-        taps = drags = ends = 0;
-        row._btnIcon->Press();
-        Engine::PointerEventData data;
-        trigger->OnDrag(data);
-        trigger->OnEndDrag(data);
         EXPECT_EQ(row._txtEquip->GetText(), c.label) << c.state;
         EXPECT_EQ(row._objEquip->ActiveSelf(), *c.label != '\0') << c.state;
         EXPECT_EQ(row._btnIcon->BaseImg()->GetColor() == LmrConst::ColorDisableBtn, c.grey) << c.state;
+        taps = drags = ends = 0;
+        Engine::PointerEventData data;
+        trigger->OnDrag(data);
+        trigger->OnEndDrag(data);
+        // Last: a tap in state 2 takes the accessory off, which sets the row's state again.
+        row._btnIcon->Press();
         EXPECT_EQ(taps, c.tap ? 1 : 0) << c.state;
         EXPECT_EQ(drags, c.drag ? 1 : 0) << c.state;
         EXPECT_EQ(ends, 1) << "every end of a drag, state " << c.state;
@@ -294,7 +300,10 @@ TEST_F(AccDropAreaTest, ADropHitsAnActiveAreaStrictlyCloserThanOneAndAHalfUnits)
     Engine::Object::Destroy(object.Get());
 }
 
-class CostumeRowTest : public CostumeFixture {};
+class CostumeRowTest : public CostumeFixture {
+protected:
+    static std::string Name(bool second) { return std::string(MasterManager::Instance().Text().GetCostumeName(Uniform, second).View()); }
+};
 
 TEST_F(CostumeRowTest, TheLookButtonCyclesTheWornCostumesLooksAndItsName) {
     // The uniform at limit-over 3 has two looks unlocked; the onepiece has one look; the stage is not owned.
@@ -306,16 +315,17 @@ TEST_F(CostumeRowTest, TheLookButtonCyclesTheWornCostumesLooksAndItsName) {
     EXPECT_FALSE(uniform._btnVariation->Interactable()) << "only while worn";
     EXPECT_FALSE(CostumeRow(Onepiece)._btnVariation->GetGameObject().ActiveSelf()) << "one look";
     EXPECT_FALSE(CostumeRow(Stage).GetGameObject().ActiveSelf()) << "not owned";
+    CostumeTab()->SetTabActive(true);
+    Step();
     uniform._btnChange->Press();
-    Costumes().SortScrollItem();
     EXPECT_TRUE(uniform._btnVariation->Interactable());
-    EXPECT_EQ(uniform._txtCostumeName->GetText(), "制服");
+    EXPECT_EQ(uniform._txtCostumeName->GetText(), Name(false));
     uniform._btnVariation->Press();
     EXPECT_EQ(PlayRecord().GetCostumeVariation(Uniform), 1);
-    EXPECT_EQ(uniform._txtCostumeName->GetText(), "制服・夏");
+    EXPECT_EQ(uniform._txtCostumeName->GetText(), Name(true));
     uniform._btnVariation->Press();
     EXPECT_EQ(PlayRecord().GetCostumeVariation(Uniform), 0);
-    EXPECT_EQ(uniform._txtCostumeName->GetText(), "制服");
+    EXPECT_EQ(uniform._txtCostumeName->GetText(), Name(false));
     SetFrameStep(0.05);
     StepSeconds(4);
     std::vector<std::pair<std::int32_t, std::int32_t>> changes;

@@ -49,7 +49,9 @@ TEST_F(CostumeTabTest, AtStartTheHeroineStandsInTheSavedLookWithoutCurtainOrServ
     EXPECT_FALSE(Costumes()._canvas->ActiveSelf()) << "the tab starts hidden";
     EXPECT_TRUE(CostumeRow(Uniform)._objEquip->ActiveSelf());
     EXPECT_FALSE(CostumeRow(Onepiece)._objEquip->ActiveSelf());
-    EXPECT_EQ(CostumeRow(Uniform)._txtCostumeName->GetText(), "制服・夏") << "the second look's name";
+    EXPECT_EQ(CostumeRow(Uniform)._txtCostumeName->GetText(),
+              std::string(MasterManager::Instance().Text().GetCostumeName(Uniform, true).View()))
+        << "the second look's name";
 }
 
 TEST_F(CostumeTabTest, AChoiceMarksTheRowsAtOnceAndDressesBehindTheCurtainThenTellsTheServer) {
