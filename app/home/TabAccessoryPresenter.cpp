@@ -142,8 +142,18 @@ namespace {
 
 using namespace HomeLayout;
 
-// The accessories' drag pictures as built-in pictures, when the built-in resources hold none: boxes named after
-// the accessory (the window draws a picture without pixels as a labelled box).
+// A square picture of one unit (100 pixels) in one colour.
+Engine::SpritePtr Square(const std::string& name, Color color) {
+    constexpr int Side = 100;
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(Side * Side * 4);
+    for (int i = 0; i < Side * Side; ++i) pixels.insert(pixels.end(), {byte(color.r), byte(color.g), byte(color.b), byte(color.a)});
+    return Engine::Sprite::FromPixels(name, Side, Side, std::move(pixels));
+}
+
+// The accessories' drag pictures as built-in pictures, when the built-in resources hold none: one unit squares
+// in a colour per placement type, named after the accessory.
 void RegisterDragPictures() {
     const auto& accessories = MasterManager::Instance().Accessory().AccessoryList();
     if (!accessories) return;
@@ -151,9 +161,10 @@ void RegisterDragPictures() {
         const std::string path = "Accessory/drag_" + std::to_string(row.Id());
         if (Engine::Resources::Load<Engine::Sprite>(path)) continue;
         const std::string label = std::string(MasterManager::Instance().Text().GetItemName(row.Id()).View());
-        Engine::Resources::RegisterAsset(path, [label]() -> std::shared_ptr<Engine::Asset> {
-            return std::make_shared<Engine::Sprite>(label, 100, 100);
-        });
+        const Color color = row.PlacementType() == AccessoryConst::AccH   ? Color::FromBytes(150, 150, 160)
+                            : row.PlacementType() == AccessoryConst::AccF ? Color::FromBytes(120, 190, 140)
+                                                                          : Color::FromBytes(240, 170, 90);
+        Engine::Resources::RegisterAsset(path, [label, color]() -> std::shared_ptr<Engine::Asset> { return Square(label, color); });
     }
 }
 
@@ -161,7 +172,7 @@ Engine::Ref<AccDropArea> MakeDropArea(Engine::GameObject* parent, const char* na
     auto object = Engine::GameObject::Create(name, parent);
     object->GetTransform().SetLocalPosition(local);
     auto marker = object->AddComponent<Engine::SpriteRenderer>();
-    marker->SetSprite(Solid(std::string(name) + "_marker", Color(1, 1, 1, 0.35f)));
+    marker->SetSprite(Square(std::string(name) + "_marker", Color(1, 1, 1, 0.45f)));
     marker->GetTransform().SetLocalScale({1.6f, 1.6f, 1});
     marker->SetSortingOrder(5);
     object->SetActive(false);
