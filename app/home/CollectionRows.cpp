@@ -65,3 +65,16 @@ Engine::Ref<GradeImageSetter> CollectionRows::BuildGradeImageSetter(UI::Parent p
     bubble->GetGameObject().SetActive(false);
     return widget;
 }
+
+Engine::Ref<LvUpButton> CollectionRows::BuildLvUpButton(UI::Parent parent, const UI::Place& place) {
+    const Engine::Color text = Engine::Color::FromBytes(90, 60, 70);
+    auto lvUp = UI::MakeImage(parent, "BtnLvUp", place, Engine::Color::FromBytes(255, 214, 120));
+    auto button = lvUp->GetGameObject().AddComponent<LvUpButton>();
+    button->_txtLv = UI::MakeText(lvUp, "Lv", UI::Place::Top(34, 2), "", 24, text);
+    button->_txtBtnLabel = UI::MakeText(lvUp, "Label", UI::Place::Center(240, 30, 0, 2), "", 20, text);
+    auto cost = UI::MakeRect(lvUp, "Cost", UI::Place::Bottom(34, 2));
+    button->_objCost = cost->GameObjectRef();
+    button->_txtCostNum = UI::MakeText(cost, "CostNum", UI::Place::Fill(), "", 24, text);
+    for (auto* label : {button->_txtLv.Get(), button->_txtBtnLabel.Get(), button->_txtCostNum.Get()}) label->SetRaycastTarget(false);
+    return button;
+}

@@ -6,9 +6,11 @@
 #include <functional>
 #include <vector>
 
+#include "app/clicker/LvUpButton.h"
 #include "app/home/GradeImageSetter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/UiBuild.h"
+#include "platform/rx/Observable.h"
 
 namespace CollectionRows {
 
@@ -26,5 +28,14 @@ void SortUnownedLast(const std::vector<Engine::GameObject*>& rows, const std::fu
 // A level-cap widget laid out under `parent`: one picture per grade 0 to `grades` - 1 (each with its gauge
 // inside), the press area over them and the bubble above, hidden.
 Engine::Ref<GradeImageSetter> BuildGradeImageSetter(Engine::UI::Parent parent, const Engine::UI::Place& place, int grades);
+
+// A row's level-up button under `parent`: its level line, label and cost, in the rows' colours.
+Engine::Ref<LvUpButton> BuildLvUpButton(Engine::UI::Parent parent, const Engine::UI::Place& place);
+
+// An empty stream, for a row whose layout lacks the button a stream comes from.
+template <class T>
+Rx::Observable<T> NoItems() {
+    return Rx::Observable<T>::Create([](const Rx::Observer<T>&) { return Rx::Subscription(); });
+}
 
 }  // namespace CollectionRows

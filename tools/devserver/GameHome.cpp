@@ -168,8 +168,9 @@ Answer UnknownEntry(const char* message) { return Answer::Error(GameCodes::Unkno
 }  // namespace
 
 // A spot target becomes the home's spot and places nothing (the placements of each spot stay with it). A costume
-// is worn on the current spot (slot 0, placement type 0); an accessory stands in its slot of the current spot;
-// a removal empties that slot.
+// is worn on the current spot (slot 0, placement type 0); an accessory stands in its slot of the current spot,
+// replacing only a placement of the same kind there (the hand accessory and the worn costume share slot 0). A
+// removal takes that accessory off wherever it stands. Only items the user holds are laid out.
 Answer GameState::SetLayout(const Request& request) {
     const auto body = Read<M::SetLayoutRequest>(request);
     if (!ValidHearts(body.AddHeartCount) || !ValidHearts(body.TotalHeartCount)) return Bad("heart count out of range");
@@ -192,25 +193,29 @@ Answer GameState::SetLayout(const Request& request) {
     std::lock_guard lock(_mutex);
     GameUser* user = UserOf(request);
     if (!user) return Answer::Error(GameCodes::NotSignedIn, "not signed in");
+    const bool held = std::any_of(user->LevelItems.begin(), user->LevelItems.end(),
+                                  [&](const M::UserLevelItem& i) { return i.ItemId == body.TargetItemId; });
+    if (!held) return Bad("the item is not held");
     user->Home.HeartCount = body.TotalHeartCount;
     if (category == 5) {
         user->Home.PlaceItemId = body.TargetItemId;
+    } else if (body.IsRemove) {
+        std::erase_if(user->Placements, [&](const M::UserPlacement& p) {
+            return p.PlaceItemId == body.TargetItemId && p.PlacementType != CostumePlacementType;
+        });
     } else {
         const std::int32_t spot = user->Home.PlaceItemId;
-        const bool isCostume = category == 3;
         std::erase_if(user->Placements, [&](const M::UserPlacement& p) {
-            return p.SpotItemId == spot && p.Slot == slot && (p.PlacementType == CostumePlacementType) == isCostume;
+            return p.SpotItemId == spot && p.Slot == slot && p.PlacementType == placementType;
         });
-        if (!body.IsRemove) {
-            M::UserPlacement placement;
-            placement.Id = static_cast<std::int32_t>(user->Placements.size()) + 1;
-            placement.UserId = user->User.UserId;
-            placement.SpotItemId = spot;
-            placement.PlacementType = placementType;
-            placement.PlaceItemId = body.TargetItemId;
-            placement.Slot = slot;
-            user->Placements.push_back(placement);
-        }
+        M::UserPlacement placement;
+        placement.Id = static_cast<std::int32_t>(user->Placements.size()) + 1;
+        placement.UserId = user->User.UserId;
+        placement.SpotItemId = spot;
+        placement.PlacementType = placementType;
+        placement.PlaceItemId = body.TargetItemId;
+        placement.Slot = slot;
+        user->Placements.push_back(placement);
     }
     M::SetLayoutResponse answer;
     answer.UserHome = Share(user->Home);

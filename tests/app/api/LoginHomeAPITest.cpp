@@ -73,6 +73,14 @@ TEST_F(LoginHomeAPITest, HomeInfoWithoutThePassportKeepsTheOtherStores) {
 
 TEST_F(LoginHomeAPITest, LayoutSendsItsFlagsAndReplacesThePlacements) {
     SignedIn();
+    // The server lays out only what the player holds.
+    _game->EditUserForTest(Store().UserData.User()->UserId, [](DevServer::GameUser& user) {
+        ::Server::Models::UserLevelItem mic;
+        mic.ItemId = 40001;
+        mic.Category = 4;
+        mic.Level = 1;
+        user.LevelItems.push_back(mic);
+    });
     HomeAPI home;
     ASSERT_TRUE(Await(home.ChangeCostume(30001, 1, 2)));
     EXPECT_NE(LastBody().find("\"is_remove\":0"), std::string::npos);

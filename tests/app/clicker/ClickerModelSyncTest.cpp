@@ -164,7 +164,8 @@ TEST_F(ClickerModelSyncTest, LayoutSendsTakeTheQueueAlongAndNothingGoesForTheCos
     Seed([](DevServer::GameUser& user) {
         user.Home.HeartCount = 1000;
         user.Home.PlaceItemId = 50001;
-        user.LevelItems = {LevelItem(30001, 1), LevelItem(30002, 1), LevelItem(50001, 1), LevelItem(50002, 1)};
+        user.LevelItems = {LevelItem(30001, 1), LevelItem(30002, 1), LevelItem(40001, 1), LevelItem(50001, 1),
+                           LevelItem(50002, 1)};
         M::UserPlacement worn;
         worn.SpotItemId = 50001;
         worn.PlacementType = 0;

@@ -175,7 +175,7 @@ TEST_F(ClickerModelTest, ALateSubscriberGetsTheLatestStateOfEachButtonInTableOrd
         states[b->BtnId] = *b;
     }).AddTo(_model);
     EXPECT_EQ(ids, (std::vector<std::int32_t>{21001, 21002, 21003, 30001, 30002, 30003, 40001, 40002, 40003, 50001,
-                                              50002, 20001}))
+                                              50002, 50003, 20001}))
         << "one item per button; the base level's, published again last, comes last";
     EXPECT_TRUE(states[20001].CanLvUp);
     EXPECT_EQ(states[20001].NextCost, 11);

@@ -362,7 +362,7 @@ TEST_F(BonusHeartTest, WhileAnAccessoryIsDraggedHeartsAreIgnoredButScreenTapsAre
     EnterHome();
     auto accessories = Orvane::Events::GetReference<TabAccessoryPresenter>();
     ASSERT_TRUE(accessories);
-    accessories->SetAccessoryDrag(true);
+    accessories->_view->IsDragAcc = true;
     const std::int32_t slot = AddHeart();
     PressHeart(slot);
     EXPECT_EQ(Played("SE_tap001"), 0);
@@ -372,7 +372,7 @@ TEST_F(BonusHeartTest, WhileAnAccessoryIsDraggedHeartsAreIgnoredButScreenTapsAre
     EXPECT_EQ(Played("SE_tap002", SoundManager::TrackSp), 1);
     EXPECT_EQ(PlayRecord().TapCountD, 1);
 
-    accessories->SetAccessoryDrag(false);
+    accessories->_view->IsDragAcc = false;
     PressHeart(slot);
     EXPECT_EQ(PlayedOnEffectTracks("SE_tap001"), 1);
 }

@@ -109,7 +109,7 @@ TEST_F(MasterWiringSeamsTest, LoadedSampleTablesAnswerThroughEverySeam) {
     EXPECT_EQ(lvCaps[2].LimitOverCount, 6);
     EXPECT_EQ(lvCaps[2].CostumeVariation, 2);
     auto lvUps = master->LvUpList();
-    ASSERT_EQ(lvUps.size(), 12u);
+    ASSERT_EQ(lvUps.size(), 13u);
     EXPECT_EQ(lvUps[1].Id, 21001);
     EXPECT_EQ(lvUps[1].GrowthType, 201);
     EXPECT_EQ(lvUps[1].CalcType, 10);

@@ -269,9 +269,23 @@ std::vector<std::tuple<int, int, int, int>> Placements(const DevServer::GameUser
     return list;
 }
 
+// The layout's items, held by the user.
+void HoldLayoutItems(Game& game, std::int32_t id) {
+    game.State().EditUserForTest(id, [](DevServer::GameUser& user) {
+        for (std::int32_t item : {30001, 30002, 40001, 40002, 40003, 50001, 50002}) {
+            M::UserLevelItem held;
+            held.ItemId = item;
+            held.Category = item / 10000;
+            held.Level = 1;
+            user.LevelItems.push_back(held);
+        }
+    });
+}
+
 TEST(GameRulesTest, TheLayoutWearsCostumesPlacesAccessoriesAndMovesTheSpot) {
     Game game;
     const std::int32_t id = game.SignUp();
+    HoldLayoutItems(game, id);
     const auto signedUp = Placements(*game.User(id));
     ASSERT_EQ(game.Code("/home/set_layout", Layout(50001, 0, false)), 0);
     EXPECT_EQ(game.User(id)->Home.PlaceItemId, 50001);
@@ -310,6 +324,33 @@ TEST(GameRulesTest, TheLayoutWearsCostumesPlacesAccessoriesAndMovesTheSpot) {
     for (const auto& c : refused) EXPECT_EQ(game.Code("/home/set_layout", c.body), c.code) << c.what;
     EXPECT_EQ(game.User(id)->Home.PlaceItemId, 50001);
     EXPECT_EQ(Placements(*game.User(id)).size(), 3u);
+}
+
+TEST(GameRulesTest, APlacementReplacesOnlyItsOwnKindAndARemovalFindsTheAccessoryWhereverItStands) {
+    Game game;
+    const std::int32_t id = game.SignUp();
+    HoldLayoutItems(game, id);
+    using P = std::tuple<int, int, int, int>;
+    for (const auto& body : {Layout(50001, 0, false), Layout(30001, 0, false), Layout(40001, 0, false),
+                             Layout(30002, 0, false), Layout(40002, 1, false), Layout(50002, 0, false),
+                             Layout(40003, 1, false)})
+        ASSERT_EQ(game.Code("/home/set_layout", body), 0) << body;
+    EXPECT_EQ(Placements(*game.User(id)), (std::vector<P>{{50001, 0, 30002, 0}, {50001, 1000, 40001, 0},
+                                                          {50001, 2000, 40002, 1}, {50002, 3000, 40003, 1}}))
+        << "the hand accessory and the worn costume stand side by side in slot 0";
+    // Taken off on the other spot, by its own slot or another: only that accessory goes.
+    ASSERT_EQ(game.Code("/home/set_layout", Layout(40001, 2, true)), 0);
+    ASSERT_EQ(game.Code("/home/set_layout", Layout(40002, 1, true)), 0);
+    EXPECT_EQ(Placements(*game.User(id)), (std::vector<P>{{50001, 0, 30002, 0}, {50002, 3000, 40003, 1}}));
+
+    // Items the user does not hold are refused and change nothing.
+    game.State().EditUserForTest(id, [](DevServer::GameUser& user) {
+        std::erase_if(user.LevelItems, [](const M::UserLevelItem& i) { return i.ItemId == 30001 || i.ItemId == 40001 || i.ItemId == 50001; });
+    });
+    for (const auto& body : {Layout(30001, 0, false), Layout(40001, 0, false), Layout(50001, 0, false)})
+        EXPECT_EQ(game.Code("/home/set_layout", body), Codes::BadRequest) << body;
+    EXPECT_EQ(game.User(id)->Home.PlaceItemId, 50002);
+    EXPECT_EQ(Placements(*game.User(id)).size(), 2u);
 }
 
 TEST(GameRulesTest, ATestHookEditsOneUserAndTheAnswersCarryIt) {

@@ -32,6 +32,16 @@ constexpr std::int32_t Costume = 30001;
 
 class SpotsTabTest : public HomeFixture {
 protected:
+    // The sample's first two spots, which these tests are about.
+    static std::string TwoSpots() {
+        std::string spots = SampleSource("spots.json");
+        const std::size_t third = spots.find(",\n    {\"id\": 50003");
+        if (third != std::string::npos) spots.erase(third, spots.find('\n', third + 2) - third);
+        return spots;
+    }
+    MasterDataTest::Tables MasterTables() override {
+        return MasterTest::Replace(HomeFixture::MasterTables(), MasterTest::Table("spots", TwoSpots()));
+    }
     // A player at base level 10 with plenty of hearts, standing on `place`, holding these level items, and
     // wearing the costume on the first spot; the client holds that home record.
     void SeedSpots(std::int32_t place, std::vector<M::UserLevelItem> items, bool fetched = true) {
@@ -266,7 +276,7 @@ class BadLookUpTest : public SpotsTabTest {
 protected:
     // The second spot asks for look-up 3, one past the three look-up textures.
     MasterDataTest::Tables MasterTables() override {
-        std::string spots = SampleSource("spots.json");
+        std::string spots = TwoSpots();
         const std::string from = "\"color_loolup\": 2";
         spots.replace(spots.find(from), from.size(), "\"color_loolup\": 3");
         return MasterTest::Replace(SpotsTabTest::MasterTables(), MasterTest::Table("spots", spots));

@@ -1,0 +1,146 @@
+#include "app/home/CostumeItem.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "app/common/loaders/ResourceLoaderManager.h"
+#include "app/common/state/LmrConst.h"
+#include "app/common/state/LmrUtils.h"
+#include "app/common/state/RuntimeData.h"
+#include "app/master/MasterManager.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Exception.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/UiBuild.h"
+
+namespace UI = Engine::UI;
+
+namespace {
+
+const Engine::Color TextColor = Engine::Color::FromBytes(90, 60, 70);
+
+Engine::Ref<CommonButton> RowButton(Engine::GameObject& root, const char* name, const UI::Place& place, const char* label,
+                                    Engine::Color color) {
+    auto image = UI::MakeImage(root, name, place, color);
+    UI::MakeText(image, "Text", UI::Place::Fill(), label, 30, TextColor)->SetRaycastTarget(false);
+    return image->GetGameObject().AddComponent<CommonButton>();
+}
+
+}  // namespace
+
+void CostumeItem::Build(Engine::GameObject& root) {
+    Engine::RectTransform* rect = Engine::RectTransform::Of(&root.GetTransform());
+    if (!rect) rect = root.AddComponent<Engine::RectTransform>().Get();
+    UI::Place::Center(Width, Height).ApplyTo(*rect);
+    auto row = root.AddComponent<CostumeItem>();
+    row->_imgPanel = root.AddComponent<UI::Image>();
+    row->_imgIcon = UI::MakeImage(root, "Icon", UI::Place::Anchored({0, 1}, 180, 180, 20, -20),
+                                  Engine::Color::FromBytes(255, 230, 238));
+    row->_imgIcon->SetRaycastTarget(false);
+    auto equip = UI::MakeImage(root, "Equip", UI::Place::Anchored({0, 1}, 120, 40, 20, -10),
+                               Engine::Color::FromBytes(233, 84, 128));
+    equip->SetRaycastTarget(false);
+    UI::MakeText(equip, "Label", UI::Place::Fill(), "使用中", 24, Engine::Color::White())->SetRaycastTarget(false);
+    row->_objEquip = equip->GameObjectRef();
+    row->_txtCostumeName = UI::MakeText(root, "Name", UI::Place::Anchored({0, 1}, 400, 50, 220, -20), "", 34, TextColor,
+                                        UI::TextAnchor::MiddleLeft);
+    row->_txtDescription = UI::MakeText(root, "Description", UI::Place::Anchored({0, 1}, 400, 120, 220, -80), "", 24,
+                                        TextColor, UI::TextAnchor::UpperLeft);
+    row->_gradeImageSetter = CollectionRows::BuildGradeImageSetter(
+        root, UI::Place::Anchored({0, 1}, 160, 80, 630, -20), std::clamp(LmrUtils::RankMax() + 1, 1, MaxGrades));
+    row->_btnChange = RowButton(root, "BtnChange", UI::Place::Anchored({1, 1}, 200, 70, -20, -20), "変更",
+                                Engine::Color::FromBytes(255, 180, 200));
+    row->_btnVariation = RowButton(root, "BtnVariation", UI::Place::Anchored({0, 0}, 180, 60, 20, 15), "着替え",
+                                   Engine::Color::FromBytes(200, 220, 255));
+    row->_btnLvUp = CollectionRows::BuildLvUpButton(root, UI::Place::Anchored({1, 0}, 260, 110, -20, 15));
+    root.SetActive(false);
+}
+
+bool CostumeItem::HasCostume() const { return RuntimeData::Instance().HasCostume(_id); }
+
+std::int32_t CostumeItem::ChosenLook() const {
+    return RuntimeData::Instance().LocalSaveData.LocalPlayData().GetCostumeVariation(_id);
+}
+
+Rx::Observable<std::pair<std::int32_t, std::int32_t>> CostumeItem::OnChangeCostume() {
+    using Change = std::pair<std::int32_t, std::int32_t>;
+    const Engine::Ref<CostumeItem> self(this);
+    Rx::Observable<Change> change = CollectionRows::NoItems<Change>();
+    if (_btnChange)
+        change = _btnChange->OnClickAsObservable()
+                     .Where([self](const Rx::Unit&) { return self && self->HasCostume(); })
+                     .Select([self](const Rx::Unit&) { return Change{self->_id, self->ChosenLook()}; });
+    if (!_btnVariation) return change;
+    Rx::Observable<Change> variation =
+        _btnVariation->OnClickAsObservable()
+            .Where([self](const Rx::Unit&) { return self && self->_variationNum > 0; })
+            .Select([self](const Rx::Unit&) {
+                // Taken in 64 bits: the play record is read from the device.
+                std::int64_t next = (std::int64_t{self->ChosenLook()} + 1) % self->_variationNum;
+                if (next < 0) next = 0;
+                const auto look = static_cast<std::int32_t>(next);
+                RuntimeData::Instance().LocalSaveData.LocalPlayData().SetCostumeVariation(self->_id, look);
+                return Change{self->_id, look};
+            });
+    return change.Merge(variation);
+}
+
+Rx::Observable<std::int32_t> CostumeItem::OnLvUpCostume() {
+    if (!_btnLvUp) return CollectionRows::NoItems<std::int32_t>();
+    const Engine::Ref<CostumeItem> self(this);
+    return _btnLvUp->OnClickAndLongTapRepeatAsObservable()
+        .Where([self](const Rx::Unit&) { return static_cast<bool>(self); })
+        .Select([self](const Rx::Unit&) { return self->_id; });
+}
+
+Tasks::Task<void> CostumeItem::SetInfo(std::int32_t id, bool isSelect, std::int32_t variationNum) {
+    _id = id;
+    _variationNum = variationNum;
+    const Engine::Ref<CostumeItem> self(this);
+    const std::optional<MasterData::Item> item = MasterManager::Instance().Item().GetItemById(id);
+    const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
+    Engine::SpritePtr icon;
+    if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty()) {
+        try {
+            icon = co_await loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true);
+        } catch (const Sys::OperationCanceledException&) {
+            throw;
+        } catch (const std::exception& e) {
+            Sys::Debug::LogWarning("CostumeItem: the icon of costume " + std::to_string(id) + " could not be loaded: " + e.what());
+        }
+    }
+    // The row may have gone with its tab while the icon loaded.
+    if (!self) co_return;
+    if (_imgIcon && icon) _imgIcon->SetSprite(icon);
+    Select(isSelect);
+}
+
+void CostumeItem::Select(bool isSelect) {
+    _isSelect = isSelect;
+    if (_txtCostumeName)
+        _txtCostumeName->SetText(std::string(MasterManager::Instance().Text().GetCostumeName(_id, ChosenLook() != 0).View()));
+    CheckEnableItem();
+}
+
+void CostumeItem::CheckEnableItem() {
+    const bool owned = HasCostume();
+    GetGameObject().SetActive(owned);
+    if (_btnChange) _btnChange->SetInteractable(owned && !_isSelect);
+    if (_objEquip) _objEquip->SetActive(_isSelect);
+    if (_btnVariation) {
+        _btnVariation->GetGameObject().SetActive(_variationNum > 1 && LmrUtils::CostumeVariation(_id) > 1);
+        _btnVariation->SetInteractable(_isSelect);
+    }
+    if (_imgPanel) _imgPanel->SetColor(owned ? Engine::Color::White() : LmrConst::ColorDisableBtn);
+}
+
+void CostumeItem::SetLvUpBtnInfo(const LvUpButtonInfo& info) {
+    if (_btnLvUp) _btnLvUp->SetLvUpButtonInfo(info);
+    CheckEnableItem();
+}
+
+void CostumeItem::SetDesc(std::string desc) {
+    if (_txtDescription) _txtDescription->SetText(std::move(desc));
+    CollectionRows::RepaintGradeOnCountChange(_gradeImageSetter.Get(), _id, _limitOverCount);
+}
