@@ -116,6 +116,8 @@ void HomePresenter::BindViewEvents() {
 
 void HomePresenter::BindSceneEvents() {
     // The talk before the next song (OnMotionConnect) listens to the songs tab's bridge into the next song.
+    if (auto songs = Orvane::Events::GetReference<TabSongPresenter>(); songs && songs->_model)
+        songs->OnMotionConnect().Subscribe([this](const std::int32_t& nextSongId) { OnMotionConnect(nextSongId); }).AddTo(this);
     if (!_view) return;
     auto sound = SoundManager::Instance();
     if (!sound || !sound->ResourceManager) return;

@@ -1,5 +1,7 @@
 #include "app/home/TabCostumePresenter.h"
 
+#include "app/home/TabSongPresenter.h"
+
 #include <string>
 
 #include "app/clicker/ClickerPresenter.h"
@@ -63,6 +65,12 @@ void TabCostumePresenter::OnInitializedScene() {
     if (_isInitEvens) return;
     _isInitEvens = true;
     _clickerPresenter = Orvane::Events::GetReference<ClickerPresenter>();
+    // The heroine sings and dances to the songs tab's song.
+    if (auto songs = Orvane::Events::GetReference<TabSongPresenter>(); songs && songs->_model) {
+        BindSongStreams(songs->MouthLv(),
+                        songs->AnmType().Select([](const SongAnime& anime) { return std::pair{anime.AnmId, anime.Offset}; }),
+                        songs->TimeScale());
+    }
     if (!_view) return;
     const Engine::Ref<TabCostumeView> view = _view;
     // The rows come after the start-up's costume.
