@@ -6,31 +6,14 @@
 
 #include "platform/engine/Screen.h"
 #include "platform/window/WindowBackend.h"
+#include "tests/support/WindowShots.h"
 #include "tests/app/pod/PodFixture.h"
 
 namespace {
 
-class LmrPodScreenshotTest : public PodTest::PodFixture {
+class LmrPodScreenshotTest : public TestSupport::WindowShots<PodTest::PodFixture> {
 protected:
-    void SetUp() override {
-        PodFixture::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        _window = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_window);
-        std::filesystem::create_directories(POD_TEST_ARTIFACTS);
-    }
-    void TearDown() override {
-        Engine::PlayerLoop::SetBackend(nullptr);
-        _window.reset();
-        PodFixture::TearDown();
-    }
-    void Save(const std::string& name) {
-        const auto path = std::filesystem::path(POD_TEST_ARTIFACTS) / name;
-        _window->SaveScreenshot(path.string());
-        EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-    }
-    std::shared_ptr<Engine::WindowBackend> _window;
+    LmrPodScreenshotTest() : WindowShots("pod") {}
 };
 
 TEST_F(LmrPodScreenshotTest, ThePlayerItsPlaylistAndItsLock) {

@@ -10,34 +10,16 @@
 #include "app/story/play/StoryPlayModel.h"
 #include "app/story/play/StoryPlayView.h"
 #include "platform/window/WindowBackend.h"
+#include "tests/support/WindowShots.h"
 #include "tests/app/story/StoryFixture.h"
 
 namespace {
 
 using namespace StoryTest;
 
-class StoryScreenshotTest : public StoryFixture {
+class StoryScreenshotTest : public TestSupport::WindowShots<StoryFixture> {
 protected:
-    void SetUp() override {
-        StoryFixture::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        _window = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_window);
-        std::filesystem::create_directories(Folder());
-    }
-    void TearDown() override {
-        Engine::PlayerLoop::SetBackend(nullptr);
-        _window.reset();
-        StoryFixture::TearDown();
-    }
-    static std::filesystem::path Folder() { return std::filesystem::path(CLIENT_BINARY_DIR) / "artifacts/story"; }
-    void Save(const std::string& name) {
-        const auto path = Folder() / name;
-        _window->SaveScreenshot(path.string());
-        EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-    }
-    std::shared_ptr<Engine::WindowBackend> _window;
+    StoryScreenshotTest() : WindowShots("story") {}
 };
 
 TEST_F(StoryScreenshotTest, TheListAndThePlayerWithItsLog) {

@@ -12,33 +12,19 @@
 #include "app/title/title/TitleMenuDialogView.h"
 #include "app/title/title/TitlePresenter.h"
 #include "platform/window/WindowBackend.h"
+#include "tests/support/WindowShots.h"
 #include "tests/app/title/TitleFixture.h"
 #include "tests/support/DialogTestHelper.h"
 
 namespace {
 
-class TitleScreenshotTest : public TitleTest::TitleFixture {
+class TitleScreenshotTest : public TestSupport::WindowShots<TitleTest::TitleFixture> {
 protected:
+    TitleScreenshotTest() : WindowShots("title") {}
     void SetUp() override {
-        TitleFixture::SetUp();
+        WindowShots::SetUp();
         SetFrameStep(0.25);
-        Engine::WindowOptions options;
-        options.headless = true;
-        _window = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_window);
-        std::filesystem::create_directories(TITLE_TEST_ARTIFACTS);
     }
-    void TearDown() override {
-        Engine::PlayerLoop::SetBackend(nullptr);
-        _window.reset();
-        TitleFixture::TearDown();
-    }
-    void Save(const std::string& name) {
-        const auto path = std::filesystem::path(TITLE_TEST_ARTIFACTS) / name;
-        _window->SaveScreenshot(path.string());
-        EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-    }
-    std::shared_ptr<Engine::WindowBackend> _window;
 };
 
 TEST_F(TitleScreenshotTest, TheCautionPanelAndTheOverlayMidRun) {

@@ -6,35 +6,18 @@
 
 #include "platform/engine/Input.h"
 #include "platform/window/WindowBackend.h"
+#include "tests/support/WindowShots.h"
 #include "tests/app/home/costume/CostumeFixture.h"
 
 namespace {
 
 using namespace CostumeTest;
 
-class DressingScreenshotTest : public CostumeFixture {
+class DressingScreenshotTest : public TestSupport::WindowShots<CostumeFixture> {
 protected:
-    void SetUp() override {
-        CostumeFixture::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        _window = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_window);
-        std::filesystem::create_directories(Folder());
-    }
-    void TearDown() override {
-        Engine::PlayerLoop::SetBackend(nullptr);
-        _window.reset();
-        CostumeFixture::TearDown();
-    }
-    static std::filesystem::path Folder() { return std::filesystem::path(CLIENT_BINARY_DIR) / "artifacts/dressing"; }
-    void Save(const std::string& name) {
-        Step(2);
-        const auto path = Folder() / name;
-        _window->SaveScreenshot(path.string());
-        EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-    }
-    std::shared_ptr<Engine::WindowBackend> _window;
+    DressingScreenshotTest() : WindowShots("dressing") {}
+    // Each picture a moment after the change it shows.
+    void Save(const std::string& name) { WindowShots::Save(name, 2); }
 };
 
 TEST_F(DressingScreenshotTest, TheCostumeTabBehindItsCurtainAndTheAccessoryTabDuringADrag) {

@@ -5,34 +5,17 @@
 #include <memory>
 
 #include "platform/window/WindowBackend.h"
+#include "tests/support/WindowShots.h"
 #include "tests/app/home/mission/MissionFixture.h"
 
 namespace MissionTest {
 namespace {
 
-class TabMissionScreenshotTest : public MissionFixture {
+class TabMissionScreenshotTest : public TestSupport::WindowShots<MissionFixture> {
 protected:
-    void SetUp() override {
-        MissionFixture::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        _window = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_window);
-        std::filesystem::create_directories(Folder());
-    }
-    void TearDown() override {
-        Engine::PlayerLoop::SetBackend(nullptr);
-        _window.reset();
-        MissionFixture::TearDown();
-    }
-    static std::filesystem::path Folder() { return std::filesystem::path(CLIENT_BINARY_DIR) / "artifacts/missions"; }
-    void Save(const std::string& name) {
-        Step(2);
-        const auto path = Folder() / name;
-        _window->SaveScreenshot(path.string());
-        EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-    }
-    std::shared_ptr<Engine::WindowBackend> _window;
+    TabMissionScreenshotTest() : WindowShots("missions") {}
+    // Each picture a moment after the change it shows.
+    void Save(const std::string& name) { WindowShots::Save(name, 2); }
 };
 
 TEST_F(TabMissionScreenshotTest, TheDailyTabItsQuestionAndTheRewardDialog) {

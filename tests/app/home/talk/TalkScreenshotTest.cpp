@@ -6,33 +6,15 @@
 #include <memory>
 
 #include "platform/window/WindowBackend.h"
+#include "tests/support/WindowShots.h"
 #include "tests/app/home/talk/TalkFixture.h"
 
 namespace HomeTalkTest {
 namespace {
 
-class TalkScreenshotTest : public TalkFixture {
+class TalkScreenshotTest : public TestSupport::WindowShots<TalkFixture> {
 protected:
-    void SetUp() override {
-        TalkFixture::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        _window = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_window);
-        std::filesystem::create_directories(Folder());
-    }
-    void TearDown() override {
-        Engine::PlayerLoop::SetBackend(nullptr);
-        _window.reset();
-        TalkFixture::TearDown();
-    }
-    static std::filesystem::path Folder() { return std::filesystem::path(CLIENT_BINARY_DIR) / "artifacts/talk"; }
-    void Save(const std::string& name) {
-        const auto path = Folder() / name;
-        _window->SaveScreenshot(path.string());
-        EXPECT_GT(std::filesystem::file_size(path), 0u) << path;
-    }
-    std::shared_ptr<Engine::WindowBackend> _window;
+    TalkScreenshotTest() : WindowShots("talk") {}
 };
 
 TEST_F(TalkScreenshotTest, TheCarouselAtRestMidSlideAndAfterItAndTheBalloon) {
