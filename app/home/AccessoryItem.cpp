@@ -17,34 +17,21 @@
 
 namespace UI = Engine::UI;
 
-namespace {
-
-const Engine::Color TextColor = Engine::Color::FromBytes(90, 60, 70);
-
-}  // namespace
-
 void AccessoryItem::Build(Engine::GameObject& root) {
-    Engine::RectTransform* rect = Engine::RectTransform::Of(&root.GetTransform());
-    if (!rect) rect = root.AddComponent<Engine::RectTransform>().Get();
-    UI::Place::Center(Width, Height).ApplyTo(*rect);
     auto row = root.AddComponent<AccessoryItem>();
-    row->_imgPanel = root.AddComponent<UI::Image>();
+    const auto frame =
+        CollectionRows::BuildRowFrame(root, Width, Height, std::clamp(LmrUtils::RankMax() + 1, 1, MaxGrades));
+    row->_imgPanel = frame.Panel;
+    row->_txtName = frame.Name;
+    row->_txtDescription = frame.Description;
+    row->_gradeImageSetter = frame.Grade;
+    row->_btnLvUp = frame.LvUp;
     auto icon = UI::MakeImage(root, "BtnIcon", UI::Place::Anchored({0, 1}, 180, 180, 20, -20), Engine::Color::White());
     row->_btnIcon = icon->GetGameObject().AddComponent<CommonButton>();
     row->_btnIcon->SetBaseImg(icon);
-    auto equip = UI::MakeImage(root, "Equip", UI::Place::Anchored({0, 1}, 140, 40, 20, -10),
-                               Engine::Color::FromBytes(233, 84, 128));
-    equip->SetRaycastTarget(false);
-    row->_txtEquip = UI::MakeText(equip, "Label", UI::Place::Fill(), "", 24, Engine::Color::White());
-    row->_txtEquip->SetRaycastTarget(false);
-    row->_objEquip = equip->GameObjectRef();
-    row->_txtName = UI::MakeText(root, "Name", UI::Place::Anchored({0, 1}, 400, 50, 220, -20), "", 34, TextColor,
-                                 UI::TextAnchor::MiddleLeft);
-    row->_txtDescription = UI::MakeText(root, "Description", UI::Place::Anchored({0, 1}, 400, 120, 220, -80), "", 24,
-                                        TextColor, UI::TextAnchor::UpperLeft);
-    row->_gradeImageSetter = CollectionRows::BuildGradeImageSetter(
-        root, UI::Place::Anchored({0, 1}, 160, 80, 630, -20), std::clamp(LmrUtils::RankMax() + 1, 1, MaxGrades));
-    row->_btnLvUp = CollectionRows::BuildLvUpButton(root, UI::Place::Anchored({1, 0}, 260, 110, -20, 15));
+    const auto equip = CollectionRows::BuildEquipMark(root, 140, "");
+    row->_objEquip = equip.Object;
+    row->_txtEquip = equip.Label;
     root.SetActive(false);
 }
 

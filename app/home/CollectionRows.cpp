@@ -4,6 +4,7 @@
 
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/RuntimeData.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/Transform.h"
 
 namespace UI = Engine::UI;
@@ -77,4 +78,36 @@ Engine::Ref<LvUpButton> CollectionRows::BuildLvUpButton(UI::Parent parent, const
     button->_txtCostNum = UI::MakeText(cost, "CostNum", UI::Place::Fill(), "", 24, text);
     for (auto* label : {button->_txtLv.Get(), button->_txtBtnLabel.Get(), button->_txtCostNum.Get()}) label->SetRaycastTarget(false);
     return button;
+}
+
+CollectionRows::RowFrame CollectionRows::BuildRowFrame(Engine::GameObject& root, float width, float height, int grades) {
+    const Engine::Color text = Engine::Color::FromBytes(90, 60, 70);
+    Engine::RectTransform* rect = Engine::RectTransform::Of(&root.GetTransform());
+    if (!rect) rect = root.AddComponent<Engine::RectTransform>().Get();
+    UI::Place::Center(width, height).ApplyTo(*rect);
+    RowFrame frame;
+    frame.Panel = root.AddComponent<UI::Image>();
+    frame.Name = UI::MakeText(root, "Name", UI::Place::Anchored({0, 1}, 400, 50, 220, -20), "", 34, text,
+                              UI::TextAnchor::MiddleLeft);
+    frame.Description = UI::MakeText(root, "Description", UI::Place::Anchored({0, 1}, 400, 120, 220, -80), "", 24, text,
+                                     UI::TextAnchor::UpperLeft);
+    frame.Grade = BuildGradeImageSetter(root, UI::Place::Anchored({0, 1}, 160, 80, 630, -20), grades);
+    frame.LvUp = BuildLvUpButton(root, UI::Place::Anchored({1, 0}, 260, 110, -20, 15));
+    return frame;
+}
+
+CollectionRows::EquipMark CollectionRows::BuildEquipMark(Engine::GameObject& root, float width, const std::string& label) {
+    auto equip = UI::MakeImage(root, "Equip", UI::Place::Anchored({0, 1}, width, 40, 20, -10),
+                               Engine::Color::FromBytes(233, 84, 128));
+    equip->SetRaycastTarget(false);
+    auto text = UI::MakeText(equip, "Label", UI::Place::Fill(), label, 24, Engine::Color::White());
+    text->SetRaycastTarget(false);
+    return {equip->GameObjectRef(), text};
+}
+
+Engine::Ref<CommonButton> CollectionRows::BuildRowButton(Engine::GameObject& root, const char* name, const UI::Place& place,
+                                                         const char* label, Engine::Color color) {
+    auto image = UI::MakeImage(root, name, place, color);
+    UI::MakeText(image, "Text", UI::Place::Fill(), label, 30, Engine::Color::FromBytes(90, 60, 70))->SetRaycastTarget(false);
+    return image->GetGameObject().AddComponent<CommonButton>();
 }

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/clicker/LvUpButton.h"
+#include "app/common/ui/CommonButton.h"
 #include "app/home/GradeImageSetter.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/UiBuild.h"
@@ -31,6 +33,26 @@ Engine::Ref<GradeImageSetter> BuildGradeImageSetter(Engine::UI::Parent parent, c
 
 // A row's level-up button under `parent`: its level line, label and cost, in the rows' colours.
 Engine::Ref<LvUpButton> BuildLvUpButton(Engine::UI::Parent parent, const Engine::UI::Place& place);
+
+// What every collection row shows at the same places: the row's panel, its name and description, its level-cap
+// widget and its level-up button. BuildRowFrame lays them out on `root` (a row object of width x height); the
+// row adds its icon, its "in use" mark (BuildEquipMark) and its own buttons (BuildRowButton).
+struct RowFrame {
+    Engine::Ref<Engine::UI::Image> Panel;
+    Engine::Ref<Engine::UI::Text> Name, Description;
+    Engine::Ref<GradeImageSetter> Grade;
+    Engine::Ref<LvUpButton> LvUp;
+};
+RowFrame BuildRowFrame(Engine::GameObject& root, float width, float height, int grades);
+// The pink mark at the row's top left, `width` wide, with its label.
+struct EquipMark {
+    Engine::Ref<Engine::GameObject> Object;
+    Engine::Ref<Engine::UI::Text> Label;
+};
+EquipMark BuildEquipMark(Engine::GameObject& root, float width, const std::string& label);
+// A labelled button of a row.
+Engine::Ref<CommonButton> BuildRowButton(Engine::GameObject& root, const char* name, const Engine::UI::Place& place,
+                                         const char* label, Engine::Color color);
 
 // An empty stream, for a row whose layout lacks the button a stream comes from.
 template <class T>

@@ -16,44 +16,23 @@
 
 namespace UI = Engine::UI;
 
-namespace {
-
-const Engine::Color TextColor = Engine::Color::FromBytes(90, 60, 70);
-
-Engine::Ref<CommonButton> RowButton(Engine::GameObject& root, const char* name, const UI::Place& place, const char* label,
-                                    Engine::Color color) {
-    auto image = UI::MakeImage(root, name, place, color);
-    UI::MakeText(image, "Text", UI::Place::Fill(), label, 30, TextColor)->SetRaycastTarget(false);
-    return image->GetGameObject().AddComponent<CommonButton>();
-}
-
-}  // namespace
-
 void CostumeItem::Build(Engine::GameObject& root) {
-    Engine::RectTransform* rect = Engine::RectTransform::Of(&root.GetTransform());
-    if (!rect) rect = root.AddComponent<Engine::RectTransform>().Get();
-    UI::Place::Center(Width, Height).ApplyTo(*rect);
     auto row = root.AddComponent<CostumeItem>();
-    row->_imgPanel = root.AddComponent<UI::Image>();
+    const auto frame =
+        CollectionRows::BuildRowFrame(root, Width, Height, std::clamp(LmrUtils::RankMax() + 1, 1, MaxGrades));
+    row->_imgPanel = frame.Panel;
+    row->_txtCostumeName = frame.Name;
+    row->_txtDescription = frame.Description;
+    row->_gradeImageSetter = frame.Grade;
+    row->_btnLvUp = frame.LvUp;
     row->_imgIcon = UI::MakeImage(root, "Icon", UI::Place::Anchored({0, 1}, 180, 180, 20, -20),
                                   Engine::Color::FromBytes(255, 230, 238));
     row->_imgIcon->SetRaycastTarget(false);
-    auto equip = UI::MakeImage(root, "Equip", UI::Place::Anchored({0, 1}, 120, 40, 20, -10),
-                               Engine::Color::FromBytes(233, 84, 128));
-    equip->SetRaycastTarget(false);
-    UI::MakeText(equip, "Label", UI::Place::Fill(), "使用中", 24, Engine::Color::White())->SetRaycastTarget(false);
-    row->_objEquip = equip->GameObjectRef();
-    row->_txtCostumeName = UI::MakeText(root, "Name", UI::Place::Anchored({0, 1}, 400, 50, 220, -20), "", 34, TextColor,
-                                        UI::TextAnchor::MiddleLeft);
-    row->_txtDescription = UI::MakeText(root, "Description", UI::Place::Anchored({0, 1}, 400, 120, 220, -80), "", 24,
-                                        TextColor, UI::TextAnchor::UpperLeft);
-    row->_gradeImageSetter = CollectionRows::BuildGradeImageSetter(
-        root, UI::Place::Anchored({0, 1}, 160, 80, 630, -20), std::clamp(LmrUtils::RankMax() + 1, 1, MaxGrades));
-    row->_btnChange = RowButton(root, "BtnChange", UI::Place::Anchored({1, 1}, 200, 70, -20, -20), "変更",
-                                Engine::Color::FromBytes(255, 180, 200));
-    row->_btnVariation = RowButton(root, "BtnVariation", UI::Place::Anchored({0, 0}, 180, 60, 20, 15), "着替え",
-                                   Engine::Color::FromBytes(200, 220, 255));
-    row->_btnLvUp = CollectionRows::BuildLvUpButton(root, UI::Place::Anchored({1, 0}, 260, 110, -20, 15));
+    row->_objEquip = CollectionRows::BuildEquipMark(root, 120, "使用中").Object;
+    row->_btnChange = CollectionRows::BuildRowButton(root, "BtnChange", UI::Place::Anchored({1, 1}, 200, 70, -20, -20), "変更",
+                                                     Engine::Color::FromBytes(255, 180, 200));
+    row->_btnVariation = CollectionRows::BuildRowButton(root, "BtnVariation", UI::Place::Anchored({0, 0}, 180, 60, 20, 15),
+                                                        "着替え", Engine::Color::FromBytes(200, 220, 255));
     root.SetActive(false);
 }
 

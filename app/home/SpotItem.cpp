@@ -15,48 +15,21 @@
 
 namespace UI = Engine::UI;
 
-namespace {
-
-const Engine::Color TextColor = Engine::Color::FromBytes(90, 60, 70);
-
-}  // namespace
-
 void SpotItem::Build(Engine::GameObject& root) {
-    Engine::RectTransform* rect = Engine::RectTransform::Of(&root.GetTransform());
-    if (!rect) rect = root.AddComponent<Engine::RectTransform>().Get();
-    UI::Place::Center(Width, Height).ApplyTo(*rect);
     auto row = root.AddComponent<SpotItem>();
-    row->_imgPanel = root.AddComponent<UI::Image>();
+    const auto frame =
+        CollectionRows::BuildRowFrame(root, Width, Height, std::clamp(LmrUtils::RankMax() + 1, 1, MaxGrades));
+    row->_imgPanel = frame.Panel;
+    row->_txtName = frame.Name;
+    row->_txtDescription = frame.Description;
+    row->_gradeImageSetter = frame.Grade;
+    row->_btnLvUp = frame.LvUp;
     row->_imgIcon = UI::MakeImage(root, "Icon", UI::Place::Anchored({0, 1}, 180, 180, 20, -20),
                                   Engine::Color::FromBytes(255, 230, 238));
     row->_imgIcon->SetRaycastTarget(false);
-    auto equip = UI::MakeImage(root, "Equip", UI::Place::Anchored({0, 1}, 120, 40, 20, -10),
-                               Engine::Color::FromBytes(233, 84, 128));
-    equip->SetRaycastTarget(false);
-    UI::MakeText(equip, "Label", UI::Place::Fill(), "使用中", 24, Engine::Color::White())->SetRaycastTarget(false);
-    row->_objEquip = equip->GameObjectRef();
-    row->_txtName = UI::MakeText(root, "Name", UI::Place::Anchored({0, 1}, 400, 50, 220, -20), "", 34, TextColor,
-                                 UI::TextAnchor::MiddleLeft);
-    row->_txtDescription = UI::MakeText(root, "Description", UI::Place::Anchored({0, 1}, 400, 120, 220, -80), "", 24,
-                                        TextColor, UI::TextAnchor::UpperLeft);
-    row->_gradeImageSetter = CollectionRows::BuildGradeImageSetter(
-        root, UI::Place::Anchored({0, 1}, 160, 80, 630, -20), std::clamp(LmrUtils::RankMax() + 1, 1, MaxGrades));
-
-    auto change = UI::MakeImage(root, "BtnChange", UI::Place::Anchored({1, 1}, 200, 70, -20, -20),
-                                Engine::Color::FromBytes(255, 180, 200));
-    UI::MakeText(change, "Text", UI::Place::Fill(), "変更", 30, TextColor)->SetRaycastTarget(false);
-    row->_btnChange = change->GetGameObject().AddComponent<CommonButton>();
-
-    auto lvUp = UI::MakeImage(root, "BtnLvUp", UI::Place::Anchored({1, 0}, 260, 110, -20, 15),
-                              Engine::Color::FromBytes(255, 214, 120));
-    auto button = lvUp->GetGameObject().AddComponent<LvUpButton>();
-    button->_txtLv = UI::MakeText(lvUp, "Lv", UI::Place::Top(34, 2), "", 24, TextColor);
-    button->_txtBtnLabel = UI::MakeText(lvUp, "Label", UI::Place::Center(240, 30, 0, 2), "", 20, TextColor);
-    auto cost = UI::MakeRect(lvUp, "Cost", UI::Place::Bottom(34, 2));
-    button->_objCost = cost->GameObjectRef();
-    button->_txtCostNum = UI::MakeText(cost, "CostNum", UI::Place::Fill(), "", 24, TextColor);
-    for (auto* text : {button->_txtLv.Get(), button->_txtBtnLabel.Get(), button->_txtCostNum.Get()}) text->SetRaycastTarget(false);
-    row->_btnLvUp = button;
+    row->_objEquip = CollectionRows::BuildEquipMark(root, 120, "使用中").Object;
+    row->_btnChange = CollectionRows::BuildRowButton(root, "BtnChange", UI::Place::Anchored({1, 1}, 200, 70, -20, -20), "変更",
+                                                     Engine::Color::FromBytes(255, 180, 200));
     root.SetActive(false);
 }
 
