@@ -100,7 +100,7 @@ TEST_F(SettingDialogTest, TheNewsButtonCarriesTheNewsBadgeOnlyWithANoticePresent
 
 TEST_F(SettingDialogTest, TheOpenerMenuClosesOnDecisionAndLeadsToConfigAndCredits) {
     EnterHomeAt(10);
-    SettingsStandIns::OpenSettingDialog();
+    Home()->OpenSettingDialog();
     Step();
     auto view = Top<SettingDialogView>();
     ASSERT_TRUE(view && view->IsOpen());
