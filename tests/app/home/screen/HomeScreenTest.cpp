@@ -61,6 +61,34 @@ TEST_F(HomeStartTest, TheHomeCanvasShowsOnlyOnceTheTappingGameAndTheHeroineAreRe
     EXPECT_TRUE(menuBadge->IsShown());
 }
 
+TEST_F(HomeStartTest, EachNoticeBadgeSitsOnItsHomeWidget) {
+    SeedPlayer();
+    EnterHome();
+    auto notice = Orvane::Events::GetReference<NoticePresenter>();
+    ASSERT_TRUE(notice);
+    const auto tab = [](int id) -> const Engine::Component* { return BarView()._btns[id].Get(); };
+    const std::vector<std::pair<int, const Engine::Component*>> slots = {
+        {NoticePresenter::NoticeMission, tab(LmrConst::TabMission)},
+        {NoticePresenter::NoticeBox, HomeScreen()._btnBox.Get()},
+        {NoticePresenter::NoticeLumora, tab(LmrConst::TabLumora)},
+        {NoticePresenter::Noticecostume, tab(LmrConst::TabCostume)},
+        {NoticePresenter::NoticeAccessory, tab(LmrConst::TabAccessory)},
+        {NoticePresenter::NoticeSpot, tab(LmrConst::TabSpot)},
+        {NoticePresenter::NoticeSong, tab(LmrConst::TabSong)},
+        {NoticePresenter::NoticeStory, HomeScreen()._btnStory.Get()},
+        {NoticePresenter::NoticeMenu, HomeScreen()._btnMenu.Get()},
+    };
+    for (const auto& [slot, widget] : slots) {
+        SCOPED_TRACE(slot);
+        auto badge = notice->Icon(slot);
+        ASSERT_TRUE(badge && widget);
+        EXPECT_EQ(badge->GetGameObject().Parent(), &widget->GetGameObject());
+    }
+    EXPECT_FALSE(notice->Icon(8)) << "slot 8 has no badge";
+    for (const auto& canvas : Engine::FindObjectsOfType<Engine::Canvas>(true))
+        EXPECT_NE(canvas->GetGameObject().Name(), "NoticeBadges") << "no canvas of their own";
+}
+
 TEST_F(HomeStartTest, TheScreenStartsWithTheGemsNoDebugButtonAndTheEventButtonOnlyInAnEvent) {
     SeedPlayer();
     EnterHome();
