@@ -8,8 +8,8 @@
 // fever cut-in dialog, the news dialog, the account dialogs (AccountDialogs::BuildHome), the standard dialogs of
 // CommonDialogTemplates (the call queue's error dialog among them), the ad confirm dialog and the reward-received
 // dialog, each with its dialog presenter, the help dialogs (HelpSetup), the notice badges and the settings
-// dialogs (SettingsSetup). Developer openers: "Home:Notice", "Home:TakeOverSignIn", the tabs', HelpSetup's
-// "Home:HelpList" and "Home:Tutorial", and SettingsSetup's "Home:Setting", "Home:Config", "Home:Credit".
+// dialogs (SettingsSetup). Developer openers: "Home:Notice", "Home:TakeOverSignIn", the tabs', the home screen's
+// "Home:Setting", "Home:Config" and "Home:Tutorial", HelpSetup's "Home:HelpList" and SettingsSetup's "Home:Credit".
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"

@@ -9,6 +9,7 @@
 
 #include "app/common/state/LmrConst.h"
 #include "app/common/ui/CommonButton.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/UiBuild.h"
 
@@ -28,12 +29,13 @@ inline Engine::SpritePtr Solid(const std::string& name, Color color) {
     return Engine::Sprite::FromPixels(name, 2, 2, std::move(pixels));
 }
 
-// A button: its picture and a centred label.
+// A button: its picture and a centred label, with a canvas group, so the tutorial's input lock reaches it.
 template <class T = CommonButton>
 Engine::Ref<T> Button(UI::Parent parent, const std::string& name, const UI::Place& place, const std::string& label,
                       Color color = Pink, int fontSize = 30, Color ink = Color::White()) {
     auto image = UI::MakeImage(parent, name, place, color);
     UI::MakeText(image, "Label", UI::Place::Fill(4), label, fontSize, ink)->SetRaycastTarget(false);
+    image->GetGameObject().AddComponent<Engine::CanvasGroup>();
     return image->GetGameObject().AddComponent<T>();
 }
 

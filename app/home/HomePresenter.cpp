@@ -19,7 +19,12 @@
 #include "app/common/state/StateClock.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/home/BottomBarPresenter.h"
-#include "app/home/HomeMenuLinks.h"
+#include "app/home/help/HelpListDialogPresenter.h"
+#include "app/home/notice/NoticePresenter.h"
+#include "app/home/settings/ConfigDialogView.h"
+#include "app/home/settings/CreditDialogPresenter.h"
+#include "app/home/settings/SettingDialogView.h"
+#include "app/home/tutorial/TutorialSetup.h"
 #include "app/home/TabSongPresenter.h"
 #include "app/master/MasterManager.h"
 #include "framework-addressables/AddressablesUtility.h"
@@ -70,7 +75,7 @@ void HomePresenter::OnInitializedScene() {
 
 void HomePresenter::SetSceneActive(bool isActive) {
     if (isActive) {
-        HomeMenuLinks::CheckNotices();
+        if (auto notice = Orvane::Events::GetReference<NoticePresenter>()) notice->CheckAll();
         if (auto songs = Orvane::Events::GetReference<TabSongPresenter>()) songs->CheckAll();
     }
     if (_view) _view->ShowCanvas(isActive);
@@ -180,20 +185,29 @@ void HomePresenter::OnChangeScene(const std::string& name, std::int32_t number) 
 // ---- Settings menu -----------------------------------------------------------------------------------------------
 
 void HomePresenter::OpenSettingDialog() {
-    HomeMenuLinks::OpenSettingMenu({Text("SETTING_TITLE"), LocalText("DIALOG_CLOSE")},
-                                   [this](const Engine::Ref<Orvane::DialogButton>& button) { OnSettingDialogButton(button); });
+    auto param = std::make_shared<SettingDialogParameter>();
+    param->Title = Text("SETTING_TITLE");
+    param->BtnLabelA = LocalText("DIALOG_CLOSE");
+    param->IsUseBtnB = false;
+    // The menu may outlive the presenter by a frame (the log-out): its answer checks that the presenter is there.
+    Engine::Ref<HomePresenter> self(this);
+    CommonDialog::Open<SettingDialogView>(param, [self](const Engine::Ref<Orvane::DialogButton>& button) {
+        if (self) self->OnSettingDialogButton(button);
+    });
 }
+
+void HomePresenter::CloseSettingDialog() { CommonDialog::Close<SettingDialogView>(); }
 
 void HomePresenter::OnSettingDialogButton(const Engine::Ref<Orvane::DialogButton>& button) {
     if (!button) return;
     if (button->ButtonType() == Orvane::DialogButtonType::Decision) {
-        HomeMenuLinks::CloseSettingMenu();
+        CloseSettingDialog();
         return;
     }
     if (button->ButtonType() != Orvane::DialogButtonType::Other) return;
     const std::string& tag = button->OtherButtonTag();
     if (tag == "Btn01") {
-        HomeMenuLinks::OpenHelpList();
+        if (auto help = Orvane::Events::GetReference<HelpListDialogPresenter>()) help->OpenHelpListDialog();
     } else if (tag == "Btn02") {
         OpenNoticeDialog();
     } else if (tag == "Btn03") {
@@ -203,21 +217,21 @@ void HomePresenter::OnSettingDialogButton(const Engine::Ref<Orvane::DialogButton
     } else if (tag == "Btn05") {
         if (auto bar = Orvane::Events::GetReference<BottomBarPresenter>()) bar->ChangeTab(LmrConst::TabOther);
         ShowUI(false);
-        HomeMenuLinks::CloseSettingMenu();
+        CloseSettingDialog();
     } else if (tag == "Btn06") {
         OpenTakeOverSignInDialog();
     } else if (tag == "Btn07") {
-        HomeMenuLinks::OpenSupport();
+        LmrUtils::OpenSupportDialog();
     } else if (tag == "Btn08") {
-        HomeMenuLinks::OpenTerms();
+        LmrUtils::OpenTermsDialog();
     } else if (tag == "Btn09") {
-        HomeMenuLinks::OpenPrivacyPolicy();
+        LmrUtils::OpenPrivacyPolicyDialog();
     } else if (tag == "Btn10") {
         OpenRightsDialog();
     } else if (tag == "Btn11") {
         OpenSongRightsDialog();
     } else if (tag == "Btn12") {
-        HomeMenuLinks::OpenCredits();
+        if (auto credit = Orvane::Events::GetReference<CreditDialogPresenter>()) credit->OpenCreditDialog();
     } else if (tag == "Btn13") {
         CloseSettingsAfterLogOut(_model);
     }
@@ -227,7 +241,7 @@ void HomePresenter::OnSettingDialogButton(const Engine::Ref<Orvane::DialogButton
 // touched once the change has been awaited.
 Tasks::Task<void> HomePresenter::CloseSettingsAfterLogOut(Engine::Ref<HomeModel> model) {
     if (model) co_await model->LogOut();
-    HomeMenuLinks::CloseSettingMenu();
+    CloseSettingDialog();
 }
 
 void HomePresenter::OpenRightsDialog() {
@@ -260,13 +274,17 @@ void HomePresenter::OpenSongRightsDialog() {
 }
 
 void HomePresenter::OpenConfigDialog() {
-    HomeMenuLinks::OpenConfig({Text("CONFIG_TITLE"), LocalText("DIALOG_CLOSE"), Text("SOUND_CONFIG"),
-                               Text("SOUND_DESC"), Text("PUSH_CONFIG"), Text("PUSH_DESC"),
-                               Text("PUSH_LABEL")},
-                              [](const Engine::Ref<Orvane::DialogButton>& button) {
-                                  if (button && button->ButtonType() == Orvane::DialogButtonType::Decision)
-                                      HomeMenuLinks::CloseConfig();
-                              });
+    auto param = std::make_shared<ConfigDialogParameter>();
+    param->Title = Text("CONFIG_TITLE");
+    param->BtnLabelA = LocalText("DIALOG_CLOSE");
+    param->SoundConfig = Text("SOUND_CONFIG");
+    param->SoundDesc = Text("SOUND_DESC");
+    param->PushConfig = Text("PUSH_CONFIG");
+    param->PushDesc = Text("PUSH_DESC");
+    param->PushLabel = Text("PUSH_LABEL");
+    CommonDialog::Open<ConfigDialogView>(param, [](const Engine::Ref<Orvane::DialogButton>& button) {
+        if (button && button->ButtonType() == Orvane::DialogButtonType::Decision) CommonDialog::Close<ConfigDialogView>();
+    });
 }
 
 void HomePresenter::OpenNoticeDialog() {
@@ -364,15 +382,31 @@ void HomePresenter::OpenDownloadFailDialog(std::int32_t songId) {
 
 Tasks::Task<void> HomePresenter::FastTutorial() {
     const Tasks::CancellationToken destroyed = Tasks::GetCancellationTokenOnDestroy(*this);
-    if (!_isTutorialPrepared) {
-        HomeMenuLinks::PrepareTutorial(_tutorialParent.Get());
-        _isTutorialPrepared = true;
-    }
-    co_await Tasks::NextFrame(destroyed);
-    co_await HomeMenuLinks::PlayTutorial(HomeTutorialId, _targetList);
+    co_await PlayHomeTutorial();
     destroyed.ThrowIfCancellationRequested();
-    HomeMenuLinks::EndTutorial();
     OpenDownloadConfirmDialog();
+}
+
+Tasks::Task<void> HomePresenter::PlayHomeTutorial() {
+    const Tasks::CancellationToken destroyed = Tasks::GetCancellationTokenOnDestroy(*this);
+    if (_isTutorialPlaying) {
+        Sys::Debug::LogWarning("The home tutorial is already playing");
+        co_return;
+    }
+    if (!_tutorialPresenter) _tutorialPresenter = TutorialSetup::EnsurePresenter(_tutorialParent.Get());
+    _isTutorialPlaying = true;
+    co_await Tasks::NextFrame(destroyed);
+    Engine::Ref<TutorialPresenter> tutorial = _tutorialPresenter;
+    if (!tutorial) {
+        _isTutorialPlaying = false;
+        Sys::Debug::LogError("The home tutorial has no presenter");
+        co_return;
+    }
+    Tasks::Task<void> play = tutorial->TutorialPlay(HomeTutorialId, _targetList);
+    co_await play;
+    destroyed.ThrowIfCancellationRequested();
+    _isTutorialPlaying = false;
+    if (tutorial) tutorial->TutorialEnd();
 }
 
 Tasks::Task<void> HomePresenter::OpenDownloadConfirmDialog() {

@@ -16,6 +16,7 @@
 #include "app/common/scenes/SceneConst.h"
 #include "app/home/HomeModel.h"
 #include "app/home/HomeView.h"
+#include "app/home/tutorial/TutorialPresenter.h"
 #include "framework/DialogButton.h"
 #include "framework/PresenterBase.h"
 #include "platform/engine/GameObject.h"
@@ -46,6 +47,7 @@ public:
     void SetSceneActive(bool isActive);
 
     void OpenSettingDialog();
+    static void CloseSettingDialog();
     // The settings menu's dispatch of one pressed button.
     void OnSettingDialogButton(const Engine::Ref<Orvane::DialogButton>& button);
     void OpenRightsDialog();
@@ -56,7 +58,11 @@ public:
     void OpenDownloadFailDialog(std::int32_t songId);
     Tasks::Task<void> OpenDownloadSuccessDialog(std::int32_t songId);
     Tasks::Task<void> OpenDownloadConfirmDialog();
+    // The first run: the home tutorial, then the game-data download prompt.
     Tasks::Task<void> FastTutorial();
+    // The home tutorial (group 1001 over _targetList) and its end report; a second start while it plays is
+    // refused with a warning.
+    Tasks::Task<void> PlayHomeTutorial();
     // The rights dialog's body: every owned song's name and rights text.
     static std::string SongRightsBody();
 
@@ -64,6 +70,8 @@ public:
     Engine::Ref<HomeModel> _model;
     Engine::Ref<HomeView> _view;
     Engine::Ref<Engine::GameObject> _tutorialParent;
+    // The tutorial's targets in step order: the heroine's touch area for the heart steps, the bottom bar's
+    // heroine button, the heroine tab's level-up button, the touch area again for the help steps.
     std::vector<Engine::Ref<Engine::GameObject>> _targetList;
 
 protected:
@@ -81,5 +89,7 @@ private:
     void DownloadFailed(std::int32_t songId, const char* message);
 
     bool _isDownloading = false;
-    bool _isTutorialPrepared = false;
+    // Made on the first run's first use, kept for the scene.
+    Engine::Ref<TutorialPresenter> _tutorialPresenter;
+    bool _isTutorialPlaying = false;
 };

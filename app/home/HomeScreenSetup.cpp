@@ -56,7 +56,7 @@ void Register() {
     Engine::Resources::RegisterTemplate(BannerTemplatePath, BuildBanner);
     Engine::Resources::RegisterTemplate(PageTemplatePath, BuildPage);
     TabLumoraPresenter::RegisterTemplates();
-    // A tab opened as the bottom bar opens it, and the settings menu.
+    // A tab opened as the bottom bar opens it, the settings menu, the config dialog and the first run's tutorial.
     AppSetup::RegisterOpener(SceneConst::Scene::Home, "TabLumora", [] {
         if (auto bar = Orvane::Events::GetReference<BottomBarPresenter>()) bar->ChangeTab(LmrConst::TabLumora);
     });
@@ -65,6 +65,14 @@ void Register() {
     });
     AppSetup::RegisterOpener(SceneConst::Scene::Home, "Setting", [] {
         if (auto home = Orvane::Events::GetReference<HomePresenter>()) home->OpenSettingDialog();
+    });
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "Config", [] {
+        if (auto home = Orvane::Events::GetReference<HomePresenter>()) home->OpenConfigDialog();
+    });
+    // The tutorial as a new player meets it, over the home screen's own targets (without the download prompt
+    // of the first run; in the first run it plays already).
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "Tutorial", [] {
+        if (auto home = Orvane::Events::GetReference<HomePresenter>()) home->PlayHomeTutorial().Forget();
     });
 }
 
@@ -199,8 +207,21 @@ void PlaceInHome(Engine::GameObject& root, ClickerView& clickerView) {
     auto home = presenters->AddComponent<HomePresenter>();
     home->_model = presenters->AddComponent<HomeModel>();
     home->_view = view;
-    home->_tutorialParent = canvas->GameObjectRef();
-    home->_targetList = {bar->GameObjectRef(), view->_btnMenu->GameObjectRef()};
+    // The tutorial's own parent beside the home canvas: inside a camera's canvas its overlay would sort below
+    // every screen-space canvas of the scene.
+    home->_tutorialParent = Engine::GameObject::Create("TutorialParent", &root);
+    // The tutorial's targets, one per step of the home tutorial: the heroine's touch area for the two taps and
+    // the hearts, the bar's heroine button, the heroine tab's level-up button, the touch area for the help pages.
+    Engine::Ref<Engine::GameObject> touchArea;
+    if (clickerView._evtTapArea) touchArea = clickerView._evtTapArea->GameObjectRef();
+    Engine::Ref<Engine::GameObject> lvUp;
+    if (auto lumora = tabs->GetComponent<TabLumoraPresenter>())
+        if (auto lumoraView = Engine::Ref<TabLumoraView>(dynamic_cast<TabLumoraView*>(lumora->_baseView.Get())))
+            if (lumoraView->_btnLvUp) lvUp = lumoraView->_btnLvUp->GameObjectRef();
+    home->_targetList.assign(3, touchArea);
+    home->_targetList.push_back(barView->_btns[LmrConst::TabLumora]->GameObjectRef());
+    home->_targetList.push_back(lvUp);
+    home->_targetList.insert(home->_targetList.end(), 6, touchArea);
     presenters->AddComponent<BottomBarPresenter>()->_view = barView;
 }
 

@@ -16,6 +16,7 @@ using namespace HomeLayout;
 
 Engine::Ref<LvUpButton> MakeLvUpButton(UI::Parent parent, const UI::Place& place) {
     auto base = UI::MakeImage(parent, "BtnLvUp", place, Color::White());
+    base->GetGameObject().AddComponent<Engine::CanvasGroup>();  // the tutorial's input lock reaches it
     auto button = base->GetGameObject().AddComponent<LvUpButton>();
     button->_sprBtnEnable = Solid("lvup_enable", Pink);
     button->_sprBtnDisable = Solid("lvup_disable", LmrConst::ColorDisableBtn);

@@ -3,6 +3,7 @@
 #include "app/clicker/ClickerPresenter.h"
 #include "app/home/HomePresenter.h"
 #include "app/home/HomeTabs.h"
+#include "app/home/TabCostumePresenter.h"
 #include "app/home/songs/SongItem.h"
 #include "framework/Events.h"
 #include "platform/engine/Resources.h"
@@ -59,6 +60,13 @@ void TabSongPresenter::BindView() {
     _view->OnChangeEntry()
         .Subscribe([model](const SongEntryChange& change) { if (model) model->ChangeEntry(change.IsOn, change.SongId); })
         .AddTo(this);
+    // The heroine's animation end: a waiting song connects to its start.
+    if (auto costume = Orvane::Events::GetReference<TabCostumePresenter>()) {
+        Engine::Ref<TabSongPresenter> self(this);
+        costume->OnEndAnimation().Subscribe([self] {
+            if (self) self->OnCostumeAnimationEnd();
+        }).AddTo(this);
+    }
     // During a fever run the heroine plays the fever dance: a waiting song starts without the bridge being shown.
     Rx::EveryUpdate()
         .Subscribe([model] {

@@ -1,8 +1,8 @@
 #pragma once
 // What the Home scene registers and places for its help and its tutorial:
 //   HelpSetup::Register();           // at start-up: the help list's and page's templates, the two button
-//                                    // templates, the tutorial's template, and the developer openers
-//                                    // "Home:HelpList" and "Home:Tutorial"
+//                                    // templates, the tutorial's template, and the developer opener
+//                                    // "Home:HelpList"
 //   HelpSetup::PlaceInHome(root);    // in the Home scene's builder: both help dialogs with their presenters
 // The tutorial is not placed: the home screen makes it from its template when it runs it (TutorialSetup).
 

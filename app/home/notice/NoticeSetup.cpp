@@ -1,7 +1,9 @@
 #include "app/home/notice/NoticeSetup.h"
 
-#include <string>
-
+#include "app/common/state/LmrConst.h"
+#include "app/home/BottomBarView.h"
+#include "app/home/HomeView.h"
+#include "platform/core/Debug.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/UiBuild.h"
@@ -11,28 +13,6 @@ namespace UI = Engine::UI;
 namespace {
 
 constexpr Engine::Color BadgeColor = Engine::Color::FromBytes(230, 40, 60);
-
-struct Anchor {
-    const char* name;
-    int slot;
-    Engine::Vector2 anchor;  // on the screen, 0..1
-    float x, y;
-};
-
-// The bottom bar's six tabs from left to right (heroine, missions, songs, costume, accessory, spot), then the
-// menu, present-box and story buttons along the top.
-constexpr float TabWidth = 1080.0f / 6, TabY = 90, TopY = -90;
-constexpr Anchor HomeAnchors[] = {
-    {"NoticeLumora", NoticePresenter::NoticeLumora, {0, 0}, TabWidth * 0.5f, TabY},
-    {"NoticeMission", NoticePresenter::NoticeMission, {0, 0}, TabWidth * 1.5f, TabY},
-    {"NoticeSong", NoticePresenter::NoticeSong, {0, 0}, TabWidth * 2.5f, TabY},
-    {"NoticeCostume", NoticePresenter::Noticecostume, {0, 0}, TabWidth * 3.5f, TabY},
-    {"NoticeAccessory", NoticePresenter::NoticeAccessory, {0, 0}, TabWidth * 4.5f, TabY},
-    {"NoticeSpot", NoticePresenter::NoticeSpot, {0, 0}, TabWidth * 5.5f, TabY},
-    {"NoticeMenu", NoticePresenter::NoticeMenu, {1, 1}, -90, TopY},
-    {"NoticeBox", NoticePresenter::NoticeBox, {1, 1}, -230, TopY},
-    {"NoticeStory", NoticePresenter::NoticeStory, {1, 1}, -370, TopY},
-};
 
 }  // namespace
 
@@ -61,10 +41,26 @@ Engine::Ref<NoticePresenter> NoticeSetup::Place(Engine::GameObject& root) {
 }
 
 void NoticeSetup::PlaceHomeBadges(NoticePresenter& presenter, Engine::GameObject& root) {
-    auto canvas = UI::MakeCanvas("NoticeBadges", 20, &root);
-    canvas->GetGameObject().AddComponent<Engine::CanvasScaler>();  // laid out for 1080 x 1920
-    for (const Anchor& a : HomeAnchors) {
-        auto anchor = UI::MakeRect(canvas, a.name, UI::Place::Anchored(a.anchor, 120, 120, a.x, a.y));
-        presenter.SetNoticeIcon(anchor->GetTransform(), BadgeOffset, a.slot);
+    auto view = root.GetComponentInChildren<HomeView>(true);
+    auto bar = root.GetComponentInChildren<BottomBarView>(true);
+    if (!view || !bar) {
+        Sys::Debug::LogError("The notice badges have no home screen to sit on");
+        return;
     }
+    auto place = [&](const Engine::Component* widget, int slot) {
+        if (widget) presenter.SetNoticeIcon(widget->GetTransform(), BadgeOffset, slot);
+    };
+    // The bar's buttons stand in tab order; a level-up tab's slot is its item category.
+    const auto tab = [&](int id) -> const Engine::Component* {
+        return id >= 0 && static_cast<std::size_t>(id) < bar->_btns.size() ? bar->_btns[id].Get() : nullptr;
+    };
+    place(tab(LmrConst::TabMission), NoticePresenter::NoticeMission);
+    place(view->_btnBox.Get(), NoticePresenter::NoticeBox);
+    place(tab(LmrConst::TabLumora), NoticePresenter::NoticeLumora);
+    place(tab(LmrConst::TabCostume), NoticePresenter::Noticecostume);
+    place(tab(LmrConst::TabAccessory), NoticePresenter::NoticeAccessory);
+    place(tab(LmrConst::TabSpot), NoticePresenter::NoticeSpot);
+    place(tab(LmrConst::TabSong), NoticePresenter::NoticeSong);
+    place(view->_btnStory.Get(), NoticePresenter::NoticeStory);
+    place(view->_btnMenu.Get(), NoticePresenter::NoticeMenu);
 }

@@ -2,9 +2,9 @@
 // The notice badges in the Home scene: the badge template, the notice presenter with its model, and the badges of
 // the home screen's widgets.
 //
-// PlaceHomeBadges is the badges' placement on the home screen. Until the home screen's own widgets (bottom-bar
-// tabs, menu, present-box and story buttons) exist, it puts one anchor per widget on a canvas of its own, where
-// those widgets will sit, and a badge on each; once they exist it attaches the badges to them instead.
+// PlaceHomeBadges puts the badges on the home screen's widgets: the bottom bar's tab buttons for the missions,
+// songs and the four level-up tabs, the present-box, story and menu buttons (the home screen is placed first).
+// The settings menu puts slot 10 on its own news button.
 
 #include "app/home/notice/NoticePresenter.h"
 #include "platform/engine/GameObject.h"
@@ -21,6 +21,6 @@ public:
     static void BuildNoticeIcon(Engine::GameObject& root);
     // An object "NoticePresenter" under root with the model and the presenter, and the home screen's badges.
     static Engine::Ref<NoticePresenter> Place(Engine::GameObject& root);
-    // The badges of slots 0 to 7 and 9 on the home screen's widgets.
+    // The badges of slots 0 to 7 and 9 on the home screen's widgets under root; none (logged) without them.
     static void PlaceHomeBadges(NoticePresenter& presenter, Engine::GameObject& root);
 };

@@ -5,7 +5,7 @@
 #include "app/home/notice/NoticeSetup.h"
 #include "app/home/settings/ConfigDialogView.h"
 #include "app/home/settings/SettingDialogView.h"
-#include "app/home/settings/SettingsStandIns.h"
+#include "framework/Events.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UiBuild.h"
@@ -47,9 +47,10 @@ void SettingsSetup::RegisterTemplates() {
 
 void SettingsSetup::Register() {
     RegisterTemplates();
-    AppSetup::RegisterOpener(SceneConst::Scene::Home, "Setting", SettingsStandIns::OpenSettingDialog);
-    AppSetup::RegisterOpener(SceneConst::Scene::Home, "Config", SettingsStandIns::OpenConfigDialog);
-    AppSetup::RegisterOpener(SceneConst::Scene::Home, "Credit", SettingsStandIns::OpenCreditDialog);
+    // "Home:Setting" and "Home:Config" open through the home presenter (HomeScreenSetup).
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "Credit", [] {
+        if (auto credit = Orvane::Events::GetReference<CreditDialogPresenter>()) credit->OpenCreditDialog();
+    });
 }
 
 SettingsSetup::Placed SettingsSetup::PlaceInHome(Engine::GameObject& root) {

@@ -1,7 +1,7 @@
 #pragma once
 // The Home scene's notice badges and its settings dialogs: the settings menu, the config dialog and the credits.
-//   Register()                     the templates and the developer openers "Home:Setting", "Home:Config" and
-//                                  "Home:Credit" (scripts/run.sh --scenes Home --open Home:Setting)
+//   Register()                     the templates and the developer opener "Home:Credit" (scripts/run.sh --scenes
+//                                  Home --open Home:Credit; the home screen registers "Home:Setting", "Home:Config")
 //   PlaceInHome(root)              the notice presenter with the home screen's badges (NoticeSetup), then the three
 //                                  dialogs with their presenters on a canvas "SettingDialogs"
 // The menu's canvas sorts below the dialogs it leads to (the account dialogs at 60, the news at 150), the config

@@ -1,20 +1,12 @@
 #include "app/home/tutorial/TutorialSetup.h"
 
-#include <string>
-
-#include "app/clicker/ClickerPresenter.h"
-#include "app/clicker/ClickerView.h"
-#include "app/clicker/EffectScene.h"
-#include "app/common/ext/TaskExtension.h"
-#include "app/common/scenes/AppSetup.h"
 #include "app/common/state/LmrConst.h"
 #include "app/home/help/HelpSetup.h"
 #include "framework/Events.h"
+#include "framework/Events.h"
 #include "platform/core/Exception.h"
-#include "platform/engine/Find.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UiBuild.h"
-#include "platform/tasks/Awaitables.h"
 
 namespace {
 
@@ -26,16 +18,6 @@ constexpr float ArrowSize = 64, BalloonBorder = 6;
 constexpr int TextFontSize = 32;
 constexpr Color BalloonEdge = LmrConst::ColorEnableBtn;
 constexpr Color TapAreaColor{1, 1, 1, 0.35f};
-
-// Two buttons that stand for the heroine's menu button and her level-up button until the home screen hands the
-// tutorial its own.
-Engine::Ref<CommonButton> MakeStandInButton(UI::Parent parent, const std::string& name, const std::string& label,
-                                            float x, float y) {
-    auto image = UI::MakeImage(parent, name, UI::Place::Center(300, 110, x, y), LmrConst::ColorEnableBtn);
-    UI::MakeText(image, "Text", UI::Place::Fill(), label, 34, LmrConst::ColorFontEnable);
-    image->GetGameObject().AddComponent<Engine::CanvasGroup>();
-    return image->GetGameObject().AddComponent<CommonButton>();
-}
 
 }  // namespace
 
@@ -98,33 +80,4 @@ Engine::Ref<TutorialPresenter> TutorialSetup::EnsurePresenter(GameObject* parent
 
 void TutorialSetup::Register() {
     if (!Engine::Resources::LoadTemplate(TemplatePath)) Engine::Resources::RegisterTemplate(TemplatePath, BuildTutorial);
-    AppSetup::RegisterOpener(SceneConst::Scene::Home, "Tutorial", [] { TaskExtension::Forget(PlayStandIn()); });
-}
-
-std::vector<Engine::Ref<GameObject>> TutorialSetup::StandInTargets() {
-    std::vector<Engine::Ref<GameObject>> targets;
-    Engine::Ref<GameObject> touchArea;
-    if (auto clicker = Orvane::Events::GetReference<ClickerPresenter>())
-        if (clicker->_view && clicker->_view->_evtTapArea) touchArea = clicker->_view->_evtTapArea->GameObjectRef();
-    auto canvas = UI::MakeCanvas("TutorialStandInButtons", 20);
-    canvas->GetGameObject().AddComponent<Engine::CanvasScaler>();  // laid out for 1080 x 1920
-    auto menu = MakeStandInButton(canvas, "BtnHeroineMenu", "Lumoraさん", -325, -60);
-    auto lvUp = MakeStandInButton(canvas, "BtnLvUp", "レベルアップ", 245, 500);
-    for (int i = 0; i < 3; ++i) targets.push_back(touchArea);
-    targets.push_back(menu->GameObjectRef());
-    targets.push_back(lvUp->GameObjectRef());
-    for (int i = 0; i < 6; ++i) targets.push_back(touchArea);
-    return targets;
-}
-
-Tasks::Task<void> TutorialSetup::PlayStandIn() {
-    GameObject* parent = nullptr;
-    if (auto scene = Engine::FindObjectOfType<EffectScene>()) parent = &scene->GetGameObject();
-    Engine::Ref<TutorialPresenter> presenter = EnsurePresenter(parent);
-    if (!presenter) co_return;
-    co_await Tasks::NextFrame(Tasks::GetCancellationTokenOnDestroy(*presenter));
-    std::vector<Engine::Ref<GameObject>> targets = StandInTargets();
-    Tasks::Task<void> play = presenter->TutorialPlay(TutorialConst::GroupFirst, std::move(targets));
-    co_await play;
-    if (presenter) presenter->TutorialEnd();
 }

@@ -1,10 +1,10 @@
 #pragma once
-// The tutorial's template and its developer opener (registered by HelpSetup::Register).
+// The tutorial's template (registered by HelpSetup::Register).
 //   TutorialSetup::TemplatePath: the overlay with its presenter, model and views, made by whoever plays the
 //   tutorial under a parent of its own: a canvas of its own, sorted above the home screen's dialogs (250) and
-//   below the common dialogs (300), so the help pages the tutorial opens stay usable over it.
-//   "Home:Tutorial": plays group 1001 over stand-in targets (the tapping view's touch area for the heart steps,
-//   two stand-in buttons for the button steps, the touch area again for the help steps), then TutorialEnd.
+//   below the common dialogs (300), so the help pages the tutorial opens stay usable over it. Its parent must
+//   not lie inside a camera's canvas: the overlay would then sort below every screen-space canvas.
+//   The home presenter plays it (HomePresenter::FastTutorial; "--open Home:Tutorial").
 
 #include <vector>
 
@@ -24,8 +24,4 @@ public:
     static void BuildTutorial(Engine::GameObject& root);
     // The presenter found on the event bus, or one made from the template under `parent`.
     static Engine::Ref<TutorialPresenter> EnsurePresenter(Engine::GameObject* parent);
-
-private:
-    static Tasks::Task<void> PlayStandIn();
-    static std::vector<Engine::Ref<Engine::GameObject>> StandInTargets();
 };

@@ -2,7 +2,7 @@
 // The help dialogs and the tutorial in the Home scene as the program builds it (the tapping game's fixture,
 // entered from the title), with the build's sample asset catalog served from 127.0.0.1 so that the help pages'
 // pictures load, and the attribution stand-in recording the events it is asked to track. The player is at base
-// level 1 with no hearts; texts come in English.
+// level 1 (a first run: the home screen plays its tutorial) or PlayerLevel(), with no hearts; texts come in English.
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
         _attribution = std::make_shared<Services::HeadlessAttribution>();
         Services::Attribution::SetBackend(_attribution);
         ServeSampleCatalog();
-        SeedHome(1, 0);
+        SeedHome(PlayerLevel(), 0);
         EnterHome();
     }
     void TearDown() override {
@@ -61,6 +61,8 @@ protected:
         ASSERT_FALSE(catalog.empty()) << "the sample content is not built";
         Assets::Addressables::LoadContentCatalog(catalog, _assets->BaseUrl());
     }
+
+    virtual std::int32_t PlayerLevel() const { return 1; }
 
     static Engine::Ref<HelpListDialogPresenter> List() { return Orvane::Events::GetReference<HelpListDialogPresenter>(); }
     static Engine::Ref<HelpDialogPresenter> Page() { return Orvane::Events::GetReference<HelpDialogPresenter>(); }

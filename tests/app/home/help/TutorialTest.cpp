@@ -1,7 +1,8 @@
-// The tutorial played in the Home scene on the manual clock over targets of the test's own: the tapping view's
-// touch area (a sprite touch area with its collider), two target buttons with canvas groups, other active buttons
-// with and without a canvas group and an inactive one; the tapping presenter's stock raised by the test; the help
-// pages answered through the dialog helper.
+// The tutorial in the Home scene on the manual clock: the first run as the home screen plays it over its own
+// targets (the heroine's touch area, the bar's heroine button, the heroine tab's level-up button), and plays over
+// lists of the test's own for a player past the first run (the touch area, two target buttons with canvas
+// groups). Beside them other active buttons with and without a canvas group and an inactive one; the tapping
+// presenter's stock raised by the test; the help pages answered through the dialog helper.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,11 @@
 #include "app/clicker/ClickerView.h"
 #include "app/clicker/EffectScene.h"
 #include "app/common/services/AdjustConst.h"
+#include "app/common/ui/CommonDialog.h"
+#include "app/home/BottomBarPresenter.h"
+#include "app/home/HomePresenter.h"
+#include "app/home/TabLumoraPresenter.h"
+#include "app/home/settings/SettingDialogView.h"
 #include "app/home/tutorial/TutorialSetup.h"
 #include "content/settings/BuildSettings.h"
 #include "platform/engine/Find.h"
@@ -46,9 +52,14 @@ protected:
         _plain = MakeButton(canvas, "Plain", 300, 700, false);
         _inactive = MakeButton(canvas, "Inactive", 0, 800, true);
         _inactive->button->GetGameObject().SetActive(false);
+        // A first run: the home screen has made the presenter and plays group 1001; past it the test makes one.
         GameObject* root = nullptr;
         if (auto scene = Engine::FindObjectOfType<EffectScene>()) root = &scene->GetGameObject();
-        _tutorial = TutorialSetup::EnsurePresenter(root);
+        if (PlayerLevel() < 2) {
+            _tutorial = Orvane::Events::GetReference<TutorialPresenter>();
+        } else {
+            _tutorial = TutorialSetup::EnsurePresenter(root);
+        }
         ASSERT_TRUE(_tutorial);
         Step(2);
         ASSERT_TRUE(_tutorial->IsInitialized());
@@ -74,6 +85,16 @@ protected:
         list.push_back(_lvUp->button->GameObjectRef());
         for (int i = 0; i < 6; ++i) list.push_back(_touchArea->GameObjectRef());
         return list;
+    }
+
+    static Ref<HomePresenter> Home() { return Orvane::Events::GetReference<HomePresenter>(); }
+    // The home screen's targets of the button steps: the bar's heroine button and the heroine tab's level-up.
+    static Ref<CommonButton> HeroineButton() {
+        return Orvane::Events::GetReference<BottomBarPresenter>()->_view->_btns[LmrConst::TabLumora];
+    }
+    static Ref<CommonButton> LevelUpButton() {
+        auto tab = Orvane::Events::GetReference<TabLumoraPresenter>();
+        return Ref<TabLumoraView>(dynamic_cast<TabLumoraView*>(tab->_baseView.Get()))->_btnLvUp;
     }
 
     TutorialModel& Model() { return *_tutorial->_tutorialModel; }
@@ -170,8 +191,10 @@ TEST_F(TutorialTest, TheTableHoldsElevenStepsOfGroup1001InOrder) {
 }
 
 TEST_F(TutorialTest, Group1001LeadsThePlayerThroughItsElevenSteps) {
-    auto play = Play(Targets());
+    // The home screen plays it over its own targets.
     EXPECT_EQ(Model().CurrenTtutorialId(), 1001);
+    EXPECT_EQ(_tutorial->GetGameObject().Parent(), Home()->_tutorialParent.Get());
+    auto homeGroup = [](const Engine::Component& c) { return c.GetComponent<Engine::CanvasGroup>(); };
 
     // 1101 and 1102: the overlay blocks, the tap area and the balloon show; the screen button or the sprite ends
     // the step. Only the touch area and the screen button take touches.
@@ -182,10 +205,13 @@ TEST_F(TutorialTest, Group1001LeadsThePlayerThroughItsElevenSteps) {
     ExpectBalloon(290, -200, false, TutorialConst::FindById(1101)->Text);
     EXPECT_TRUE(TouchCollider()->Enabled());
     EXPECT_TRUE(Overlay().ScreenButtonCanvasGroup()->BlocksRaycasts());
-    for (const auto* b : {_menu.get(), _lvUp.get(), _other.get()}) EXPECT_FALSE(Group(*b)->BlocksRaycasts());
-    EXPECT_TRUE(Group(*_inactive)->BlocksRaycasts());  // inactive objects are left alone
+    EXPECT_FALSE(homeGroup(*HeroineButton())->BlocksRaycasts()) << "the home screen's buttons are locked";
+    EXPECT_FALSE(homeGroup(*Home()->_view->_btnMenu)->BlocksRaycasts());
     TapScreen();
     ASSERT_EQ(Current(), 1102);
+    // Each step locks again, the buttons made since among them.
+    for (const auto* b : {_menu.get(), _lvUp.get(), _other.get()}) EXPECT_FALSE(Group(*b)->BlocksRaycasts());
+    EXPECT_TRUE(Group(*_inactive)->BlocksRaycasts());  // inactive objects are left alone
     ExpectBalloon(290, -200, false, TutorialConst::FindById(1102)->Text);
     TouchSprite();
     ASSERT_EQ(Current(), 1103);
@@ -202,29 +228,34 @@ TEST_F(TutorialTest, Group1001LeadsThePlayerThroughItsElevenSteps) {
     RaiseStockTo(100);
     ASSERT_EQ(Current(), 1104);
 
-    // 1104: only the target button reacts (a button without a canvas group is left alone).
+    // 1104: only the bar's heroine button reacts (a button without a canvas group is left alone); it opens her tab.
     EXPECT_TRUE(OverlayBlocks());
     EXPECT_FALSE(Overlay()._tapAreaObj->ActiveSelf());
     ExpectBalloon(220, -325, false, TutorialConst::FindById(1104)->Text);
     EXPECT_FALSE(TouchCollider()->Enabled());
     Tap(*_other->button);
-    Tap(*_lvUp->button);
     Tap(*_plain->button);
     EXPECT_EQ(_other->clicks, 0);
-    EXPECT_EQ(_lvUp->clicks, 0);
     EXPECT_EQ(_plain->clicks, 1);
+    Tap(*Home()->_view->_btnMenu);
+    EXPECT_FALSE(CommonDialog::IsOpen<SettingDialogView>()) << "the menu button is locked";
     EXPECT_EQ(Current(), 1104);
     TapScreen();  // the screen button is not the target's
     EXPECT_EQ(Current(), 1104);
-    Tap(*_menu->button);
-    EXPECT_EQ(_menu->clicks, 1);
+    auto bar = Orvane::Events::GetReference<BottomBarPresenter>();
+    ASSERT_NE(bar->ActiveTabId(), LmrConst::TabLumora);
+    Tap(*HeroineButton());
     ASSERT_EQ(Current(), 1105);
+    EXPECT_EQ(bar->ActiveTabId(), LmrConst::TabLumora);
+    EXPECT_TRUE(LevelUpButton()->GetGameObject().ActiveInHierarchy());
 
-    // 1105: the balloon's arrow on top; a hold on the target ends the step at its first repeat.
+    // 1105: the balloon's arrow on top; the heroine button is locked again; a hold on the level-up button ends the
+    // step at its first repeat.
     ExpectBalloon(230, 245, true, TutorialConst::FindById(1105)->Text);
-    Tap(*_menu->button);
-    EXPECT_EQ(_menu->clicks, 1);
-    const Engine::Vector2 lvUp = ScreenCentre(*_lvUp->button);
+    Tap(*HeroineButton());
+    EXPECT_EQ(bar->ActiveTabId(), LmrConst::TabLumora) << "a second tap would close the tab";
+    EXPECT_EQ(Current(), 1105);
+    const Engine::Vector2 lvUp = ScreenCentre(*LevelUpButton());
     Engine::Input::InjectPress(0, lvUp);
     StepSeconds(0.7);
     EXPECT_EQ(Current(), 1106);
@@ -245,14 +276,30 @@ TEST_F(TutorialTest, Group1001LeadsThePlayerThroughItsElevenSteps) {
         ASSERT_TRUE(ClosePage());
     }
 
-    // The end: the overlay hidden, every active button and collider enabled again, the queue empty.
+    // The end: the overlay hidden, every active button and collider enabled again, the queue empty, the end
+    // tracked once, then the game-data download prompt, whose button leads to the title.
     EXPECT_EQ(Left(), 0u);
-    ExpectEndedHidden(play);
-    EXPECT_TRUE(_attribution->Events().empty());
-    _tutorial->TutorialEnd();
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_FALSE(OverlayBlocks());
+    ExpectEverythingEnabled();
     EXPECT_EQ(_attribution->Events(), std::vector<std::string>{std::string(BuildSettings::AttributionTutorialEndToken)});
     EXPECT_EQ(AdjustConst::EventTokenTutorialEnd.size(), 6u);
+    ASSERT_TRUE(RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<CommonDialogView>()); }, 10));
+    auto prompt = TestSupport::DialogTestHelper::TopView<CommonDialogView>();
+    EXPECT_EQ(prompt->_title->GetText(), "ゲームデータのダウンロード");
+    EXPECT_NE(prompt->_body->GetText().find("のゲームデータを"), std::string::npos) << prompt->_body->GetText();
+    EXPECT_TRUE(Store().IsDownload) << "set before the prompt opens";
+    ASSERT_TRUE(TestSupport::DialogTestHelper::Press<CommonDialogView>(Orvane::DialogButtonType::Decision));
+    RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "Title"; });
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Title");
+    Store().IsDownload = false;
 }
+
+// Plays of the test's own, for a player past the first run (the home screen plays nothing).
+class TutorialPlayTest : public TutorialTest {
+protected:
+    std::int32_t PlayerLevel() const override { return 2; }
+};
 
 // Lists of targets that do not match the group.
 struct ListCase {
@@ -263,7 +310,7 @@ struct ListCase {
     const char* logged;  // an error the play logs, or null
 };
 
-class TutorialListTest : public TutorialTest, public ::testing::WithParamInterface<ListCase> {};
+class TutorialListTest : public TutorialPlayTest, public ::testing::WithParamInterface<ListCase> {};
 
 TEST_P(TutorialListTest, PlaysWhatTheListAllowsAndLeavesEverythingEnabled) {
     const ListCase& c = GetParam();
@@ -315,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false, 0, "Tutorial step 1101 skipped: its target carries no touch area"}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TutorialTest, AnEmptyListShowsNothingAndEnablesADisabledCollider) {
+TEST_F(TutorialPlayTest, AnEmptyListShowsNothingAndEnablesADisabledCollider) {
     TouchCollider()->SetEnabled(false);
     auto play = Play({});
     EXPECT_EQ(Left(), 11u);
@@ -323,7 +370,7 @@ TEST_F(TutorialTest, AnEmptyListShowsNothingAndEnablesADisabledCollider) {
     EXPECT_TRUE(TouchCollider()->Enabled());
 }
 
-TEST_F(TutorialTest, ThePresentersDestructionMidPlayGivesTheTouchesBack) {
+TEST_F(TutorialPlayTest, ThePresentersDestructionMidPlayGivesTheTouchesBack) {
     auto play = Play(Targets());
     ASSERT_EQ(Current(), 1101);
     EXPECT_FALSE(Group(*_menu)->BlocksRaycasts());

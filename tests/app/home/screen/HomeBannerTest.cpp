@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/clicker/ClickerView.h"
 #include "app/common/state/LmrUtils.h"
+#include "app/home/tutorial/TutorialPresenter.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 
 namespace {
@@ -75,36 +77,37 @@ TEST_F(HomeBannerTest, OnlyBannersInTheirPeriodAreBuiltAndCountedInTableOrder) {
 
 // ---- The first run -----------------------------------------------------------------------------------------------
 
-TEST_F(HomeBannerTest, ATutorialPlayerPlaysTheHomeTutorialThenIsPromptedBackToTheTitle) {
+// The tutorial's eleven steps over these targets and the download prompt after them: tests/app/home/help.
+TEST_F(HomeBannerTest, ATutorialPlayerMeetsTheHomeTutorialOverTheHomeScreensOwnTargets) {
     SeedPlayer(1000000, 1);
     ASSERT_TRUE(Store().IsTutorial());
     EnterHome();
     EXPECT_FALSE(HomeScreen()._objBanner->ActiveSelf());
     EXPECT_TRUE(HomeScreen().HomeBannerItems().empty()) << "no banners in the tutorial";
-    RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<CommonDialogView>()); });
-    auto dialog = TestSupport::DialogTestHelper::TopView<CommonDialogView>();
-    ASSERT_TRUE(dialog);
-    const auto& calls = LinkCalls();
-    const auto at = [&calls](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
-    EXPECT_LT(at("PrepareTutorial"), at("PlayTutorial:1001"));
-    EXPECT_LT(at("PlayTutorial:1001"), at("EndTutorial"));
-    EXPECT_LT(at("EndTutorial"), static_cast<std::ptrdiff_t>(calls.size()));
-    EXPECT_EQ(HomeMenuLinks::Recorded().TutorialTargets, Home()->_targetList);
-    // No size from the content catalog: 34MB.
-    EXPECT_TRUE(Log().Contains("■downloadByte:0"));
-    EXPECT_EQ(dialog->_title->GetText(), "ゲームデータのダウンロード");
-    EXPECT_NE(dialog->_body->GetText().find("<color=#f580a6>34MB</color>のゲームデータを"), std::string::npos)
-        << dialog->_body->GetText();
-    EXPECT_TRUE(Store().IsDownload) << "set before the prompt opens";
+    Step(2);
+    auto tutorial = Orvane::Events::GetReference<TutorialPresenter>();
+    ASSERT_TRUE(tutorial) << "made on the first run";
+    EXPECT_EQ(tutorial->GetGameObject().Parent(), Home()->_tutorialParent.Get());
+    EXPECT_EQ(tutorial->_tutorialModel->CurrenTtutorialId(), HomePresenter::HomeTutorialId);
+    ASSERT_FALSE(tutorial->_tutorialModel->TutorialQueue().empty());
+    EXPECT_EQ(tutorial->_tutorialModel->TutorialQueue().front(), 1101);
+    EXPECT_EQ(tutorial->_tutorialView->_tutorialCanvasGroup->Alpha(), 1) << "the overlay shows";
+    // Eleven targets: the heroine's touch area, the bar's heroine button, the heroine tab's level-up button.
+    auto clicker = Orvane::Events::GetReference<ClickerPresenter>();
+    auto lumora = Orvane::Events::GetReference<TabLumoraPresenter>();
+    ASSERT_TRUE(clicker && lumora);
+    const Engine::Ref<Engine::GameObject> touch = clicker->_view->_evtTapArea->GameObjectRef();
+    const Engine::Ref<Engine::GameObject> lvUp =
+        Engine::Ref<TabLumoraView>(dynamic_cast<TabLumoraView*>(lumora->_baseView.Get()))->_btnLvUp->GameObjectRef();
+    std::vector<Engine::Ref<Engine::GameObject>> targets(3, touch);
+    targets.push_back(BarView()._btns[LmrConst::TabLumora]->GameObjectRef());
+    targets.push_back(lvUp);
+    targets.insert(targets.end(), 6, touch);
+    EXPECT_EQ(Home()->_targetList, targets);
+    EXPECT_FALSE(TestSupport::DialogTestHelper::TopView<CommonDialogView>()) << "the prompt waits for the tutorial's end";
+    EXPECT_FALSE(Store().IsDownload);
     // In the tutorial the heroine tab's list stands still.
-    auto tab = Orvane::Events::GetReference<TabLumoraPresenter>();
-    ASSERT_TRUE(tab);
-    EXPECT_FALSE(Engine::Ref<TabLumoraView>(dynamic_cast<TabLumoraView*>(tab->_baseView.Get()))->_scrollRect->Vertical());
-    // Its one button leads to the title.
-    ASSERT_TRUE(TestSupport::DialogTestHelper::Press<CommonDialogView>(Orvane::DialogButtonType::Decision));
-    RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "Title"; });
-    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Title");
-    Store().IsDownload = false;
+    EXPECT_FALSE(Engine::Ref<TabLumoraView>(dynamic_cast<TabLumoraView*>(lumora->_baseView.Get()))->_scrollRect->Vertical());
 }
 
 }  // namespace

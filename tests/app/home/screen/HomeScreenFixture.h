@@ -1,7 +1,8 @@
 #pragma once
 // The home screen in the Home scene as the program builds it, entered from the title on the manual clock with
 // the local game server in-process (the tapping game's home fixture): helpers to reach the home screen's
-// presenters and views, to press its buttons through the pointer, and to press a settings menu entry.
+// presenters and views, to press its buttons through the pointer, and to press a settings menu entry on the open
+// menu.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 #include "app/clicker/HomeStandIns.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/home/BottomBarPresenter.h"
-#include "app/home/HomeMenuLinks.h"
+#include "app/home/settings/SettingDialogView.h"
 #include "app/home/HomePresenter.h"
 #include "app/home/TabCostumePresenter.h"
 #include "app/home/TabLumoraPresenter.h"
@@ -20,12 +21,20 @@
 #include "app/home/TabSpotPresenter.h"
 #include "framework/DialogButton.h"
 #include "framework/Events.h"
+#include "app/wiring/UtilsDialogWiring.h"
+#include "platform/engine/Find.h"
 #include "tests/app/clicker/HomeFixture.h"
+#include "tests/support/DialogTestHelper.h"
 
 namespace HomeScreenTest {
 
 class HomeScreenFixture : public ClickerTest::HomeFixture {
 protected:
+    // The program's terms, privacy and support dialogs, as its start-up installs them.
+    void SetUp() override {
+        HomeFixture::SetUp();
+        UtilsDialogWiring::Install();
+    }
     // A player at base level 10 (past the tutorial) with plenty of hearts, whose home the client holds, as the
     // title's hand-over leaves it.
     void SeedPlayer(double hearts = 1000000, std::int32_t level = 10) {
@@ -65,19 +74,34 @@ protected:
         Press(ScreenCentre(widget));
         Step();
     }
-    // The settings menu's callback with a button of this kind and tag.
+    static Engine::Ref<SettingDialogView> Menu() { return TestSupport::DialogTestHelper::TopView<SettingDialogView>(); }
+    static bool MenuOpen() { return CommonDialog::IsOpen<SettingDialogView>(); }
+    // A press on the open settings menu: the menu button of that tag or the close button, as the player taps
+    // them; a kind or tag the menu has no button for reaches the home presenter's dispatch directly.
     void PressSetting(Orvane::DialogButtonType type, const std::string& tag) {
+        auto menu = Menu();
+        ASSERT_TRUE(menu && MenuOpen()) << "the settings menu is not open";
+        for (int n = 1; n <= SettingDialogView::MenuCount; ++n) {
+            if (type == Orvane::DialogButtonType::Other && tag == SettingDialogView::TagOf(n)) return Tap(*menu->MenuButton(n));
+        }
+        if (type == Orvane::DialogButtonType::Decision) return Tap(*menu->_btnA);
         auto object = Engine::GameObject::Create("SettingButton");
         auto button = object->AddComponent<Orvane::DialogButton>();
         button->_type = type;
         button->_otherButtonTag = tag;
-        ASSERT_TRUE(HomeMenuLinks::Recorded().SettingMenuClick) << "the settings menu is not open";
-        HomeMenuLinks::Recorded().SettingMenuClick(button);
+        Home()->OnSettingDialogButton(button);
     }
-    static std::vector<std::string> LinkCalls() { return HomeMenuLinks::Recorded().Calls; }
-    static std::vector<std::string> LinkCallsSince(std::size_t from) {
-        const auto& calls = HomeMenuLinks::Recorded().Calls;
-        return {calls.begin() + static_cast<std::ptrdiff_t>(std::min(from, calls.size())), calls.end()};
+    // How many dialogs are open over the home screen, the settings menu aside (a dialog shows while its canvas
+    // does).
+    static int OtherDialogsOpen() {
+        int open = 0;
+        for (const auto& view : Engine::FindObjectsOfType<Orvane::DialogViewBase>()) {
+            if (!view || dynamic_cast<SettingDialogView*>(view.Get())) continue;
+            const auto canvas = view->DialogCanvas();
+            const Engine::GameObject& shown = canvas ? canvas->GetGameObject() : view->GetGameObject();
+            if (shown.ActiveInHierarchy()) ++open;
+        }
+        return open;
     }
 };
 

@@ -11,6 +11,10 @@
 #include "app/api/HomeAPI.h"
 #include "app/common/news/NoticeDialogView.h"
 #include "app/home/LumoraSkeleton.h"
+#include "app/home/help/HelpListDialogView.h"
+#include "app/home/notice/NoticePresenter.h"
+#include "app/home/settings/ConfigDialogView.h"
+#include "app/home/settings/CreditDialogView.h"
 #include "app/master/MasterManager.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 
@@ -48,8 +52,41 @@ TEST_F(HomeStartTest, TheHomeCanvasShowsOnlyOnceTheTappingGameAndTheHeroineAreRe
     EXPECT_TRUE(costume->IsInitialized());
     EXPECT_TRUE(HomeScreen()._canvas->GetGameObject().ActiveSelf());
     EXPECT_EQ(SceneManager::Instance()->CurrentScene(), Scene::Home);
-    const Strings calls = LinkCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "CheckNotices"), 1) << "the badges, once the scene is active";
+    // The scene's full check has painted the badges on the home widgets: the server's news is unread.
+    auto notice = Orvane::Events::GetReference<NoticePresenter>();
+    ASSERT_TRUE(notice);
+    auto menuBadge = notice->Icon(NoticePresenter::NoticeMenu);
+    ASSERT_TRUE(menuBadge);
+    EXPECT_EQ(menuBadge->GetGameObject().Parent(), &HomeScreen()._btnMenu->GetGameObject());
+    EXPECT_TRUE(menuBadge->IsShown());
+}
+
+TEST_F(HomeStartTest, EachNoticeBadgeSitsOnItsHomeWidget) {
+    SeedPlayer();
+    EnterHome();
+    auto notice = Orvane::Events::GetReference<NoticePresenter>();
+    ASSERT_TRUE(notice);
+    const auto tab = [](int id) -> const Engine::Component* { return BarView()._btns[id].Get(); };
+    const std::vector<std::pair<int, const Engine::Component*>> slots = {
+        {NoticePresenter::NoticeMission, tab(LmrConst::TabMission)},
+        {NoticePresenter::NoticeBox, HomeScreen()._btnBox.Get()},
+        {NoticePresenter::NoticeLumora, tab(LmrConst::TabLumora)},
+        {NoticePresenter::Noticecostume, tab(LmrConst::TabCostume)},
+        {NoticePresenter::NoticeAccessory, tab(LmrConst::TabAccessory)},
+        {NoticePresenter::NoticeSpot, tab(LmrConst::TabSpot)},
+        {NoticePresenter::NoticeSong, tab(LmrConst::TabSong)},
+        {NoticePresenter::NoticeStory, HomeScreen()._btnStory.Get()},
+        {NoticePresenter::NoticeMenu, HomeScreen()._btnMenu.Get()},
+    };
+    for (const auto& [slot, widget] : slots) {
+        SCOPED_TRACE(slot);
+        auto badge = notice->Icon(slot);
+        ASSERT_TRUE(badge && widget);
+        EXPECT_EQ(badge->GetGameObject().Parent(), &widget->GetGameObject());
+    }
+    EXPECT_FALSE(notice->Icon(8)) << "slot 8 has no badge";
+    for (const auto& canvas : Engine::FindObjectsOfType<Engine::Canvas>(true))
+        EXPECT_NE(canvas->GetGameObject().Name(), "NoticeBadges") << "no canvas of their own";
 }
 
 TEST_F(HomeStartTest, TheScreenStartsWithTheGemsNoDebugButtonAndTheEventButtonOnlyInAnEvent) {
@@ -249,122 +286,155 @@ protected:
     }
     void OpenMenu() {
         Tap(*HomeScreen()._btnMenu);
-        ASSERT_TRUE(HomeMenuLinks::Recorded().IsSettingMenuOpen);
+        ASSERT_TRUE(MenuOpen());
     }
 };
 
 TEST_F(SettingMenuTest, TheMenuButtonOpensTheMenuWithItsTitleAndCloseLabel) {
     OpenMenu();
-    EXPECT_EQ(HomeMenuLinks::Recorded().SettingMenu.Title, Text("SETTING_TITLE"));
-    EXPECT_EQ(HomeMenuLinks::Recorded().SettingMenu.BtnLabelA, LocalText("DIALOG_CLOSE"));
-    EXPECT_FALSE(HomeMenuLinks::Recorded().SettingMenu.Title.empty());
+    ASSERT_TRUE(Menu());
+    EXPECT_EQ(Menu()->_title->GetText(), Text("SETTING_TITLE"));
+    EXPECT_EQ(Menu()->_btnA->BaseTxt()->GetText(), LocalText("DIALOG_CLOSE"));
+    EXPECT_FALSE(Menu()->_title->GetText().empty());
+    EXPECT_FALSE(Menu()->_btnB->GetGameObject().ActiveSelf()) << "no second button";
 }
 
-TEST_F(SettingMenuTest, EachEntryDoesItsOneThingAndOnlyTheCloseButtonAndBtn05CloseTheMenu) {
+TEST_F(SettingMenuTest, EachEntryOpensItsOneDialogAndOnlyTheCloseButtonAndBtn05CloseTheMenu) {
     using Check = std::function<void()>;
     struct Case {
         DialogButtonType type;
         std::string tag;
-        Strings calls;
         bool menuOpen;
-        Check check;
+        Check check;  // what the player sees, and that dialog closed again
     };
-    auto closeScroll = [] {
-        ASSERT_TRUE(CommonDialog::IsOpen<ScrollDialogView>());
-        ASSERT_TRUE(TestSupport::DialogTestHelper::Press<ScrollDialogView>(DialogButtonType::Decision));
+    using Dialogs = TestSupport::DialogTestHelper;
+    auto scroll = [this](const std::string& title, const std::string& body) {
+        Step();
+        auto view = Dialogs::TopView<ScrollDialogView>();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->_title->GetText(), title);
+        EXPECT_EQ(view->_body->GetText(), body);
+        ASSERT_TRUE(Dialogs::Press<ScrollDialogView>(DialogButtonType::Decision));
+        Step(2);
     };
     const Case cases[] = {
-        {DialogButtonType::Decision, "", {"CloseSettingMenu"}, false, {}},
-        {DialogButtonType::Other, "Btn01", {"OpenHelpList"}, true, {}},
-        {DialogButtonType::Other, "Btn02", {}, true,
+        {DialogButtonType::Decision, "", false, {}},
+        {DialogButtonType::Other, "Btn01", true,
          [this] {
-             RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<NoticeDialogView>()); });
-             EXPECT_TRUE(TestSupport::DialogTestHelper::TopView<NoticeDialogView>()) << "the news";
-             TestSupport::DialogTestHelper::Press<NoticeDialogView>(DialogButtonType::Close);
+             auto list = Dialogs::TopView<HelpListDialogView>();
+             ASSERT_TRUE(list) << "the help list";
+             EXPECT_EQ(list->_title->GetText(), "ヘルプ");
+             ASSERT_TRUE(Dialogs::Press<HelpListDialogView>(DialogButtonType::Decision));
              Step(2);
          }},
-        {DialogButtonType::Other, "Btn03", {"OpenConfig"}, true,
+        {DialogButtonType::Other, "Btn02", true,
          [this] {
-             const auto& config = HomeMenuLinks::Recorded().Config;
-             EXPECT_EQ(config.Title, Text("CONFIG_TITLE"));
-             EXPECT_EQ(config.BtnLabelA, LocalText("DIALOG_CLOSE"));
-             EXPECT_EQ((Strings{config.SoundConfig, config.SoundDesc, config.PushConfig, config.PushDesc, config.PushLabel}),
+             RunUntil([] {
+                 auto news = Dialogs::TopView<NoticeDialogView>();
+                 return news && news->IsOpen();
+             });
+             auto news = Dialogs::TopView<NoticeDialogView>();
+             ASSERT_TRUE(news && news->IsOpen()) << "the news";
+             Tap(*news->_btnClose);
+             Step(2);
+         }},
+        {DialogButtonType::Other, "Btn03", true,
+         [this] {
+             auto config = Dialogs::TopView<ConfigDialogView>();
+             ASSERT_TRUE(config) << "the config dialog";
+             EXPECT_EQ(config->_title->GetText(), Text("CONFIG_TITLE"));
+             EXPECT_EQ(config->_btnA->BaseTxt()->GetText(), LocalText("DIALOG_CLOSE"));
+             EXPECT_EQ((Strings{config->_txtSoundConfig->GetText(), config->_txtSoundDesc->GetText(),
+                                config->_txtPushConfig->GetText(), config->_txtPushDesc->GetText(),
+                                config->_txtPushLabel->GetText()}),
                        (Strings{Text("SOUND_CONFIG"), Text("SOUND_DESC"), Text("PUSH_CONFIG"), Text("PUSH_DESC"),
                                 Text("PUSH_LABEL")}));
              // Only its Decision closes it.
              auto object = Engine::GameObject::Create("ConfigButton");
-             auto button = object->AddComponent<Orvane::DialogButton>();
-             button->_type = DialogButtonType::Cancel;
-             HomeMenuLinks::Recorded().ConfigClick(button);
-             EXPECT_TRUE(HomeMenuLinks::Recorded().IsConfigOpen);
-             button->_type = DialogButtonType::Decision;
-             HomeMenuLinks::Recorded().ConfigClick(button);
-             EXPECT_FALSE(HomeMenuLinks::Recorded().IsConfigOpen);
+             auto cancel = object->AddComponent<Orvane::DialogButton>();
+             cancel->_type = DialogButtonType::Cancel;
+             config->OnClickDialogButton(cancel);
+             Step();
+             EXPECT_TRUE(config->GetGameObject().ActiveInHierarchy());
+             Tap(*config->_btnA);
+             Step();
+             EXPECT_FALSE(config->GetGameObject().ActiveInHierarchy());
          }},
-        {DialogButtonType::Other, "Btn05", {"CloseSettingMenu"}, false,
+        {DialogButtonType::Other, "Btn05", false,
          [] {
              EXPECT_FALSE(HomeScreen()._objUIRoot->ActiveSelf());
              EXPECT_EQ(Bar()->ActiveTabId(), LmrConst::TabOther);
              HomeScreen().ShowUI(true);
          }},
-        {DialogButtonType::Other, "Btn06", {}, true,
+        {DialogButtonType::Other, "Btn06", true,
          [this] {
-             RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<TakeOverSignInDialogView>()); });
-             EXPECT_TRUE(TestSupport::DialogTestHelper::TopView<TakeOverSignInDialogView>()) << "the account dialog";
-             TestSupport::DialogTestHelper::Press<TakeOverSignInDialogView>(DialogButtonType::Close);
+             RunUntil([] { return bool(Dialogs::TopView<TakeOverSignInDialogView>()); });
+             auto account = Dialogs::TopView<TakeOverSignInDialogView>();
+             ASSERT_TRUE(account) << "the account dialog";
+             Tap(*account->_btnClose);
              Step(2);
          }},
-        {DialogButtonType::Other, "Btn07", {"OpenSupport"}, true, {}},
-        {DialogButtonType::Other, "Btn08", {"OpenTerms"}, true, {}},
-        {DialogButtonType::Other, "Btn09", {"OpenPrivacyPolicy"}, true, {}},
-        {DialogButtonType::Other, "Btn10", {}, true,
-         [&] {
-             Step();
-             auto view = TestSupport::DialogTestHelper::TopView<ScrollDialogView>();
-             ASSERT_TRUE(view);
-             EXPECT_EQ(view->_title->GetText(), Text("RIGHTS_TITLE"));
-             EXPECT_EQ(view->_body->GetText(), Text("RIGHTS_BODY"));
-             closeScroll();
+        {DialogButtonType::Other, "Btn07", true,
+         [this] {
+             auto support = Dialogs::TopView<CommonDialogView>();
+             ASSERT_TRUE(support) << "the support confirmation";
+             EXPECT_EQ(support->_title->GetText(), std::string(LmrConst::TextTitleSupportHeader));
+             EXPECT_EQ(support->_body->GetText(), Text("SUPPORT_CONFIRM"));
+             ASSERT_TRUE(Dialogs::Press<CommonDialogView>(DialogButtonType::Cancel));
+             Step(2);
          }},
-        {DialogButtonType::Other, "Btn11", {}, true,
+        {DialogButtonType::Other, "Btn08", true, [&] { scroll(Text("TERMS_TITLE"), Text("TERMS_BODY")); }},
+        {DialogButtonType::Other, "Btn09", true, [&] { scroll(Text("POLICY_TITLE"), Text("POLICY_BODY")); }},
+        {DialogButtonType::Other, "Btn10", true, [&] { scroll(Text("RIGHTS_TITLE"), Text("RIGHTS_BODY")); }},
+        {DialogButtonType::Other, "Btn11", true,
          [&] {
-             Step();
-             auto view = TestSupport::DialogTestHelper::TopView<ScrollDialogView>();
-             ASSERT_TRUE(view);
-             EXPECT_EQ(view->_title->GetText(), Text("SONGRIGHTS_TITLE"));
-             const std::string first = MasterManager::Instance().Text().GetSongName(60001).Value() + "\n" +
-                                       MasterManager::Instance().Text().GetSongRights(60001).Value() + "\n\n\n";
-             EXPECT_EQ(view->_body->GetText(), first) << "the one song held since the sign-up";
-             closeScroll();
+             // The one song held since the sign-up.
+             scroll(Text("SONGRIGHTS_TITLE"), MasterManager::Instance().Text().GetSongName(60001).Value() + "\n" +
+                                                  MasterManager::Instance().Text().GetSongRights(60001).Value() + "\n\n\n");
          }},
-        {DialogButtonType::Other, "Btn12", {"OpenCredits"}, true, {}},
-        {DialogButtonType::Cancel, "", {}, true, {}},
-        {DialogButtonType::Close, "", {}, true, {}},
-        {DialogButtonType::Other, "", {}, true, {}},
-        {DialogButtonType::Other, "Btn14", {}, true, {}},
-        {DialogButtonType::Other, "btn01", {}, true, {}},
+        {DialogButtonType::Other, "Btn12", true,
+         [this] {
+             Step();
+             auto credit = Dialogs::TopView<CreditDialogView>();
+             ASSERT_TRUE(credit) << "the credits";
+             EXPECT_EQ(credit->_title->GetText(), "クレジット");
+             ASSERT_TRUE(Dialogs::Press<CreditDialogView>(DialogButtonType::Cancel));
+             Step(2);
+         }},
+        {DialogButtonType::Cancel, "", true, {}},
+        {DialogButtonType::Close, "", true, {}},
+        {DialogButtonType::Other, "", true, {}},
+        {DialogButtonType::Other, "Btn14", true, {}},
+        {DialogButtonType::Other, "btn01", true, {}},
     };
+    ASSERT_EQ(OtherDialogsOpen(), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.empty() ? std::to_string(static_cast<int>(c.type)) : c.tag);
-        Home()->OpenSettingDialog();
-        const std::size_t from = LinkCalls().size();
+        if (!MenuOpen()) Home()->OpenSettingDialog();
+        Step();
         PressSetting(c.type, c.tag);
         Step();
-        EXPECT_EQ(LinkCallsSince(from), c.calls);
-        EXPECT_EQ(HomeMenuLinks::Recorded().IsSettingMenuOpen, c.menuOpen);
-        if (c.check) c.check();
+        EXPECT_EQ(MenuOpen(), c.menuOpen);
+        if (c.check) {
+            c.check();
+        } else {
+            EXPECT_EQ(OtherDialogsOpen(), 0) << "nothing opens";
+        }
+        EXPECT_EQ(OtherDialogsOpen(), 0) << "its dialog closed again";
         EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Home");
     }
 }
 
 TEST_F(SettingMenuTest, LogOutClosesTheMenuOnlyAfterTheWayOutToTheLogo) {
     OpenMenu();
+    auto menu = Menu();
+    ASSERT_TRUE(menu);
     PressSetting(DialogButtonType::Other, "Btn13");
-    EXPECT_TRUE(HomeMenuLinks::Recorded().IsSettingMenuOpen) << "the way out runs first";
-    RunUntil([] { return !HomeMenuLinks::Recorded().IsSettingMenuOpen; });
-    EXPECT_FALSE(HomeMenuLinks::Recorded().IsSettingMenuOpen);
+    EXPECT_TRUE(MenuOpen()) << "the way out runs first";
+    RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "Logo"; });
     Settle();
     EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Logo");
+    EXPECT_FALSE(menu && menu->IsOpen());
     EXPECT_EQ(Log().Count(Sys::LogType::Exception), 0);
 }
 

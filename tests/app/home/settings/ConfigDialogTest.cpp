@@ -30,7 +30,7 @@ protected:
         return Orvane::SaveUtility::Load<LocalOptionSettings>(LocalSaveData::SaveKeyOption);
     }
     Engine::Ref<ConfigDialogView> Open() {
-        SettingsStandIns::OpenConfigDialog();
+        Home()->OpenConfigDialog();
         auto view = Top<ConfigDialogView>();
         EXPECT_TRUE(view && view->IsOpen());
         return view;

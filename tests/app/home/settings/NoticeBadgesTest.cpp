@@ -32,6 +32,9 @@ TEST_F(NoticeBadgesTest, TheFullCheckRunsAtMostOnceInTwoSecondsOfEngineTime) {
     // The news notification's check ran when the scene started: the server's articles are unread.
     EXPECT_TRUE(Shown(NP::NoticeMenu));
     EXPECT_TRUE(Shown(NP::NoticeNews));
+    // The home screen's start ran the full check; two seconds on, the next one runs.
+    EXPECT_GT(Notice()->TimeCheckLastTime(), 0);
+    StepSeconds(2);
     AlignClock();
     const float first = Engine::Time::GameTime();
     Notice()->CheckAll();

@@ -1,5 +1,5 @@
 // The settings menu in the Home scene: its thirteen menu buttons and button A as a player taps them, its labels,
-// the tap outside, the news badge of the notice presenter, and the developer opener's stand-in handler.
+// the tap outside, the news badge of the notice presenter, and the menu as the home presenter opens it.
 
 #include <string>
 #include <vector>
@@ -98,9 +98,9 @@ TEST_F(SettingDialogTest, TheNewsButtonCarriesTheNewsBadgeOnlyWithANoticePresent
     EXPECT_EQ(copyBadge->GetGameObject().Parent(), &copies.front()->MenuButton(2)->GetGameObject());
 }
 
-TEST_F(SettingDialogTest, TheOpenerMenuClosesOnDecisionAndLeadsToConfigAndCredits) {
+TEST_F(SettingDialogTest, TheHomeMenuClosesOnDecisionAndLeadsToConfigAndCredits) {
     EnterHomeAt(10);
-    SettingsStandIns::OpenSettingDialog();
+    Home()->OpenSettingDialog();
     Step();
     auto view = Top<SettingDialogView>();
     ASSERT_TRUE(view && view->IsOpen());

@@ -29,7 +29,7 @@ TEST_F(SettingScreenshotTest, TheSettingsMenuWithItsNewsBadge) {
     options.headless = true;
     _window = std::make_shared<Engine::WindowBackend>(options);
     Engine::PlayerLoop::SetBackend(_window);
-    SettingsStandIns::OpenSettingDialog();
+    Home()->OpenSettingDialog();
     Step(3);
     auto badge = Notice()->Icon(NoticePresenter::NoticeNews);
     ASSERT_TRUE(badge && badge->IsShown());

@@ -15,7 +15,7 @@
 #include "app/home/settings/ConfigDialogView.h"
 #include "app/home/settings/CreditDialogPresenter.h"
 #include "app/home/settings/SettingDialogView.h"
-#include "app/home/settings/SettingsStandIns.h"
+#include "app/home/HomePresenter.h"
 #include "framework/Events.h"
 #include "platform/engine/Time.h"
 #include "tests/app/clicker/HomeFixture.h"
@@ -50,6 +50,7 @@ protected:
         SeedHome(level, hearts);
         EnterHome();
     }
+    static Engine::Ref<HomePresenter> Home() { return Orvane::Events::GetReference<HomePresenter>(); }
     static Engine::Ref<NoticePresenter> Notice() { return Orvane::Events::GetReference<NoticePresenter>(); }
     static bool Shown(int slot) {
         auto icon = Notice()->Icon(slot);

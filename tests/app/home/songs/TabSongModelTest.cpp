@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/home/CostumeConst.h"
+#include "app/home/TabCostumePresenter.h"
 #include "platform/engine/Time.h"
 #include "tests/app/home/songs/SongsFixture.h"
 
@@ -131,6 +132,22 @@ TEST_F(TabSongModelTest, TheFirstSongStartsBehindTheBridgeAndItsAudioFollowsAtIt
     EXPECT_EQ(Log().Count("不正なDanceKeyです:Z9"), 1);
     EXPECT_EQ(Songs().Reader().DanceCount(), 0);
     EXPECT_EQ(logs.size(), 3u);
+}
+
+TEST_F(TabSongModelTest, TheHeroinesOwnAnimationEndLeadsTheWaitingSongThroughItsBridge) {
+    EnterSongs();
+    ASSERT_TRUE(Songs().IsStandbySong());
+    ASSERT_EQ(Songs().ConnectStep(), 0);
+    auto costume = Orvane::Events::GetReference<TabCostumePresenter>();
+    ASSERT_TRUE(costume);
+    int ends = 0;
+    costume->OnEndAnimation().Subscribe([&] { ++ends; }).AddTo(*_songs);
+    // Nothing but the frames: her looping animation completes a cycle.
+    ASSERT_TRUE(RunUntil([&] { return ends == 1; }, 30)) << "the heroine's animation never ended";
+    EXPECT_EQ(Songs().ConnectStep(), 1) << "the bridge towards the first pose";
+    ASSERT_TRUE(RunUntil([&] { return ends == 2; }, 30));
+    EXPECT_EQ(Songs().ConnectStep(), 2) << "the song has started";
+    EXPECT_FALSE(Songs().IsStandbySong());
 }
 
 TEST_F(TabSongModelTest, ASongsTempoAndAStepsBeatSetTheSpeed) {
