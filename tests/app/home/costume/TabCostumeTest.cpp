@@ -228,9 +228,11 @@ TEST_F(CostumeTabTest, TheSongsAnimationsSkipTheFirstAndAnIdOutsideTheTableIsLog
     SetFrameStep(0.05);
     StepSeconds(1.05);  // the 2-second transition at double speed
     EXPECT_EQ(ends, 1);
+    // (The transition's end also let the songs tab start its first song, whose dance now leads her.)
+    const std::string playing = Playing(*Costumes()._anmLumora);
     anime.OnNext({999, 0});
     EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "999"));
-    EXPECT_EQ(Playing(*Costumes()._anmLumora), "animation_AtoB") << "nothing else plays";
+    EXPECT_EQ(Playing(*Costumes()._anmLumora), playing) << "nothing else plays";
 }
 
 TEST_F(CostumeTabTest, TheFeverDanceReplacesTheSongsAnimationsWhileItRuns) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/clicker/ClickerView.h"
+#include "app/common/ext/TaskExtension.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/home/tutorial/TutorialPresenter.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
@@ -108,6 +109,21 @@ TEST_F(HomeBannerTest, ATutorialPlayerMeetsTheHomeTutorialOverTheHomeScreensOwnT
     EXPECT_FALSE(Store().IsDownload);
     // In the tutorial the heroine tab's list stands still.
     EXPECT_FALSE(Engine::Ref<TabLumoraView>(dynamic_cast<TabLumoraView*>(lumora->_baseView.Get()))->_scrollRect->Vertical());
+}
+
+// The prompt after the first run, where the device's catalog names nothing to fetch: 34MB, and its answer leads to
+// the title with the download asked for.
+TEST_F(HomeBannerTest, ThePromptWithNothingCountedShows34MBAndLeadsToTheTitle) {
+    SeedPlayer();
+    EnterHome();
+    TaskExtension::Forget(Home()->OpenDownloadConfirmDialog());
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(TestSupport::DialogTestHelper::TopView<CommonDialogView>()); }));
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Log, "■downloadByte:0"));
+    EXPECT_TRUE(Store().IsDownload) << "set before it opens";
+    auto dialog = TestSupport::DialogTestHelper::TopView<CommonDialogView>();
+    EXPECT_NE(dialog->_body->GetText().find("34MB"), std::string::npos) << dialog->_body->GetText();
+    ASSERT_TRUE(TestSupport::DialogTestHelper::Press<CommonDialogView>(Orvane::DialogButtonType::Decision));
+    EXPECT_TRUE(RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "Title"; }));
 }
 
 }  // namespace

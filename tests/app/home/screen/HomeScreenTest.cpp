@@ -128,8 +128,9 @@ TEST_F(HomeStartTest, TheHeroineStandsInTheWornCostumeWithTheSpotsShoesPlayingHe
     // Every end of a loop reaches the costume tab's stream (the songs tab waits on it).
     int ends = 0;
     costume->OnEndAnimation().Subscribe([&ends] { ++ends; }).AddTo(view);
-    StepSeconds(4.1);
-    EXPECT_EQ(ends, 2) << "two loops of 2 s";
+    // (At that end the songs tab takes the first song out of its bridge, and her dance follows the song.)
+    StepSeconds(2.1);
+    EXPECT_EQ(ends, 1) << "one loop of 2 s";
     // Her second look: the skin with "2".
     Store().LocalSaveData.LocalPlayData().SetCostumeVariation(30001, 1);
     view->Select(30001, 1, false);

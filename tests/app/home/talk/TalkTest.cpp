@@ -16,6 +16,7 @@
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Time.h"
+#include "app/home/TabSongPresenter.h"
 #include "tests/app/home/talk/TalkFixture.h"
 
 namespace {
@@ -65,6 +66,11 @@ protected:
         ASSERT_TRUE(Await(home.GetHomeInfo()));
         if (_feverAtStart) Store().LocalSaveData.FeverGage = 100;
         EnterHome();
+        // The songs tab's own bridges into its next song would ask for talks of their own: these tests pull the
+        // trigger themselves, so the songs stand still.
+        if (auto songs = Orvane::Events::GetReference<TabSongPresenter>(); songs && songs->_model)
+            Engine::Object::Destroy(songs->_model.Get());
+        Step();
         ASSERT_EQ(Store().SelectSpot(), SpotShown);
         ASSERT_EQ(Store().SelectCostume(), CostumeWorn);
         ASSERT_TRUE(Store().IsPutAccessory(AccessoryPlaced));
