@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -21,6 +21,21 @@
 
 
 namespace {
+
+// Where the value of the member `name` starts in a settings file's text (after its colon and spaces), from
+// `from` on; npos when there is none.
+std::size_t MemberValue(const std::string& text, const std::string& name, std::size_t from = 0) {
+    const std::string key = "\"" + name + "\"";
+    for (std::size_t at = text.find(key, from); at != std::string::npos; at = text.find(key, at + 1)) {
+        std::size_t i = at + key.size();
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        if (i >= text.size() || text[i] != ':') continue;
+        ++i;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        return i;
+    }
+    return std::string::npos;
+}
 
 namespace fs = std::filesystem;
 
@@ -76,7 +91,11 @@ protected:
         fs::create_directories(_folder / "data");
         // The source tree's server settings with a store file beside them, as the run script writes them.
         std::string settings = ReadFile(fs::path(CLIENT_SOURCE_DIR) / "tools/devserver/devserver-settings.json");
-        settings = std::regex_replace(settings, std::regex(R"("StoreFile"\s*:\s*null)"), R"("StoreFile": "store.json")");
+        const std::size_t store = MemberValue(settings, "StoreFile");
+        ASSERT_NE(store, std::string::npos);
+        ASSERT_EQ(settings.compare(store, 4, "null"), 0) << "no store file in the source tree's settings";
+        const std::size_t key = settings.rfind("\"StoreFile\"", store);
+        settings.replace(key, store + 4 - key, R"("StoreFile": "store.json")");
         ASSERT_NE(settings.find(R"("StoreFile": "store.json")"), std::string::npos);
         std::ofstream(_folder / "devserver-settings.json") << settings;
     }
@@ -144,9 +163,15 @@ TEST(RunProfileTest, TheClientsProfilesSpeakTheLocalGameServer) {
     const fs::path root = CLIENT_SOURCE_DIR;
     // The first value of a member in a settings file (each file holds one profile).
     const auto member = [](const std::string& text, const std::string& name) {
-        std::smatch match;
-        const std::regex pattern("\"" + name + "\"\\s*:\\s*(\"[^\"]*\"|true|false)");
-        return std::regex_search(text, match, pattern) ? match[1].str() : std::string("(none)");
+        for (std::size_t at = MemberValue(text, name); at != std::string::npos; at = MemberValue(text, name, at)) {
+            if (text[at] == '"') {
+                const std::size_t end = text.find('"', at + 1);
+                if (end != std::string::npos) return text.substr(at, end - at + 1);
+            }
+            for (const char* word : {"true", "false"})
+                if (text.compare(at, std::char_traits<char>::length(word), word) == 0) return std::string(word);
+        }
+        return std::string("(none)");
     };
     const std::string server = ReadFile(root / "tools/devserver/devserver-settings.json");
     for (const char* file : {"content/settings/FrameworkSettings.json", "content/settings/devserver-profile.json"}) {
