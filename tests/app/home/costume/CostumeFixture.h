@@ -103,7 +103,9 @@ protected:
     // The server's placements of the player: (spot, placement type, item, slot), sorted.
     std::vector<std::tuple<int, int, int, int>> ServerPlacements() {
         std::vector<std::tuple<int, int, int, int>> list;
-        for (const auto& p : _game->FindUser(UserId())->Placements)
+        const auto user = _game->FindUser(UserId());  // held: the loop reads its placements
+        if (!user) return list;
+        for (const auto& p : user->Placements)
             list.emplace_back(p.SpotItemId, p.PlacementType, p.PlaceItemId, p.Slot);
         std::sort(list.begin(), list.end());
         return list;

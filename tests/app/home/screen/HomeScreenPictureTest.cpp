@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/clicker/EffectManager.h"
+#include "app/home/TabCostumePresenter.h"
+#include "app/home/TabCostumeView.h"
+#include "app/home/TabSongPresenter.h"
 #include "platform/window/WindowBackend.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 #include "tests/support/GoldenImage.h"
@@ -47,6 +51,18 @@ TEST_F(HomeScreenPictureTest, TheHomeScreenAtSceneReadyLooksLikeItsReference) {
     Presenter()._model->SetEnabled(false);
     View().SetDiff(0);
     View().SetAutoCharge(0.5f);
+    // And the heroine's dance: the songs tab's first song takes over after her first loop, however many frames
+    // the start-up took, so the songs stand still and she is back in her first loop.
+    if (auto songs = Orvane::Events::GetReference<TabSongPresenter>(); songs && songs->_model)
+        Engine::Object::Destroy(songs->_model.Get());
+    Step();
+    auto costume = Orvane::Events::GetReference<TabCostumePresenter>();
+    ASSERT_TRUE(costume);
+    auto view = Engine::Ref<TabCostumeView>(dynamic_cast<TabCostumeView*>(costume->_baseView.Get()));
+    ASSERT_TRUE(view && view->_anmLumora);
+    view->_anmLumora->AnimationState().SetAnimation(0, "animation_A1", true);
+    // The particles (the tapping game's floating numbers) fade with the time since they came.
+    if (auto effects = EffectManager::Instance()) effects->ShowAllEffect(false);
     Step();
     TestSupport::ExpectMatchesGolden(*_backend, TestSupport::SourceDir() / "tests/app/home/screen/golden/home_screen.png",
                                      Temp().Path() / "home_screen.png");
