@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
@@ -87,14 +88,9 @@ Tasks::Task<void> AccessoryItem::SetInfo(std::int32_t accessoryId, std::int32_t 
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
     Engine::SpritePtr icon;
     if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty()) {
-        try {
-            icon = co_await loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true);
-        } catch (const Sys::OperationCanceledException&) {
-            throw;
-        } catch (const std::exception& e) {
-            Sys::Debug::LogWarning("AccessoryItem: the icon of accessory " + std::to_string(accessoryId) +
-                                   " could not be loaded: " + e.what());
-        }
+        icon = co_await TaskExtension::ResultOrDefault(
+            loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true),
+            "AccessoryItem: the icon of accessory " + std::to_string(accessoryId) + " could not be loaded");
     }
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;

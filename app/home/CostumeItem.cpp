@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
@@ -81,13 +82,9 @@ Tasks::Task<void> CostumeItem::SetInfo(std::int32_t id, bool isSelect, std::int3
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
     Engine::SpritePtr icon;
     if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty()) {
-        try {
-            icon = co_await loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true);
-        } catch (const Sys::OperationCanceledException&) {
-            throw;
-        } catch (const std::exception& e) {
-            Sys::Debug::LogWarning("CostumeItem: the icon of costume " + std::to_string(id) + " could not be loaded: " + e.what());
-        }
+        icon = co_await TaskExtension::ResultOrDefault(
+            loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true),
+            "CostumeItem: the icon of costume " + std::to_string(id) + " could not be loaded");
     }
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
@@ -36,7 +37,7 @@ void SpotItem::Build(Engine::GameObject& root) {
 bool SpotItem::HasSpot() const { return RuntimeData::Instance().HasSpot(_id); }
 
 Rx::Observable<std::int32_t> SpotItem::OnChangeSpot() {
-    if (!_btnChange) return Rx::Observable<std::int32_t>::Create([](const Rx::Observer<std::int32_t>&) { return Rx::Subscription(); });
+    if (!_btnChange) return CollectionRows::NoItems<std::int32_t>();
     const Engine::Ref<SpotItem> self(this);
     return _btnChange->OnClickAsObservable()
         .Where([self](const Rx::Unit&) { return self && self->HasSpot(); })
@@ -44,7 +45,7 @@ Rx::Observable<std::int32_t> SpotItem::OnChangeSpot() {
 }
 
 Rx::Observable<std::int32_t> SpotItem::OnLvUpSpot() {
-    if (!_btnLvUp) return Rx::Observable<std::int32_t>::Create([](const Rx::Observer<std::int32_t>&) { return Rx::Subscription(); });
+    if (!_btnLvUp) return CollectionRows::NoItems<std::int32_t>();
     const Engine::Ref<SpotItem> self(this);
     return _btnLvUp->OnClickAndLongTapRepeatAsObservable()
         .Where([self](const Rx::Unit&) { return self && self->HasSpot(); })
@@ -60,13 +61,9 @@ Tasks::Task<void> SpotItem::SetInfo(std::int32_t id, bool isSelect) {
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
     Engine::SpritePtr icon;
     if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty()) {
-        try {
-            icon = co_await loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true);
-        } catch (const Sys::OperationCanceledException&) {
-            throw;
-        } catch (const std::exception& e) {
-            Sys::Debug::LogWarning("SpotItem: the icon of spot " + std::to_string(id) + " could not be loaded: " + e.what());
-        }
+        icon = co_await TaskExtension::ResultOrDefault(
+            loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true),
+            "SpotItem: the icon of spot " + std::to_string(id) + " could not be loaded");
     }
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;

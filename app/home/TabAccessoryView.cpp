@@ -171,14 +171,9 @@ Tasks::Task<void> TabAccessoryView::DragInit(std::int32_t id) {
     const std::uint64_t drag = _dragEnds;
     Engine::SpritePtr picture;
     if (auto loaders = ResourceLoaderManager::Instance()) {
-        try {
-            picture = co_await loaders->ResourceImageLoader.LoadResource(id, true);
-        } catch (const Sys::OperationCanceledException&) {
-            throw;
-        } catch (const std::exception& e) {
-            Sys::Debug::LogWarning("TabAccessoryView: the drag picture of accessory " + std::to_string(id) +
-                                   " could not be loaded: " + e.what());
-        }
+        picture = co_await TaskExtension::ResultOrDefault(
+            loaders->ResourceImageLoader.LoadResource(id, true),
+            "TabAccessoryView: the drag picture of accessory " + std::to_string(id) + " could not be loaded");
     }
     // The view may have gone, another load may have shown its picture first, or the drag may have ended.
     if (!self || IsDragAcc || drag != _dragEnds) co_return;
@@ -205,13 +200,9 @@ Tasks::Task<void> TabAccessoryView::PutSlot(std::int32_t accSlot, std::string dr
     const std::uint64_t request = ++_slotRequests[accSlot];
     Engine::SpritePtr picture;
     if (auto loaders = ResourceLoaderManager::Instance(); loaders && !dragFileName.empty()) {
-        try {
-            picture = co_await loaders->ResourceImageLoader.LoadResourceByAddress(dragFileName, true);
-        } catch (const Sys::OperationCanceledException&) {
-            throw;
-        } catch (const std::exception& e) {
-            Sys::Debug::LogWarning("TabAccessoryView: the slot picture " + dragFileName + " could not be loaded: " + e.what());
-        }
+        picture = co_await TaskExtension::ResultOrDefault(
+            loaders->ResourceImageLoader.LoadResourceByAddress(dragFileName, true),
+            "TabAccessoryView: the slot picture " + dragFileName + " could not be loaded");
     }
     // Only the slot's latest picture is drawn.
     if (self && mesh && request == _slotRequests[accSlot]) mesh->SetSprite(picture, itemScale);

@@ -8,6 +8,7 @@
 #include "app/clicker/ClickerPresenter.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/CollectionRows.h"
 #include "app/home/HomeTabs.h"
 #include "framework/Events.h"
 #include "platform/core/Debug.h"
@@ -24,7 +25,7 @@ Engine::Ref<TabSpotView> TabSpotPresenter::View() const {
 
 Rx::Observable<std::int32_t> TabSpotPresenter::OnChangeSpot() const {
     if (auto view = View()) return view->OnChangeSpot();
-    return Rx::Observable<std::int32_t>::Create([](const Rx::Observer<std::int32_t>&) { return Rx::Subscription(); });
+    return CollectionRows::NoItems<std::int32_t>();
 }
 
 void TabSpotPresenter::Initialize() {

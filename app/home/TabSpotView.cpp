@@ -83,14 +83,9 @@ Tasks::Task<void> TabSpotView::SetSpotBg(std::int32_t spotId) {
     if (_renSpot) _renSpot->SetSprite(std::make_shared<Engine::Sprite>(name, BgWidth, BgHeight));
     Engine::SpritePtr picture;
     if (auto loaders = ResourceLoaderManager::Instance()) {
-        try {
-            picture = co_await loaders->ResourceImageLoader.LoadResource(spotId, false);
-        } catch (const Sys::OperationCanceledException&) {
-            throw;
-        } catch (const std::exception& e) {
-            Sys::Debug::LogWarning(Sys::Format("TabSpotView: the background of spot {0} could not be loaded: {1}", spotId,
-                                               std::string(e.what())));
-        }
+        picture = co_await TaskExtension::ResultOrDefault(
+            loaders->ResourceImageLoader.LoadResource(spotId, false),
+            Sys::Format("TabSpotView: the background of spot {0} could not be loaded", spotId));
     }
     if (!self) co_return;
     // A later choice may have been made while this picture loaded.

@@ -5,8 +5,8 @@
 // are split at line feeds and trimmed (so carriage returns vanish); a line that is no integer gives 0, and a
 // final line feed adds one trailing sample of 0.
 //
-// Dance file: one step per line, "msec,spec" (further columns ignored). The time is trimmed and read as an int
-// (otherwise logged, and 0: the step plays at once). The spec is split at "_": the dance key first (not checked
+// Dance file: one step per line, "msec,step" (further columns ignored). The time is trimmed and read as an int
+// (otherwise logged, and 0: the step plays at once). The step text is split at "_": the dance key first (not checked
 // here), then tokens: one containing "beat" gives the time scale 4 / B of the rest B, one containing "tempo" the
 // new tempo T from this step on; the last token of a kind wins, other tokens are ignored. A beat that is 0,
 // missing or unreadable keeps the time scale 1; a tempo that does not read gives 0 (no change). A line with
