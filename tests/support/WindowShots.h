@@ -1,7 +1,8 @@
 #pragma once
 // A test fixture drawn by the window backend under the dummy video driver: the fixture's own set-up, then a
-// headless window as the engine's backend. Save writes the current frame as an artefact of the build
-// (<build>/artifacts/<folder>/name) for a person to look at; nothing compares it (GoldenImage.h compares).
+// headless window (of the backend's default size, or the one given) as the engine's backend. Save writes the
+// current frame as an artefact of the build (<build>/artifacts/<folder>/name) for a person to look at; nothing
+// compares it (GoldenImage.h compares). A fixture that only compares gives no folder.
 //
 //   class MyScreenshotTest : public TestSupport::WindowShots<MyFixture> {
 //   protected:
@@ -22,16 +23,22 @@ namespace TestSupport {
 template <class Fixture>
 class WindowShots : public Fixture {
 protected:
-    explicit WindowShots(const std::string& folder)
-        : _folder(std::filesystem::path(CLIENT_BINARY_DIR) / "artifacts" / folder) {}
+    explicit WindowShots(const std::string& folder, int width = 0, int height = 0)
+        : _folder(folder.empty() ? std::filesystem::path() : std::filesystem::path(CLIENT_BINARY_DIR) / "artifacts" / folder),
+          _width(width),
+          _height(height) {}
 
     void SetUp() override {
         Fixture::SetUp();
         Engine::WindowOptions options;
         options.headless = true;
+        if (_width > 0 && _height > 0) {
+            options.width = _width;
+            options.height = _height;
+        }
         _window = std::make_shared<Engine::WindowBackend>(options);
         Engine::PlayerLoop::SetBackend(_window);
-        std::filesystem::create_directories(_folder);
+        if (!_folder.empty()) std::filesystem::create_directories(_folder);
     }
     void TearDown() override {
         Engine::PlayerLoop::SetBackend(nullptr);
@@ -51,6 +58,7 @@ protected:
 
 private:
     std::filesystem::path _folder;
+    int _width, _height;
 };
 
 }  // namespace TestSupport

@@ -9,31 +9,19 @@
 #include "platform/window/WindowBackend.h"
 #include "tests/app/clicker/CutInFixture.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/WindowShots.h"
 
 namespace CutInTest {
 namespace {
 
-class CutInGoldenTest : public CutInFixture {
+class CutInGoldenTest : public TestSupport::WindowShots<CutInFixture> {
 protected:
-    void SetUp() override {
-        CutInFixture::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        options.width = 270;  // a quarter of the 1080 x 1920 layout
-        options.height = 480;
-        _backend = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_backend);
-    }
-    void TearDown() override {
-        Engine::PlayerLoop::SetBackend(nullptr);
-        _backend.reset();
-        CutInFixture::TearDown();
-    }
-    std::shared_ptr<Engine::WindowBackend> _backend;
+    // A quarter of the 1080 x 1920 layout.
+    CutInGoldenTest() : WindowShots("", 270, 480) {}
 };
 
 TEST_F(CutInGoldenTest, Turn1OfASuccessCutInLooksLikeTheGoldenImage) {
-    if (!_backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    if (!_window->HasFont()) GTEST_SKIP() << "The default font is not installed";
     auto camera = Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
     camera->SetBackgroundColor(Engine::Color::FromBytes(250, 232, 238));
     BuildHome();
@@ -44,7 +32,7 @@ TEST_F(CutInGoldenTest, Turn1OfASuccessCutInLooksLikeTheGoldenImage) {
     RunFor(1.2);  // both sides open, their opening played
     ASSERT_TRUE(Active(_view->_objThinkL));
     ASSERT_TRUE(Active(_view->_objBalloonR));
-    TestSupport::ExpectMatchesGolden(*_backend, TestSupport::SourceDir() / "tests/app/clicker/golden/cutin_turn1.png",
+    TestSupport::ExpectMatchesGolden(*_window, TestSupport::SourceDir() / "tests/app/clicker/golden/cutin_turn1.png",
                                      Temp().Path() / "cutin_turn1.png");
     RunUntilDone(task);
 }

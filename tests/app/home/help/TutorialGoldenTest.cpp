@@ -16,34 +16,25 @@
 #include "platform/window/WindowBackend.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 
 using Engine::GameObject;
 using Engine::Ref;
 
-class TutorialGoldenTest : public TestSupport::EngineTest {
+class TutorialGoldenTest : public TestSupport::WindowShots<TestSupport::EngineTest> {
 protected:
+    // A quarter of the 1080 x 1920 layout.
+    TutorialGoldenTest() : WindowShots("", 270, 480) {}
     void SetUp() override {
-        EngineTest::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        options.width = 270;  // a quarter of the 1080 x 1920 layout
-        options.height = 480;
-        _backend = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_backend);
+        WindowShots::SetUp();
         HelpSetup::Register();
     }
-    void TearDown() override {
-        Engine::PlayerLoop::SetBackend(nullptr);
-        _backend.reset();
-        EngineTest::TearDown();
-    }
-    std::shared_ptr<Engine::WindowBackend> _backend;
 };
 
 TEST_F(TutorialGoldenTest, Step1104LooksLikeItsReference) {
-    if (!_backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    if (!_window->HasFont()) GTEST_SKIP() << "The default font is not installed";
     auto camera = GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
     camera->SetBackgroundColor(Engine::Color::FromBytes(255, 236, 240));
     // The heroine's touch area and the button the balloon points at.
@@ -70,7 +61,7 @@ TEST_F(TutorialGoldenTest, Step1104LooksLikeItsReference) {
     }
     ASSERT_EQ(tutorial->_tutorialModel->TutorialQueue().front(), 1104);
     Step();
-    TestSupport::ExpectMatchesGolden(*_backend, TestSupport::SourceDir() / "tests/app/home/help/golden/tutorial_1104.png",
+    TestSupport::ExpectMatchesGolden(*_window, TestSupport::SourceDir() / "tests/app/home/help/golden/tutorial_1104.png",
                                      Temp().Path() / "tutorial_1104.png");
 }
 
