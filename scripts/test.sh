@@ -27,12 +27,14 @@ run_suite() {
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error
 }
 
-run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables only, compressed: the suite links some forty test programs against the same static libraries, and
+# full debug information in each made the builds outgrow the disk of a small machine. Backtraces keep file:line.
+run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -gz -DNDEBUG"
 if [ "$sanitize" = 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCLIENT_SANITIZE=ON -DCLIENT_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1 -gz"
 fi
 if [ "$fuzz" = 1 ]; then
   # Only the libraries the targets need are built (with clang, libFuzzer's instrumentation and the sanitizers).
