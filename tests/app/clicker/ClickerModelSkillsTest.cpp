@@ -59,6 +59,7 @@ protected:
         Model().OnSkillState().Subscribe([this](const ClickerModel::SkillStateInfo& s) {
             _skills[s.SkillId] = s;
             _skillLog.push_back(s);
+            _skillLogAt.push_back(ServerDateTime::Now());
         }).AddTo(_model);
         Model().OnFriendState().Subscribe([this](const ClickerModel::FriendStateInfo& f) {
             _friends[f.FriendId] = f;
@@ -104,6 +105,7 @@ protected:
 
     std::map<std::int32_t, ClickerModel::SkillStateInfo> _skills;
     std::vector<ClickerModel::SkillStateInfo> _skillLog;
+    std::vector<Sys::DateTime> _skillLogAt;  // the client's server clock at each item of the log
     std::map<std::int32_t, ClickerModel::FriendStateInfo> _friends;
     std::map<std::int32_t, ClickerModel::PowerUpState> _banners;
     std::vector<std::int32_t> _bannerOrder;
@@ -120,7 +122,7 @@ TEST_F(ClickerModelSkillsTest, ASkillRunsThenCoolsOnTheServersTimesAndRaisesItsP
     EXPECT_EQ(_skills[21001].State, SkillState::Open);
     const double tapBefore = PowersNow().tap;
 
-    // Short frames while the answer is under way, so that the first check after it comes within the second.
+    // Short frames while the answer is under way, so that the first check comes soon after it.
     SetFrameStep(0.001);
     const std::size_t from = ReceivedCount();
     ASSERT_TRUE(Model().UseSkill(21001));
@@ -140,7 +142,11 @@ TEST_F(ClickerModelSkillsTest, ASkillRunsThenCoolsOnTheServersTimesAndRaisesItsP
         return s.SkillId == 21001 && s.State == SkillState::Run;
     });
     ASSERT_NE(firstRun, _skillLog.end());
-    EXPECT_TRUE(firstRun->Sec == 29 || firstRun->Sec == 30) << firstRun->Sec;
+    // Frames go on while the server answers, so on a loaded machine a second or two of game time can pass between
+    // the use and the first check: compare with the clock at the publication, not with the moment of use.
+    const double left = (*record->BufEndAt - _skillLogAt[firstRun - _skillLog.begin()]).TotalSeconds();
+    EXPECT_TRUE(firstRun->Sec == std::floor(left) || firstRun->Sec == std::ceil(left))
+        << firstRun->Sec << " with " << left << " s left";
     EXPECT_TRUE(Model().IsRunSkill(21001));
     EXPECT_EQ(PowersNow().tap, tapBefore + 2);
     EXPECT_TRUE(_banners[21001].IsActive);
