@@ -63,6 +63,7 @@ protected:
         }).AddTo(_model);
         Model().OnFriendState().Subscribe([this](const ClickerModel::FriendStateInfo& f) {
             _friends[f.FriendId] = f;
+            _friendsAt[f.FriendId] = ServerDateTime::Now();
         }).AddTo(_model);
         Model().OnPowerUp().Subscribe([this](const ClickerModel::PowerUpState& p) {
             _banners[p.Id] = p;
@@ -107,6 +108,7 @@ protected:
     std::vector<ClickerModel::SkillStateInfo> _skillLog;
     std::vector<Sys::DateTime> _skillLogAt;  // the client's server clock at each item of the log
     std::map<std::int32_t, ClickerModel::FriendStateInfo> _friends;
+    std::map<std::int32_t, Sys::DateTime> _friendsAt;  // the client's server clock at each id's latest item
     std::map<std::int32_t, ClickerModel::PowerUpState> _banners;
     std::vector<std::int32_t> _bannerOrder;
 };
@@ -266,8 +268,17 @@ TEST_F(ClickerModelSkillsTest, AClassmateIsUsableOnlyWhenOwnedOpenAndNotWaitingF
     EXPECT_EQ(Paths(from), std::vector<std::string>{"/home/use_classmate_item"});
     EXPECT_FALSE(Model().IsUseFriend(80003)) << "running";
     EXPECT_TRUE(Model().IsFriendPowerUp(PowerUpConst::PowerUpAutoBuff));
-    // Its classmate item's 40 s and 1 s for each of its two levels.
-    EXPECT_TRUE(_friends[80003].Sec == 41 || _friends[80003].Sec == 42) << _friends[80003].Sec;
+    // Its classmate item's 40 s and 1 s for each of its two levels, counted from the server's moment of use; the
+    // seconds published are those left on the clock of their publication.
+    std::shared_ptr<M::UserClassmate> record;
+    for (const auto& mate : Store().UserClassmates.Data())
+        if (mate->ClassmateItemId == 80003) record = mate;
+    ASSERT_TRUE(record && record->BufEndAt);
+    const double left = (*record->BufEndAt - _friendsAt[80003]).TotalSeconds();
+    EXPECT_TRUE(_friends[80003].Sec == std::floor(left) || _friends[80003].Sec == std::ceil(left))
+        << _friends[80003].Sec << " with " << left << " s left";
+    EXPECT_LE(left, 42.5);
+    EXPECT_GT(left, 30.0) << "a run of 40 s and 2 x 1 s";
     EXPECT_FALSE(Model().Bonuses()[0].IsShow) << "no bonus heart launched";
 }
 
