@@ -9,8 +9,6 @@
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/sound/SoundConst.h"
 #include "app/common/state/LmrConst.h"
-#include "platform/core/Debug.h"
-#include "platform/core/Exception.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UiBuild.h"
@@ -94,20 +92,6 @@ bool Lock(float x, float y, bool closed) {
     if (x >= 0.22f && x <= 0.78f && y >= 0.48f && y <= 0.88f) return true;
     const float cx = closed ? 0.5f : 0.64f, cy = closed ? 0.48f : 0.38f;
     return y <= cy && InRing(x, y, cx, cy, 0.14f, 0.22f);
-}
-
-Tasks::Task<Engine::SpritePtr> LoadCover(std::string address) {
-    auto loaders = ResourceLoaderManager::Instance();
-    if (!loaders) co_return nullptr;
-    try {
-        Engine::SpritePtr sprite = co_await loaders->ResourceImageLoader.LoadResourceByAddress(address, true);
-        co_return sprite;
-    } catch (const Sys::OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& e) {
-        Sys::Debug::LogWarning("The cover art could not be loaded: " + address + " (" + e.what() + ")");
-    }
-    co_return nullptr;
 }
 
 }  // namespace
@@ -308,10 +292,10 @@ Tasks::Task<void> LmrPodView::SetCoverArt(std::string coverArt) {
     // The frame may outlive the view: every resumption checks that it still lives and is still the latest.
     Engine::Ref<LmrPodView> self(this);
     const int request = ++_coverRequest;
-    Engine::SpritePtr large = co_await LoadCover(coverArt);
+    Engine::SpritePtr large = co_await ResourceLoaderManager::LoadImageOrNone(coverArt, "The cover art could not be loaded");
     if (!self || request != _coverRequest) co_return;
     if (_imgSongIcon) _imgSongIcon->SetSprite(large);
-    Engine::SpritePtr small = co_await LoadCover(coverArt);
+    Engine::SpritePtr small = co_await ResourceLoaderManager::LoadImageOrNone(coverArt, "The cover art could not be loaded");
     if (!self || request != _coverRequest) co_return;
     if (_imgSongIconMini) _imgSongIconMini->SetSprite(small);
 }

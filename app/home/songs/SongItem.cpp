@@ -5,8 +5,6 @@
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/master/MasterManager.h"
-#include "platform/core/Debug.h"
-#include "platform/core/Exception.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/UiBuild.h"
 
@@ -23,20 +21,6 @@ constexpr Color SelectColor = Color::FromBytes(245, 115, 157);
 bool IsDownloaded(std::int32_t songId) {
     auto sound = SoundManager::Instance();
     return sound && sound->IsDownloadSong(songId);
-}
-
-Tasks::Task<Engine::SpritePtr> LoadIcon(std::string address) {
-    auto loaders = ResourceLoaderManager::Instance();
-    if (!loaders || address.empty()) co_return nullptr;
-    try {
-        Engine::SpritePtr sprite = co_await loaders->ResourceImageLoader.LoadResourceByAddress(address, true);
-        co_return sprite;
-    } catch (const Sys::OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& e) {
-        Sys::Debug::LogWarning("A song icon could not be loaded: " + address + " (" + e.what() + ")");
-    }
-    co_return nullptr;
 }
 
 Engine::Ref<CommonButton> MakeRowButton(UI::Parent parent, const std::string& name, const UI::Place& place,
@@ -94,7 +78,7 @@ Tasks::Task<void> SongItem::SetInfo(std::int32_t id, std::string songTitle, bool
     GetGameObject().SetName(std::to_string(id));
     if (_txtSongTitle) _txtSongTitle->SetText(songTitle);
     const std::string icon = MasterManager::Instance().Item().GetIconFileName(id).Value();
-    Engine::SpritePtr sprite = co_await LoadIcon(icon);
+    Engine::SpritePtr sprite = co_await ResourceLoaderManager::LoadImageOrNone(icon, "A song icon could not be loaded");
     if (!self) co_return;
     if (_btnPlay)
         if (auto image = _btnPlay->BaseImg()) image->SetSprite(sprite);

@@ -164,6 +164,21 @@ TEST_F(ResourceLoaderTest, TheManagerReleasesItsThreeLoaders) {
     EXPECT_EQ(Log().Count("<color=yellow>S3のアセット全解放</color>"), 3);
 }
 
+TEST_F(ResourceLoaderTest, APictureLoadForTheScreensGivesNoneForWhatCannotBeLoadedWithItsWarning) {
+    auto manager = ResourceLoaderManager::Instance();
+    ASSERT_TRUE(manager);
+    auto found = Pump(ResourceLoaderManager::LoadImageOrNone("pictures/icon_11001", "The icon could not be loaded"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Pump(manager->ResourceImageLoader.LoadResource(100001, false)), found) << "through the cached loader";
+    EXPECT_EQ(Pump(ResourceLoaderManager::LoadImageOrNone("", "The icon could not be loaded")), nullptr);
+    EXPECT_EQ(Pump(ResourceLoaderManager::LoadImageOrNone("nope", "The icon could not be loaded")), nullptr);
+    EXPECT_EQ(Log().Count(Sys::LogType::Warning), 0);
+    // A file that is no picture: the failure becomes none and one warning naming the path and the error.
+    EXPECT_EQ(Pump(ResourceLoaderManager::LoadImageOrNone("pictures/broken", "The icon could not be loaded")), nullptr);
+    EXPECT_EQ(Log().Count(Sys::LogType::Warning), 1);
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Warning, "The icon could not be loaded: pictures/broken ("));
+}
+
 TEST_F(ResourceLoaderTest, AddressablesUtilWarnsOfUnknownAddressesAndKeepsHandles) {
     using Brenvo::Common::Util::AddressablesUtil;
     EXPECT_TRUE(AddressablesUtil::AddressableResourceExists("icon_remote"));

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "framework/SaveUtility.h"
 #include "tests/app/common/sound/SoundTestSupport.h"
-#include "tests/support/HttpTestServer.h"
 
 namespace fs = std::filesystem;
 
@@ -16,30 +14,8 @@ class SoundResourceManagerTest : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        _server.Server().Get(R"(/ExternalSounds/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string path = req.matches[1];
-            std::lock_guard lock(_mutex);
-            ++_hits[path];
-            if (path == "slow.awb") {
-                res.set_content_provider(1 << 20, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-                    std::string chunk(std::min<size_t>(64 << 10, (1 << 20) - offset), 'w');
-                    sink.write(chunk.data(), chunk.size());
-                    return true;
-                });
-                return;
-            }
-            auto it = _files.find(path);
-            if (it == _files.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
-        _server.Start();
-        const std::string host = _server.BaseUrl();
+        _host.UseAsAssetHost();
         auto& services = SoundServices::Current();
-        services.AssetBundleHostname = [host] { return Sys::NullableString(host); };
         services.ResourcesHostname = [] { return Sys::NullableString("resources"); };
         services.HashStore = _store;
         services.PlayRecord = _record;
@@ -47,18 +23,9 @@ protected:
         _manager->Initialize();
     }
 
-    void Serve(const std::string& path, const std::string& content) {
-        std::lock_guard lock(_mutex);
-        _files[path] = content;
-    }
-    void Unserve(const std::string& path) {
-        std::lock_guard lock(_mutex);
-        _files.erase(path);
-    }
-    int Hits(const std::string& path) {
-        std::lock_guard lock(_mutex);
-        return _hits[path];
-    }
+    void Serve(const std::string& path, const std::string& content) { _host.Serve(path, content); }
+    void Unserve(const std::string& path) { _host.Unserve(path); }
+    int Hits(const std::string& path) { return _host.Hits(path); }
     static std::string Read(const fs::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::stringstream s;
@@ -78,10 +45,7 @@ protected:
         Serve("catalog_externals_sounds_update.txt", "Hash\n" + hash + "\n");
     }
 
-    TestSupport::HttpTestServer _server;
-    std::mutex _mutex;
-    std::map<std::string, std::string> _files;
-    std::map<std::string, int> _hits;
+    SoundFileHost _host;
     std::shared_ptr<MemoryHashStore> _store = std::make_shared<MemoryHashStore>();
     std::shared_ptr<TestPlayRecord> _record = std::make_shared<TestPlayRecord>();
     std::shared_ptr<SoundResourceManager> _manager;
@@ -265,9 +229,10 @@ TEST_F(SoundResourceManagerTest, DownloadSongFetchesBothFilesWithProgressOnTheSt
     std::vector<float> progress;
     _manager->FileDownloadProgress().Subscribe([&](float p) { progress.push_back(p); });
     // The stream file arrives slowly in chunks, so progress is seen between 0 and 1.
+    _host.SendSlowly("slow.awb");
     Serve("slow.acb", "bank");
     EXPECT_TRUE(Await(_manager->DownloadSong("slow")));
-    EXPECT_EQ(fs::file_size(External() / "slow.awb"), 1u << 20);
+    EXPECT_EQ(fs::file_size(External() / "slow.awb"), SoundFileHost::SlowSize);
     EXPECT_TRUE(_manager->IsDownloadSong("slow"));
     ASSERT_GE(progress.size(), 3u);
     EXPECT_EQ(progress.front(), 0.0f);
@@ -354,5 +319,5 @@ TEST_F(SoundResourceManagerTest, WithoutAnAssetHostNothingIsRequestedAndNothingI
     EXPECT_FALSE(manager->IsNecessaryToDownload());
     EXPECT_FALSE(Await(manager->PrepareForDownload()));
     EXPECT_FALSE(Await(manager->DownloadSong("CS_Song002")));
-    EXPECT_EQ(_server.Hits(), 0);
+    EXPECT_EQ(_host.Requests(), 0);
 }

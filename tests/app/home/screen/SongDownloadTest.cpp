@@ -4,20 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <map>
-#include <mutex>
+#include <functional>
 #include <string>
-#include <thread>
 
 #include "app/common/sound/SoundServices.h"
 #include "app/home/songs/SongItem.h"
 #include "app/home/songs/TabSongView.h"
 #include "app/master/MasterManager.h"
+#include "tests/app/common/sound/SoundTestSupport.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
-#include "tests/support/HttpTestServer.h"
 
 namespace {
 
@@ -38,43 +34,17 @@ protected:
     }
     void SetUp() override {
         HomeScreenFixture::SetUp();
-        _host.Server().Get(R"(/ExternalSounds/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::string path = req.matches[1];
-            if (path == "CS_Song002.awb" && _slow) {
-                // A stream file that arrives in pieces, so the progress can be watched.
-                res.set_content_provider(1 << 20, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(4));
-                    std::string chunk(std::min<size_t>(32 << 10, (1 << 20) - offset), 'w');
-                    sink.write(chunk.data(), chunk.size());
-                    return true;
-                });
-                return;
-            }
-            std::lock_guard lock(_mutex);
-            auto it = _files.find(path);
-            if (it == _files.end()) {
-                res.status = 404;
-                return;
-            }
-            res.set_content(it->second, "application/octet-stream");
-        });
-        _host.Start();
-        const std::string host = _host.BaseUrl();
-        SoundServices::Current().AssetBundleHostname = [host] { return Sys::NullableString(host); };
+        _host.UseAsAssetHost();
         Serve("CS_Song002.acb", "bank of song 2");
         Serve("CS_Song002.awb", "stream of song 2");
         SeedPlayer();
         EnterHome();
         Sound().ResourceManager->SetAddress();
     }
-    void Serve(const std::string& path, const std::string& content) {
-        std::lock_guard lock(_mutex);
-        _files[path] = content;
-    }
-    void Unserve(const std::string& path) {
-        std::lock_guard lock(_mutex);
-        _files.erase(path);
-    }
+    void Serve(const std::string& path, const std::string& content) { _host.Serve(path, content); }
+    void Unserve(const std::string& path) { _host.Unserve(path); }
+    // The song's stream file arrives in pieces from now on, so the progress can be watched.
+    void SlowStream() { _host.SendSlowly("CS_Song002.awb"); }
     static SoundManager& Sound() { return *SoundManager::Instance(); }
     static std::string SongName(std::int32_t id) { return MasterManager::Instance().Text().GetSongName(id).Value(); }
     // The record as saved on the device.
@@ -95,10 +65,7 @@ protected:
     }
     static Engine::Ref<CommonDialogView> OpenDialog() { return TestSupport::DialogTestHelper::TopView<CommonDialogView>(); }
 
-    TestSupport::HttpTestServer _host;
-    std::mutex _mutex;
-    std::map<std::string, std::string> _files;
-    bool _slow = false;
+    SoundFileHost _host;
 };
 
 TEST_F(SongDownloadTest, ASongsFilesArriveBetweenItsTwoReportsAndTheSongIsEntered) {
@@ -136,7 +103,7 @@ TEST_F(SongDownloadTest, ASongsFilesArriveBetweenItsTwoReportsAndTheSongIsEntere
 }
 
 TEST_F(SongDownloadTest, TheBarFollowsTheStreamFilesProgressWhileThePanelShows) {
-    _slow = true;
+    SlowStream();
     auto task = Home()->DownloadSong(60002);
     float seen = 0;
     int between = 0;
@@ -217,7 +184,7 @@ TEST_F(SongDownloadTest, TheShippedSongOnlyLogsAndASecondStartDuringADownloadIsR
     EXPECT_EQ(Saved().DownloadingSongId, 0);
     EXPECT_FALSE(HomeScreen().IsShowDownloadUI());
 
-    _slow = true;
+    SlowStream();
     auto first = Home()->DownloadSong(60002);
     auto second = Home()->DownloadSong(60003);
     EXPECT_TRUE(second.IsCompleted()) << "refused at once";
@@ -230,7 +197,7 @@ TEST_F(SongDownloadTest, TheShippedSongOnlyLogsAndASecondStartDuringADownloadIsR
 }
 
 TEST_F(SongDownloadTest, LeavingTheSceneDuringADownloadTouchesNothingOfTheGoneScreen) {
-    _slow = true;
+    SlowStream();
     auto task = Home()->DownloadSong(60002);
     RunUntil([&] { return Calls("/music/start_download") > 0; });
     auto leaving = Presenter().ChangeSceneHomeToOther(SceneConst::Scene::StoryList);

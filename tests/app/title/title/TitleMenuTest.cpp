@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/common/account/TakeOverExtDialogView.h"
@@ -16,6 +17,7 @@
 #include "app/title/title/TitleMenuDialogView.h"
 #include "app/title/title/TitlePresenter.h"
 #include "framework-addressables/AddressablesUtility.h"
+#include "framework/SaveUtility.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "tests/app/title/TitleFixture.h"
 #include "tests/support/DialogTestHelper.h"
@@ -169,19 +171,36 @@ TEST_F(TitleMenuTest, TheCacheClearEmptiesTheDownloadsFetchesThemAgainAndKeepsTh
     ASSERT_FALSE(fs::is_empty(catalogs));
     const fs::file_time_type catalogTime = fs::last_write_time(*fs::directory_iterator(catalogs));
 
+    // The sound folder and its hash record as an earlier download left them.
+    const fs::path sounds = SoundResourceManager::LocalFolder();
+    const fs::path earlier = sounds / "CS_Voice_Earlier.acb";
+    fs::create_directories(sounds);
+    std::ofstream(earlier, std::ios::binary) << "a sheet of an earlier catalog";
+    Orvane::SaveUtility::Save(SoundResourceManager::SoundResourceHashKey, std::string("earlier-hash"));
+    ASSERT_TRUE(fs::exists(earlier));
+    ASSERT_TRUE(Orvane::SaveUtility::Exists(SoundResourceManager::SoundResourceHashKey));
+
     Title()->OpenCashClearDialog();
     ASSERT_TRUE(RunUntil([] { return CommonTitle() == "キャッシュクリア"; }, 5));
     auto question = Dialogs::TopView<CommonDialogView>();
     EXPECT_EQ(question->_btnA->BaseTxt()->GetText(), "はい");
     EXPECT_EQ(question->_btnB->BaseTxt()->GetText(), "いいえ");
     ASSERT_TRUE(Dialogs::Press<CommonDialogView>(DialogButtonType::Decision));
+    // The clear's deletions run at once, before the set-up asks the host again.
+    EXPECT_FALSE(fs::exists(earlier)) << "the sound folder went";
+    EXPECT_FALSE(Orvane::SaveUtility::Exists(SoundResourceManager::SoundResourceHashKey));
     ASSERT_TRUE(RunUntil([] {
         auto view = Dialogs::TopView<CommonDialogView>();
         return view && view->_body->GetText() == "キャッシュクリアが完了しました";
     }, 30));
-    // The catalog came again; the sound hash record went with the sound folder (and came back with a download).
+    // The catalog came again; the sound hash record went with the sound folder and came back with the download.
     ASSERT_FALSE(fs::is_empty(catalogs));
     EXPECT_GE(fs::last_write_time(*fs::directory_iterator(catalogs)), catalogTime);
+    EXPECT_FALSE(fs::exists(earlier));
+    EXPECT_TRUE(fs::exists(sounds / "CS_Voice_Common.acb"));
+    ASSERT_TRUE(Orvane::SaveUtility::Exists(SoundResourceManager::SoundResourceHashKey));
+    EXPECT_EQ(Orvane::SaveUtility::Load<std::string>(SoundResourceManager::SoundResourceHashKey),
+              SoundResourceManager::ServerHash().Value());
     // The player's records stay, apart from the song data.
     LocalSaveData reread;
     ASSERT_TRUE(reread.ExistsUser());
