@@ -45,6 +45,19 @@ void TabAccessoryPresenter::Initialize() {
     if (_model) _model->Initialize();
     if (_view) _view->Initialize();
     LoadSpot(RuntimeData::Instance().SelectSpot());
+    // A home record that arrives after the start: its spot's slots, pictures and states, and the rows shown
+    // again for the items it brings (when they exist already).
+    const Engine::Ref<TabAccessoryPresenter> self(this);
+    DrawLateHomeRecord(
+        [self] {
+            return !self || !self->_model ||
+                   LmrConst::CategoryOf(self->_model->SpotId()) == LmrConst::CategorySpot;
+        },
+        [self] {
+            if (!self) return;
+            self->LoadSpot(RuntimeData::Instance().SelectSpot());
+            if (self->_isInitEvens && self->_view && self->_model) self->_view->SelectAccTab(self->_model->SelectTab().Value());
+        });
     if (_model && _view) {
         const Engine::Ref<TabAccessoryView> view = _view;
         _model->OnPutSlot()

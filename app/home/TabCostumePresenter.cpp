@@ -53,8 +53,19 @@ Tasks::Task<void> TabCostumePresenter::InitializeAsync() {
         co_await _view->InitializeAsync();
         destroyed.ThrowIfCancellationRequested();
         _view->Select(SelectCostume(), SelectVariation(), false);
+        DressOnLateHomeRecord();
     }
     SetIsInitialized(true);
+}
+
+void TabCostumePresenter::DressOnLateHomeRecord() {
+    const Engine::Ref<TabCostumePresenter> self(this);
+    const Engine::Ref<TabCostumeView> view = _view;
+    DrawLateHomeRecord(
+        [view] { return !view || view->WornCostumeId() > 0 || !view->ChangeRequests().empty(); },
+        [self, view] {
+            if (self && view) view->Select(self->SelectCostume(), self->SelectVariation(), false);
+        });
 }
 
 bool TabCostumePresenter::IsFeverRun() const {

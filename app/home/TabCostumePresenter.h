@@ -53,6 +53,8 @@ protected:
 
 private:
     Tasks::Task<void> InitializeAsync();
+    // The worn costume of a home record that arrives after the start, put on as the start puts it on.
+    void DressOnLateHomeRecord();
     Engine::Ref<TabCostumeView> View() const;
     bool IsFeverRun() const;
 };

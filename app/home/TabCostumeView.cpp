@@ -168,6 +168,7 @@ Tasks::Task<void> TabCostumeView::SetCostume(std::int32_t costumeId, std::int32_
         _anmLumora->Skeleton().SetSkin(skin);
         _anmLumora->Skeleton().SetSlotsToSetupPose();
     }
+    if (costume) _wornCostumeId = costumeId;
     ChangeShoes(costumeId, variation, RuntimeData::Instance().SelectSpot());
     ChangeHandAccessory(HandAccessory(), costumeId);
     if (useCurtain) {

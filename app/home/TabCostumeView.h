@@ -77,6 +77,8 @@ public:
     Rx::Observable<Rx::Unit> OnEndAnimation() const { return _subEndAnimation; }
 
     bool IsShowCurtain() const { return _isShowCurtain; }
+    // The costume she wears (0 before the first one was put on).
+    std::int32_t WornCostumeId() const { return _wornCostumeId; }
     const std::deque<ChangeRequest>& ChangeRequests() const { return _changeRequests; }
 
     // Set in the scene.
@@ -103,5 +105,6 @@ private:
     bool _isShowCurtain = false;
     // Set while the change rule's SetCostume runs.
     bool _isChanging = false;
+    std::int32_t _wornCostumeId = 0;
     std::deque<ChangeRequest> _changeRequests;
 };

@@ -2,6 +2,8 @@
 // The base of the six home tab presenters (heroine, missions, songs, costumes, accessories, spots). It holds its
 // tab's view; the bottom bar keeps at most one tab open by calling SetTabActive on each.
 
+#include <functional>
+
 #include "app/home/TabView.h"
 #include "framework/PresenterBase.h"
 
@@ -15,4 +17,12 @@ public:
 protected:
     // Reports the presenter initialised; tabs with a start-up of their own override it.
     void Initialize() override { SetIsInitialized(true); }
+
+    // For a tab that draws the home record (the user's spot, costume and placements) at its start. The record
+    // comes with the title's hand-over, or else with the tapping game's start-up fetch after the tab's start.
+    // While the runtime store names no spot at the call, `draw` runs once, for the first home record that names
+    // one, in the frame after it was stored (so the placements and items of the same answer are stored too),
+    // unless `isDrawn` tells that the tab drew a spot meanwhile (then later records are not drawn either). With a
+    // spot named at the call, nothing happens. Bound for the presenter's lifetime.
+    void DrawLateHomeRecord(std::function<bool()> isDrawn, std::function<void()> draw);
 };

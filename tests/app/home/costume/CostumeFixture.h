@@ -41,8 +41,10 @@ protected:
         return p;
     }
     // A player at base level 10 with plenty of hearts on `spot`, holding these items and placements; the client
-    // holds that home record, as the title leaves it.
-    void SeedDressing(std::int32_t spot, std::vector<M::UserLevelItem> items, std::vector<M::UserPlacement> placements) {
+    // holds that home record, as the title leaves it (unless not `fetched`: then the tapping game's start-up in
+    // Home fetches it, after the tabs' start).
+    void SeedDressing(std::int32_t spot, std::vector<M::UserLevelItem> items, std::vector<M::UserPlacement> placements,
+                      bool fetched = true) {
         Seed([&](DevServer::GameUser& user) {
             user.Home.Level = 10;
             user.Home.HeartCount = 1e12;
@@ -50,6 +52,7 @@ protected:
             user.LevelItems = items;
             user.Placements = placements;
         });
+        if (!fetched) return;
         HomeAPI api;
         ASSERT_TRUE(Await(api.GetHomeInfo()));
     }
