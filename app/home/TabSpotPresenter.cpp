@@ -38,19 +38,12 @@ void TabSpotPresenter::Initialize() {
         _view->Select(store.SelectSpot());
         // Before the tapping game's start-up has fetched the home record the store names no spot: the first
         // record that names one is drawn, unless a spot was drawn meanwhile.
-        if (LmrConst::CategoryOf(store.SelectSpot()) != LmrConst::CategorySpot) {
-            const Engine::Ref<TabSpotView> view = _view;
-            store.OnUpdateUserHome()
-                .Where([view](const Rx::Unit&) {
-                    return view && LmrConst::CategoryOf(view->DrawnSpotId()) != LmrConst::CategorySpot &&
-                           LmrConst::CategoryOf(RuntimeData::Instance().SelectSpot()) == LmrConst::CategorySpot;
-                })
-                .First()
-                .Subscribe([view] {
-                    if (view) view->Select(RuntimeData::Instance().SelectSpot());
-                })
-                .AddTo(this);
-        }
+        const Engine::Ref<TabSpotView> view = _view;
+        DrawLateHomeRecord(
+            [view] { return view && LmrConst::CategoryOf(view->DrawnSpotId()) == LmrConst::CategorySpot; },
+            [view] {
+                if (view) view->Select(RuntimeData::Instance().SelectSpot());
+            });
     }
     SetIsInitialized(true);
 }
