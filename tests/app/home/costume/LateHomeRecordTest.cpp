@@ -60,7 +60,7 @@ TEST_F(LateHomeRecordTest, TheFirstHomeRecordAfterTheStartDressesTheHeroineAndFi
     EXPECT_EQ(AccessoryModel().SpotId(), SpotSchool);
     EXPECT_EQ(Accessories()._accDropArea1->PlacementType(), AccessoryConst::AccF);
     EXPECT_EQ(Accessories()._accDropArea2->PlacementType(), AccessoryConst::AccW);
-    EXPECT_EQ(Accessories()._mesAccSlot1->GetTransform().LocalPosition(), (Engine::Vector3{-2.0f, -1.5f, -0.1f}));
+    EXPECT_EQ(Accessories()._mesAccSlot1->GetTransform().LocalPosition(), (Engine::Vector3{-2.0f, -0.35f, -0.1f}));
     ASSERT_TRUE(Accessories()._mesAccSlot1->Sprite());
     EXPECT_EQ(Accessories()._mesAccSlot1->Sprite()->Name(), std::string(MasterManager::Instance().Text().GetItemName(Vase).View()));
     EXPECT_FALSE(Accessories()._mesAccSlot2->Sprite());

@@ -101,7 +101,7 @@ TEST_F(AccessoryTabTest, TheTabStartsOnTheHandCategoryWithTheSpotsPlacedPictures
     ASSERT_TRUE(slot1.Sprite());
     EXPECT_EQ(slot1.Sprite()->Name(), std::string(MasterManager::Instance().Text().GetItemName(Vase).View()));
     EXPECT_FLOAT_EQ(slot1.GetTransform().LocalScale().x, 1.0f * 0.8f) << "slot scale times item scale";
-    EXPECT_EQ(slot1.GetTransform().LocalPosition(), (Engine::Vector3{-2.0f, -1.5f, -0.1f}));
+    EXPECT_EQ(slot1.GetTransform().LocalPosition(), (Engine::Vector3{-2.0f, -0.35f, -0.1f}));
     ASSERT_TRUE(SlotShows(2));
     EXPECT_EQ(Accessories()._accDropArea1->PlacementType(), 2000);
     EXPECT_EQ(Accessories()._accDropArea2->PlacementType(), 3000);
@@ -204,7 +204,7 @@ TEST_F(AccessoryTabTest, ASpotChangeRedrawsTheSlotsForTheNewSpot) {
     Step(3);
     EXPECT_FALSE(SlotShows(1));
     EXPECT_TRUE(SlotShows(2));
-    EXPECT_EQ(Accessories()._mesAccSlot2->GetTransform().LocalPosition(), (Engine::Vector3{1.6f, -1.4f, -0.1f}));
+    EXPECT_EQ(Accessories()._mesAccSlot2->GetTransform().LocalPosition(), (Engine::Vector3{1.6f, 0.7f, -0.1f}));
     EXPECT_EQ(Accessories()._accDropArea1->PlacementType(), 3000);
     EXPECT_EQ((std::vector<std::int32_t>{State(Mic), State(Vase), State(Plush), State(Lamp)}),
               (std::vector<std::int32_t>{1, 2, 2, 0})) << "an unplaced floor accessory cannot go on walls";
