@@ -8,13 +8,16 @@
 #include <vector>
 
 #include "app/common/account/TakeOverSignInDialogView.h"
+#include "app/api/EventAPI.h"
 #include "app/api/HomeAPI.h"
+#include "app/api/LoginAPI.h"
 #include "app/common/news/NoticeDialogView.h"
 #include "app/home/LumoraSkeleton.h"
 #include "app/home/help/HelpListDialogView.h"
 #include "app/home/notice/NoticePresenter.h"
 #include "app/home/settings/ConfigDialogView.h"
 #include "app/home/settings/CreditDialogView.h"
+#include "app/common/state/StateClock.h"
 #include "app/master/MasterManager.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 
@@ -274,6 +277,65 @@ TEST_F(HomeStartTest, AStoryBannerLeavesTheGachaNumberAsItWas) {
     EXPECT_EQ(PlayRecord().SelectGachaId, 2);
     RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "StoryList"; });
     EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "StoryList");
+}
+
+// Event button B shows at the scene's start while an event runs, whatever its end; a press on an event button
+// after the end (on the server's clock) hides B and the player stays, before it the way out leads to Event.
+class EventButtonTest : public HomeStartTest {
+protected:
+    // The local game server's sample event ends at this time.
+    static Sys::DateTime EventEnd() { return Sys::DateTime(2100, 1, 1, 0, 0, 0, Sys::DateTimeKind::Utc); }
+    // A player who logs in a minute before the event's end (the device's clock, so the server's as well), on Home
+    // with the event's data the title fetches when the home answers the player's record of the event.
+    void EnterHomeDuringEvent() {
+        FollowEngineClock(EventEnd().AddSeconds(-60));
+        LoginAPI login;
+        ASSERT_TRUE(Await(login.TitleLogin()).first);
+        ASSERT_LT(StateClock::Now(), EventEnd());
+        ASSERT_GT(StateClock::Now(), EventEnd().AddSeconds(-70)) << "the login brought the server's time";
+        SeedPlayer();
+        ASSERT_GT(Store().UserEvent.EventId, 0) << "the home answers the running event";
+        EventAPI event;
+        ASSERT_TRUE(Await(event.GetEventData()));
+        ASSERT_TRUE(Store().Event.IsEventDuring());
+        ASSERT_EQ(Store().Event.EndAt, EventEnd());
+        EnterHome();
+        ASSERT_LT(StateClock::Now(), EventEnd()) << "the start took the whole minute";
+    }
+    static bool EventButtonBShown() { return HomeScreen()._btnEventB->GetGameObject().ActiveSelf(); }
+    // Three seconds of play (with the server's answers) leave the player on Home, no way out begun.
+    void ExpectStaysHome() {
+        const double until = Engine::Time::TimeAsDouble() + 3;
+        RunUntil([until] {
+            return Orvane::SceneBase::CurrentSceneName() != "Home" || Orvane::SceneBase::IsSceneChanging() ||
+                   Engine::Time::TimeAsDouble() >= until;
+        });
+        EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Home");
+        EXPECT_FALSE(Orvane::SceneBase::IsSceneChanging());
+    }
+};
+
+TEST_F(EventButtonTest, DuringTheEventButtonBShowsAndLeadsToTheEvent) {
+    EnterHomeDuringEvent();
+    EXPECT_TRUE(EventButtonBShown());
+    Tap(*HomeScreen()._btnEventB);
+    RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "Event"; });
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Event");
+}
+
+TEST_F(EventButtonTest, APressAfterTheEventsEndHidesButtonBAndThePlayerStays) {
+    EnterHomeDuringEvent();
+    ASSERT_TRUE(EventButtonBShown());
+    StepSeconds((EventEnd() - StateClock::Now()).TotalSeconds() + 1);
+    ASSERT_GT(StateClock::Now(), EventEnd());
+    EXPECT_TRUE(EventButtonBShown()) << "nothing but a press hides it";
+    Tap(*HomeScreen()._btnEventB);
+    EXPECT_FALSE(EventButtonBShown());
+    ExpectStaysHome();
+    // Event button A follows the same rule; B stays hidden.
+    Tap(*HomeScreen()._btnEventA);
+    EXPECT_FALSE(EventButtonBShown());
+    ExpectStaysHome();
 }
 
 // ---- Settings menu -----------------------------------------------------------------------------------------------
