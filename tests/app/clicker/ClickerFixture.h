@@ -1,12 +1,13 @@
 #pragma once
 // The tapping model on the headless engine's manual clock, against the local game server in-process over
 // loopback with its clock following the test's: master data built by the project's tool from the sample tables
-// (the server plays by the same tables), the app's master wiring, a signed-in player whose server state a test
+// (the server plays by the same tables), the app's master wiring for the test's length, a signed-in player whose server state a test
 // seeds, and the presenter's part (the start-up order and the store's notifications) kept by the fixture.
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,12 @@
 #include "app/common/state/StateMaster.h"
 #include "app/master/MasterManager.h"
 #include "app/master/MasterText.h"
-#include "app/wiring/MasterWiring.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/UiBuild.h"
 #include "tests/app/api/EndpointFixture.h"
+#include "tests/app/clicker/CleanStart.h"
+#include "tests/app/wiring/MasterWiringScope.h"
 #include "tests/framework/MasterDataTestSupport.h"
 #include "tests/support/DialogTestHelper.h"
 
@@ -34,19 +36,20 @@ class ClickerFixture : public ApiTest::EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
+        StartClean();
         BootEngine();
         SetFrameStep(1.0 / 60.0);
         FollowEngineClock();
         Store().LocalSaveData.OptionSettings().LanguageType.SetValue(LmrConst::LangEn);
-        MasterWiring::Install();
+        // The program's master wiring, put back whole when the test ends (a later test's scene would otherwise
+        // look its resources up in this test's tables).
+        _wiring.emplace(MasterManager::Instance());
         LoadTables(MasterTables());
         SignIn();
     }
     void TearDown() override {
         LmrUtils::ResetForTests();
-        StateMaster::Install(nullptr);
-        MasterTextLanguage() = nullptr;
-        MasterManager::MasterCryptoKey() = nullptr;
+        _wiring.reset();
         EndpointFixture::TearDown();
     }
 
@@ -183,6 +186,9 @@ protected:
     }
 
     Engine::Ref<ClickerModel> _model;
+
+private:
+    std::optional<WiringTest::MasterWiringScope> _wiring;
 };
 
 }  // namespace ClickerTest

@@ -25,6 +25,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/rx/Subscription.h"
+#include "tests/app/clicker/CleanStart.h"
 #include "tests/app/master/MasterTestSupport.h"
 #include "tests/app/wiring/MasterWiringScope.h"
 #include "tests/support/EngineFixture.h"
@@ -40,16 +41,18 @@ protected:
     void SetUp() override {
         _bootInSetUp = false;
         EngineTest::SetUp();
+        ClickerTest::StartClean();
         PlayRecord().BattleGageMax = 100;
         // The program's registrations (app/main.cpp).
         AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json",
                           {ClickerSetup::Register});
+        // The master data before the scene, as the program's start-up loads them before the home scene comes.
+        SetFrameStep(1.0 / 60.0);
+        LoadMasters();
         BeforeBoot();
         Boot(SceneConst::Name(SceneConst::Scene::Home));
         // The view alone: the scene's tapping presenter stays off, so the test drives the view itself.
         for (auto& presenter : Engine::FindObjectsOfType<ClickerPresenter>()) presenter->SetEnabled(false);
-        SetFrameStep(1.0 / 60.0);
-        LoadMasters();
         Sys::Random::Shared().InitState(20240601);
         Step();
         _view = Engine::FindObjectOfType<ClickerView>();

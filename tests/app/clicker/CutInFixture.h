@@ -23,6 +23,7 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "tests/app/clicker/CleanStart.h"
 #include "tests/app/master/MasterTestSupport.h"
 #include "tests/app/wiring/MasterWiringScope.h"
 #include "tests/support/EngineFixture.h"
@@ -39,7 +40,7 @@ protected:
         Engine::Screen::SetSize(1080, 1920);
         Sys::Random::Shared().InitState(20240601);
         UiSoundStandIn::Player = [this](const std::string& cue) { _sounds.push_back(cue); };
-        RuntimeData::Instance().Clear();
+        ClickerTest::StartClean();
         Save().Load();
         LoadMasters();
     }

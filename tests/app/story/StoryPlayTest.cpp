@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 
 #include "app/api/StoryAPI.h"
 #include "app/common/sound/SoundConst.h"
@@ -89,9 +92,57 @@ protected:
     }
     static bool VoicePlaying() { return SoundManager::Instance()->IsPlayVic(); }
 
+    // Answers to one path that wait at the server until the test lets them go, as the server answers them; each
+    // call holds one of the server's threads meanwhile. The test's frames then all fall while the call is
+    // pending, however slowly a loaded machine runs them.
+    class HeldAnswers {
+    public:
+        void Hold() {
+            std::unique_lock lock(_mutex);
+            ++_held;
+            _changed.notify_all();
+            _changed.wait(lock, [this] { return _released; });
+        }
+        void Release() {
+            {
+                std::lock_guard lock(_mutex);
+                _released = true;
+            }
+            _changed.notify_all();
+        }
+        // The calls that reached the server so far.
+        int Held() {
+            std::lock_guard lock(_mutex);
+            return _held;
+        }
+
+    private:
+        std::mutex _mutex;
+        std::condition_variable _changed;
+        int _held = 0;
+        bool _released = false;
+    };
+    // Holds the answers to the story report (the server's answer: the user's id); released at the latest when the
+    // test ends, before the server stops.
+    std::shared_ptr<HeldAnswers> HoldReports() {
+        auto held = std::make_shared<HeldAnswers>();
+        const std::int32_t userId = Store().UserData.User()->UserId;
+        _server->AddEndpoint("/story/browsed_story", [held, userId](const DevServer::Request&) {
+            held->Hold();
+            return DevServer::Answer::Ok("{\"user_id\": " + std::to_string(userId) + "}");
+        });
+        _held.push_back(held);
+        return held;
+    }
+    void TearDown() override {
+        for (const auto& held : _held) held->Release();
+        StoryFixture::TearDown();
+    }
+
     int _endSignals = 0;
     bool _counting = false;
     std::size_t _reportsBefore = 0;
+    std::vector<std::shared_ptr<HeldAnswers>> _held;
 };
 
 TEST_F(StoryPlayTest, TypesOneUnitEveryThirdFrameAndShowsACharacterOutsideTheBasicPlaneWhole) {
@@ -356,6 +407,7 @@ TEST_F(StoryPlayTest, AnEmptyScriptCompletesOnItsFirstFrameWithOneReportAndLeave
 TEST_F(StoryPlayTest, TheSkipPressedAgainAndAgainGivesOneReportAndOneEndSignalWhileTheLineTypesOn) {
     Play("Lumora:とてもながいせりふがつづきます\nLumora:つぎ");
     ASSERT_GE(FramesUntil(PlayState::Typing), 0);
+    const auto held = HoldReports();
     auto& skip = *View()->_btnSkip;
     EXPECT_EQ(skip.ClickSe, std::string(SoundConst::SeCancel01));
     Tap(skip);
@@ -366,9 +418,18 @@ TEST_F(StoryPlayTest, TheSkipPressedAgainAndAgainGivesOneReportAndOneEndSignalWh
     EXPECT_EQ(State(), PlayState::Typing);
     Step(3);
     EXPECT_GT(Typed().size(), atSkip.size()) << "the driver runs on while the report is pending";
+    // With the one report at the server, a further skip sends nothing and ends nothing.
+    ASSERT_TRUE(WaitFor([&] { return held->Held() >= 1; })) << "the report reached the server";
+    Tap(skip);
+    Step(3);
+    EXPECT_EQ(Reports(), 1u);
+    EXPECT_EQ(_endSignals, 0) << "the play ends once the report is answered";
+    EXPECT_NE(State(), PlayState::Sleep);
+    held->Release();
     RunToTheEnd();
     EXPECT_EQ(_endSignals, 1);
     EXPECT_EQ(Reports(), 1u);
+    EXPECT_EQ(held->Held(), 1);
     EXPECT_EQ(CurrentSceneName(), "StoryList");
 }
 
