@@ -1,6 +1,5 @@
 #include "app/clicker/SkillItem.h"
 
-#include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/master/MasterManager.h"
 
@@ -10,12 +9,9 @@ Tasks::Task<void> SkillItem::SetInfo(int skillId) {
     MasterManager& masters = MasterManager::Instance();
     const std::optional<MasterData::Item> item = masters.Item().GetItemById(skillId);
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
-    Engine::SpritePtr icon;
     // An icon the content does not hold leaves the icon empty (logged).
-    if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty())
-        icon = co_await TaskExtension::ResultOrDefault(
-            loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true),
-            "スキルアイコンを読み込めません:" + iconFile.Value());
+    Engine::SpritePtr icon = co_await ResourceLoaderManager::LoadImageOrNone(
+        iconFile.Value(), "スキルアイコンを読み込めません:" + iconFile.Value());
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;
     if (_imgIcon) _imgIcon->SetSprite(icon);

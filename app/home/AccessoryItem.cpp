@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
@@ -86,12 +85,9 @@ Tasks::Task<void> AccessoryItem::SetInfo(std::int32_t accessoryId, std::int32_t 
     const std::string name(masters.Text().GetItemName(accessoryId).View());
     const std::optional<MasterData::Item> item = masters.Item().GetItemById(accessoryId);
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
-    Engine::SpritePtr icon;
-    if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty()) {
-        icon = co_await TaskExtension::ResultOrDefault(
-            loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true),
-            "AccessoryItem: the icon of accessory " + std::to_string(accessoryId) + " could not be loaded");
-    }
+    Engine::SpritePtr icon = co_await ResourceLoaderManager::LoadImageOrNone(
+        iconFile.Value(),
+        "AccessoryItem: the icon of accessory " + std::to_string(accessoryId) + " could not be loaded");
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;
     if (auto image = IconImage(); image && icon) image->SetSprite(icon);

@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
@@ -80,12 +79,9 @@ Tasks::Task<void> CostumeItem::SetInfo(std::int32_t id, bool isSelect, std::int3
     const Engine::Ref<CostumeItem> self(this);
     const std::optional<MasterData::Item> item = MasterManager::Instance().Item().GetItemById(id);
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
-    Engine::SpritePtr icon;
-    if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty()) {
-        icon = co_await TaskExtension::ResultOrDefault(
-            loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true),
-            "CostumeItem: the icon of costume " + std::to_string(id) + " could not be loaded");
-    }
+    Engine::SpritePtr icon = co_await ResourceLoaderManager::LoadImageOrNone(
+        iconFile.Value(),
+        "CostumeItem: the icon of costume " + std::to_string(id) + " could not be loaded");
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;
     if (_imgIcon && icon) _imgIcon->SetSprite(icon);

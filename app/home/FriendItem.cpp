@@ -3,7 +3,6 @@
 #include <cmath>
 #include <exception>
 
-#include "app/common/ext/TaskExtension.h"
 #include "app/common/ext/Utils.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/services/SpriteManager.h"
@@ -27,11 +26,8 @@ Tasks::Task<void> FriendItem::SetInfo(std::int32_t id) {
     MasterManager& masters = MasterManager::Instance();
     const std::string name = masters.Text().GetItemName(id).Value();
     const std::string icon = masters.Item().GetIconFileName(id).Value();
-    Engine::SpritePtr face;
     // A face the content does not hold leaves the face empty (logged).
-    if (auto loaders = ResourceLoaderManager::Instance())
-        face = co_await TaskExtension::ResultOrDefault(loaders->ResourceImageLoader.LoadResourceByAddress(icon, true),
-                                                       "クラスメイトの顔を読み込めません:" + icon);
+    Engine::SpritePtr face = co_await ResourceLoaderManager::LoadImageOrNone(icon, "クラスメイトの顔を読み込めません:" + icon);
     destroyed.ThrowIfCancellationRequested();
     if (_imgFace && face) _imgFace->SetSprite(face);
     if (_txtName) _txtName->SetText(name);

@@ -4,7 +4,6 @@
 #include <exception>
 #include <optional>
 
-#include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
@@ -59,12 +58,9 @@ Tasks::Task<void> SpotItem::SetInfo(std::int32_t id, bool isSelect) {
     const std::string name(masters.Text().GetItemName(id).View());
     const std::optional<MasterData::Item> item = masters.Item().GetItemById(id);
     const Sys::NullableString iconFile = item ? item->IconFile() : Sys::NullableString();
-    Engine::SpritePtr icon;
-    if (auto loaders = ResourceLoaderManager::Instance(); loaders && !iconFile.IsNullOrEmpty()) {
-        icon = co_await TaskExtension::ResultOrDefault(
-            loaders->ResourceImageLoader.LoadResourceByAddress(iconFile.Value(), true),
-            "SpotItem: the icon of spot " + std::to_string(id) + " could not be loaded");
-    }
+    Engine::SpritePtr icon = co_await ResourceLoaderManager::LoadImageOrNone(
+        iconFile.Value(),
+        "SpotItem: the icon of spot " + std::to_string(id) + " could not be loaded");
     // The row may have gone with its tab while the icon loaded.
     if (!self) co_return;
     if (_imgIcon && icon) _imgIcon->SetSprite(icon);

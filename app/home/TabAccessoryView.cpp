@@ -198,12 +198,8 @@ Tasks::Task<void> TabAccessoryView::PutSlot(std::int32_t accSlot, std::string dr
     const Engine::Ref<MeshSprite> mesh = found->second;
     const Engine::Ref<TabAccessoryView> self(this);
     const std::uint64_t request = ++_slotRequests[accSlot];
-    Engine::SpritePtr picture;
-    if (auto loaders = ResourceLoaderManager::Instance(); loaders && !dragFileName.empty()) {
-        picture = co_await TaskExtension::ResultOrDefault(
-            loaders->ResourceImageLoader.LoadResourceByAddress(dragFileName, true),
-            "TabAccessoryView: the slot picture " + dragFileName + " could not be loaded");
-    }
+    Engine::SpritePtr picture = co_await ResourceLoaderManager::LoadImageOrNone(
+        dragFileName, "TabAccessoryView: the slot picture " + dragFileName + " could not be loaded");
     // Only the slot's latest picture is drawn.
     if (self && mesh && request == _slotRequests[accSlot]) mesh->SetSprite(picture, itemScale);
 }

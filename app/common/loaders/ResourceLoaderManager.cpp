@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/common/ext/TaskExtension.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
 
@@ -12,13 +13,6 @@ template class ResourceLoaderBase<Assets::TextAsset>;
 Tasks::Task<Engine::SpritePtr> ResourceLoaderManager::LoadImageOrNone(std::string address, std::string what) {
     auto loaders = Instance();
     if (!loaders || address.empty()) co_return nullptr;
-    try {
-        Engine::SpritePtr sprite = co_await loaders->ResourceImageLoader.LoadResourceByAddress(address, true);
-        co_return sprite;
-    } catch (const Sys::OperationCanceledException&) {
-        throw;
-    } catch (const std::exception& e) {
-        Sys::Debug::LogWarning(what + ": " + address + " (" + e.what() + ")");
-    }
-    co_return nullptr;
+    Tasks::Task<Engine::SpritePtr> load = loaders->ResourceImageLoader.LoadResourceByAddress(address, true);
+    co_return co_await TaskExtension::ResultOrDefault(std::move(load), std::move(what));
 }

@@ -18,8 +18,8 @@ public:
     ResourceLoaderBase<Assets::TextAsset> ResourceTextLoader;
 
     // The picture at a resource path through the image loader, cached; none without the service, for an empty or
-    // unlisted path, or when the load fails, which logs the warning "<what>: <path> (<error>)". A cancellation
-    // goes through to the caller.
+    // unlisted path, or when the load fails, which logs the warning "<what>: <error>". A cancellation goes through
+    // to the caller.
     static Tasks::Task<Engine::SpritePtr> LoadImageOrNone(std::string address, std::string what);
 
     void ReleaseAll() {
