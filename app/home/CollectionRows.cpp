@@ -111,3 +111,14 @@ Engine::Ref<CommonButton> CollectionRows::BuildRowButton(Engine::GameObject& roo
     UI::MakeText(image, "Text", UI::Place::Fill(), label, 30, Engine::Color::FromBytes(90, 60, 70))->SetRaycastTarget(false);
     return image->GetGameObject().AddComponent<CommonButton>();
 }
+
+CollectionRows::ChoiceParts CollectionRows::BuildChoiceParts(Engine::GameObject& root) {
+    ChoiceParts parts;
+    parts.Icon = UI::MakeImage(root, "Icon", UI::Place::Anchored({0, 1}, 180, 180, 20, -20),
+                               Engine::Color::FromBytes(255, 230, 238));
+    parts.Icon->SetRaycastTarget(false);
+    parts.Equip = BuildEquipMark(root, 120, "使用中").Object;
+    parts.Change = BuildRowButton(root, "BtnChange", UI::Place::Anchored({1, 1}, 200, 70, -20, -20), "変更",
+                                  Engine::Color::FromBytes(255, 180, 200));
+    return parts;
+}

@@ -53,6 +53,14 @@ EquipMark BuildEquipMark(Engine::GameObject& root, float width, const std::strin
 // A labelled button of a row.
 Engine::Ref<CommonButton> BuildRowButton(Engine::GameObject& root, const char* name, const Engine::UI::Place& place,
                                          const char* label, Engine::Color color);
+// What a row of which one entry is in use (a costume, a spot) adds to its frame: the icon at the top left, the
+// "使用中" mark over it and the change button at the top right.
+struct ChoiceParts {
+    Engine::Ref<Engine::UI::Image> Icon;
+    Engine::Ref<Engine::GameObject> Equip;
+    Engine::Ref<CommonButton> Change;
+};
+ChoiceParts BuildChoiceParts(Engine::GameObject& root);
 
 // An empty stream, for a row whose layout lacks the button a stream comes from.
 template <class T>

@@ -25,12 +25,10 @@ void CostumeItem::Build(Engine::GameObject& root) {
     row->_txtDescription = frame.Description;
     row->_gradeImageSetter = frame.Grade;
     row->_btnLvUp = frame.LvUp;
-    row->_imgIcon = UI::MakeImage(root, "Icon", UI::Place::Anchored({0, 1}, 180, 180, 20, -20),
-                                  Engine::Color::FromBytes(255, 230, 238));
-    row->_imgIcon->SetRaycastTarget(false);
-    row->_objEquip = CollectionRows::BuildEquipMark(root, 120, "使用中").Object;
-    row->_btnChange = CollectionRows::BuildRowButton(root, "BtnChange", UI::Place::Anchored({1, 1}, 200, 70, -20, -20), "変更",
-                                                     Engine::Color::FromBytes(255, 180, 200));
+    const auto parts = CollectionRows::BuildChoiceParts(root);
+    row->_imgIcon = parts.Icon;
+    row->_objEquip = parts.Equip;
+    row->_btnChange = parts.Change;
     row->_btnVariation = CollectionRows::BuildRowButton(root, "BtnVariation", UI::Place::Anchored({0, 0}, 180, 60, 20, 15),
                                                         "着替え", Engine::Color::FromBytes(200, 220, 255));
     root.SetActive(false);
