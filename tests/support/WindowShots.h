@@ -20,6 +20,19 @@
 
 namespace TestSupport {
 
+// A headless window (of the backend's default size, or the one given) made the engine's backend.
+inline std::shared_ptr<Engine::WindowBackend> InstallHeadlessWindow(int width = 0, int height = 0) {
+    Engine::WindowOptions options;
+    options.headless = true;
+    if (width > 0 && height > 0) {
+        options.width = width;
+        options.height = height;
+    }
+    auto window = std::make_shared<Engine::WindowBackend>(options);
+    Engine::PlayerLoop::SetBackend(window);
+    return window;
+}
+
 template <class Fixture>
 class WindowShots : public Fixture {
 protected:
@@ -30,14 +43,7 @@ protected:
 
     void SetUp() override {
         Fixture::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        if (_width > 0 && _height > 0) {
-            options.width = _width;
-            options.height = _height;
-        }
-        _window = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_window);
+        _window = InstallHeadlessWindow(_width, _height);
         if (!_folder.empty()) std::filesystem::create_directories(_folder);
     }
     void TearDown() override {

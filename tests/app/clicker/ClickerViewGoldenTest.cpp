@@ -10,16 +10,12 @@
 #include "platform/window/WindowBackend.h"
 #include "tests/app/clicker/ClickerViewFixture.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/WindowShots.h"
 
 class ClickerViewGoldenTest : public ClickerViewSupport::ViewFixture {
 protected:
     void BeforeBoot() override {
-        Engine::WindowOptions options;
-        options.headless = true;
-        options.width = 360;
-        options.height = 640;
-        _backend = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_backend);
+        _backend = TestSupport::InstallHeadlessWindow(360, 640);
     }
     void TearDown() override {
         Engine::PlayerLoop::SetBackend(nullptr);

@@ -9,6 +9,7 @@
 
 #include "platform/window/WindowBackend.h"
 #include "tests/app/common/account/AccountFixture.h"
+#include "tests/support/WindowShots.h"
 
 namespace AccountTest {
 namespace {
@@ -17,10 +18,7 @@ class PasswordDialogScreenshotTest : public AccountFixture {
 protected:
     void SetUp() override {
         AccountFixture::SetUp();
-        Engine::WindowOptions options;
-        options.headless = true;
-        _window = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_window);
+        _window = TestSupport::InstallHeadlessWindow();
         std::filesystem::create_directories(ACCOUNT_TEST_ARTIFACTS);
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 
 #include "platform/window/WindowBackend.h"
 #include "tests/app/common/news/NewsFixture.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ TEST_F(NoticeScreenshotTest, TheDialogOnAForcedArticlesBody) {
     _game->SetArticles({withBody, _game->Articles()[1]});
     Enter(SceneConst::Scene::Title);
     // The default window (540 x 960): the dialog is scaled to it.
-    Engine::WindowOptions options;
-    options.headless = true;
-    _window = std::make_shared<Engine::WindowBackend>(options);
-    Engine::PlayerLoop::SetBackend(_window);
+    _window = TestSupport::InstallHeadlessWindow();
 
     ASSERT_TRUE(Await(Presenter()->IsForceDisplayNotice()));
     Presenter()->OpenDialogForceDisplayNotice().Forget();

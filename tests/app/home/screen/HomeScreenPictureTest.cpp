@@ -13,6 +13,7 @@
 #include "platform/window/WindowBackend.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ using namespace HomeScreenTest;
 class HomeScreenPictureTest : public HomeScreenFixture {
 protected:
     void BootEngine() override {
-        Engine::WindowOptions options;
-        options.headless = true;
-        options.width = 360;
-        options.height = 640;
-        _backend = std::make_shared<Engine::WindowBackend>(options);
-        Engine::PlayerLoop::SetBackend(_backend);
+        _backend = TestSupport::InstallHeadlessWindow(360, 640);
         HomeScreenFixture::BootEngine();
     }
     void TearDown() override {

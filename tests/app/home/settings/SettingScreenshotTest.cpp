@@ -7,6 +7,7 @@
 
 #include "platform/window/WindowBackend.h"
 #include "tests/app/home/settings/SettingsFixture.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ protected:
 TEST_F(SettingScreenshotTest, TheSettingsMenuWithItsNewsBadge) {
     Store().LocalSaveData.OptionSettings().LanguageType.SetValue(LmrConst::LangJa);
     EnterHomeAt(10);
-    Engine::WindowOptions options;
-    options.headless = true;
-    _window = std::make_shared<Engine::WindowBackend>(options);
-    Engine::PlayerLoop::SetBackend(_window);
+    _window = TestSupport::InstallHeadlessWindow();
     Home()->OpenSettingDialog();
     Step(3);
     auto badge = Notice()->Icon(NoticePresenter::NoticeNews);
