@@ -1,5 +1,6 @@
 #include "app/home/CollectionRows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/common/state/LmrUtils.h"
@@ -26,6 +27,16 @@ void CollectionRows::SortUnownedLast(const std::vector<Engine::GameObject*>& row
         t.SetAsLastSibling();
         t.SetLocalScale({1, 1, 1});
     }
+}
+
+void CollectionRows::FitContent(Engine::RectTransform* content, Engine::UI::ScrollRect* scroll, int shownRows,
+                                float rowHeight, float spacing) {
+    if (!content) return;
+    const float shown = static_cast<float>(std::max(shownRows, 0));
+    float height = shown * rowHeight + std::max(0.0f, shown - 1) * spacing + 2 * spacing;
+    if (scroll)
+        if (const auto viewport = scroll->Viewport()) height = std::max(height, viewport->Height());
+    content->SetSizeDelta({content->SizeDelta().x, height});
 }
 
 namespace {

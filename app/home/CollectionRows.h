@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/clicker/ClickerModel.h"
 #include "app/clicker/LvUpButton.h"
+#include "app/clicker/LvUpButtonInfo.h"
 #include "app/common/ui/CommonButton.h"
 #include "app/home/GradeImageSetter.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/RectTransform.h"
 #include "platform/engine/UiBuild.h"
+#include "platform/engine/UiControls.h"
 #include "platform/rx/Observable.h"
 
 namespace CollectionRows {
@@ -26,6 +30,27 @@ bool RepaintGradeOnCountChange(GradeImageSetter* widget, std::int32_t itemId, st
 // Moves the rows that `owned` rejects, in their list order, to the end of their parent, each at unit local
 // scale; the owned rows keep their order at the top.
 void SortUnownedLast(const std::vector<Engine::GameObject*>& rows, const std::function<bool(std::size_t)>& owned);
+// The same over a tab's rows, `owned` asked of each live row.
+template <class Item, class Owned>
+void SortUnownedLast(const std::vector<Engine::Ref<Item>>& items, Owned owned) {
+    std::vector<Engine::GameObject*> rows;
+    rows.reserve(items.size());
+    for (const auto& item : items) rows.push_back(item ? &item->GetGameObject() : nullptr);
+    SortUnownedLast(rows, [&items, &owned](std::size_t i) { return items[i] && owned(*items[i]); });
+}
+
+// Sizes a tab's scroll content to its shown rows: `rowHeight` each, `spacing` between them and around the
+// list, and at least the viewport's height.
+void FitContent(Engine::RectTransform* content, Engine::UI::ScrollRect* scroll, int shownRows, float rowHeight,
+                float spacing);
+template <class Item>
+void FitContent(const Engine::Ref<Engine::RectTransform>& content, const Engine::Ref<Engine::UI::ScrollRect>& scroll,
+                const std::vector<Engine::Ref<Item>>& items, float spacing) {
+    int shown = 0;
+    for (const auto& item : items)
+        if (item && item->GetGameObject().ActiveSelf()) ++shown;
+    FitContent(content.Get(), scroll.Get(), shown, Item::Height, spacing);
+}
 
 // A level-cap widget laid out under `parent`: one picture per grade 0 to `grades` - 1 (each with its gauge
 // inside), the press area over them and the bubble above, hidden.
@@ -61,6 +86,24 @@ struct ChoiceParts {
     Engine::Ref<CommonButton> Change;
 };
 ChoiceParts BuildChoiceParts(Engine::GameObject& root);
+
+// Hands the tapping game's level-up button and description updates of one item category to a tab's view
+// (`ChangeLvUpBtn(info)`, `ChangeDesc(itemId, text)`), for as long as `owner` lives.
+template <class Clicker, class View>
+void FollowRowUpdates(Engine::Object& owner, Clicker& clicker, std::int32_t category, Engine::Ref<View> view) {
+    clicker.OnChangeLvUpBtn()
+        .Where([category](const std::shared_ptr<LvUpButtonInfo>& info) { return info && info->Category == category; })
+        .Subscribe([view](const std::shared_ptr<LvUpButtonInfo>& info) {
+            if (view) view->ChangeLvUpBtn(*info);
+        })
+        .AddTo(owner);
+    clicker.OnChangeDesc()
+        .Where([category](const ClickerModel::ItemDesc& desc) { return desc.Category == category; })
+        .Subscribe([view](const ClickerModel::ItemDesc& desc) {
+            if (view) view->ChangeDesc(desc.ItemId, std::string(desc.Desc.View()));
+        })
+        .AddTo(owner);
+}
 
 // An empty stream, for a row whose layout lacks the button a stream comes from.
 template <class T>

@@ -8,6 +8,7 @@
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/home/AccessoryConst.h"
+#include "app/home/CollectionRows.h"
 #include "app/home/HomeLayout.h"
 #include "app/home/HomeTabs.h"
 #include "app/home/TabCostumePresenter.h"
@@ -117,20 +118,7 @@ void TabAccessoryPresenter::OnInitializedScene() {
         })
         .AddTo(this);
     if (clicker) {
-        clicker->OnChangeLvUpBtn()
-            .Where([](const std::shared_ptr<LvUpButtonInfo>& info) {
-                return info && info->Category == LmrConst::CategoryAccessory;
-            })
-            .Subscribe([view](const std::shared_ptr<LvUpButtonInfo>& info) {
-                if (view) view->ChangeLvUpBtn(*info);
-            })
-            .AddTo(this);
-        clicker->OnChangeDesc()
-            .Where([](const ClickerModel::ItemDesc& desc) { return desc.Category == LmrConst::CategoryAccessory; })
-            .Subscribe([view](const ClickerModel::ItemDesc& desc) {
-                if (view) view->ChangeDesc(desc.ItemId, std::string(desc.Desc.View()));
-            })
-            .AddTo(this);
+        CollectionRows::FollowRowUpdates(*this, *clicker, LmrConst::CategoryAccessory, view);
     }
     if (auto spots = Orvane::Events::GetReference<TabSpotPresenter>()) {
         const Engine::Ref<TabAccessoryPresenter> self(this);

@@ -93,16 +93,7 @@ void TabAccessoryView::SelectAccTab(std::int32_t accTabId) {
     FitContent();
 }
 
-void TabAccessoryView::FitContent() {
-    if (!_itemParent) return;
-    float shown = 0;
-    for (const auto& item : _accessoryItems)
-        if (item && item->GetGameObject().ActiveSelf()) ++shown;
-    float height = shown * AccessoryItem::Height + std::max(0.0f, shown - 1) * RowSpacing + 2 * RowSpacing;
-    if (_scrollRect)
-        if (const auto viewport = _scrollRect->Viewport()) height = std::max(height, viewport->Height());
-    _itemParent->SetSizeDelta({_itemParent->SizeDelta().x, height});
-}
+void TabAccessoryView::FitContent() { CollectionRows::FitContent(_itemParent, _scrollRect, _accessoryItems, RowSpacing); }
 
 void TabAccessoryView::AddAccessoryItem(const MasterData::Accessory& row) {
     if (!_prefAccessoryItem || !_itemParent) {

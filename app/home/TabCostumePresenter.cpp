@@ -1,5 +1,6 @@
 #include "app/home/TabCostumePresenter.h"
 
+#include "app/home/CollectionRows.h"
 #include "app/home/TabSongPresenter.h"
 
 #include <string>
@@ -110,20 +111,7 @@ void TabCostumePresenter::OnInitializedScene() {
                 if (view) view->SetAnimation(CostumeConst::ANM_F, 0);
             })
             .AddTo(this);
-        clicker->OnChangeLvUpBtn()
-            .Where([](const std::shared_ptr<LvUpButtonInfo>& info) {
-                return info && info->Category == LmrConst::CategoryCostume;
-            })
-            .Subscribe([view](const std::shared_ptr<LvUpButtonInfo>& info) {
-                if (view) view->ChangeLvUpBtn(*info);
-            })
-            .AddTo(this);
-        clicker->OnChangeDesc()
-            .Where([](const ClickerModel::ItemDesc& desc) { return desc.Category == LmrConst::CategoryCostume; })
-            .Subscribe([view](const ClickerModel::ItemDesc& desc) {
-                if (view) view->ChangeDesc(desc.ItemId, std::string(desc.Desc.View()));
-            })
-            .AddTo(this);
+        CollectionRows::FollowRowUpdates(*this, *clicker, LmrConst::CategoryCostume, view);
     } else {
         Sys::Debug::LogWarning("TabCostumePresenter: no tapping presenter; costume changes and level-ups go nowhere");
     }

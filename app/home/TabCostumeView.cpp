@@ -82,23 +82,11 @@ void TabCostumeView::AddCostumeItem(const MasterData::Costume& row) {
 }
 
 void TabCostumeView::SortScrollItem() {
-    std::vector<Engine::GameObject*> rows;
-    rows.reserve(_costumeItems.size());
-    for (const auto& item : _costumeItems) rows.push_back(item ? &item->GetGameObject() : nullptr);
-    CollectionRows::SortUnownedLast(rows, [this](std::size_t i) { return _costumeItems[i] && _costumeItems[i]->HasCostume(); });
+    CollectionRows::SortUnownedLast(_costumeItems, [](const CostumeItem& item) { return item.HasCostume(); });
     FitContent();
 }
 
-void TabCostumeView::FitContent() {
-    if (!_itemParent) return;
-    float shown = 0;
-    for (const auto& item : _costumeItems)
-        if (item && item->GetGameObject().ActiveSelf()) ++shown;
-    float height = shown * CostumeItem::Height + std::max(0.0f, shown - 1) * RowSpacing + 2 * RowSpacing;
-    if (_scrollRect)
-        if (const auto viewport = _scrollRect->Viewport()) height = std::max(height, viewport->Height());
-    _itemParent->SetSizeDelta({_itemParent->SizeDelta().x, height});
-}
+void TabCostumeView::FitContent() { CollectionRows::FitContent(_itemParent, _scrollRect, _costumeItems, RowSpacing); }
 
 void TabCostumeView::Select(std::int32_t costumeId, std::int32_t variation, bool isNotify) {
     for (const auto& item : _costumeItems)

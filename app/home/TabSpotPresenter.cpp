@@ -75,18 +75,7 @@ void TabSpotPresenter::OnInitializedScene() {
             if (clicker) clicker->LvUpSpot(spotId);
         })
         .AddTo(this);
-    clicker->OnChangeLvUpBtn()
-        .Where([](const std::shared_ptr<LvUpButtonInfo>& info) { return info && info->Category == LmrConst::CategorySpot; })
-        .Subscribe([view](const std::shared_ptr<LvUpButtonInfo>& info) {
-            if (view) view->ChangeLvUpBtn(*info);
-        })
-        .AddTo(this);
-    clicker->OnChangeDesc()
-        .Where([](const ClickerModel::ItemDesc& desc) { return desc.Category == LmrConst::CategorySpot; })
-        .Subscribe([view](const ClickerModel::ItemDesc& desc) {
-            if (view) view->ChangeDesc(desc.ItemId, std::string(desc.Desc.View()));
-        })
-        .AddTo(this);
+    CollectionRows::FollowRowUpdates(*this, *clicker, LmrConst::CategorySpot, view);
 }
 
 void TabSpotPresenter::SetTabActive(bool isActive) {

@@ -121,20 +121,8 @@ void TabSpotView::ChangeDesc(std::int32_t id, std::string desc) {
 }
 
 void TabSpotView::SortScrollItem() {
-    std::vector<Engine::GameObject*> rows;
-    rows.reserve(_spotItems.size());
-    for (const auto& item : _spotItems) rows.push_back(item ? &item->GetGameObject() : nullptr);
-    CollectionRows::SortUnownedLast(rows, [this](std::size_t i) { return _spotItems[i] && _spotItems[i]->HasSpot(); });
+    CollectionRows::SortUnownedLast(_spotItems, [](const SpotItem& item) { return item.HasSpot(); });
     FitContent();
 }
 
-void TabSpotView::FitContent() {
-    if (!_itemParent) return;
-    float shown = 0;
-    for (const auto& item : _spotItems)
-        if (item && item->GetGameObject().ActiveSelf()) ++shown;
-    float height = shown * SpotItem::Height + std::max(0.0f, shown - 1) * RowSpacing + 2 * RowSpacing;
-    if (_scrollRect)
-        if (const auto viewport = _scrollRect->Viewport()) height = std::max(height, viewport->Height());
-    _itemParent->SetSizeDelta({_itemParent->SizeDelta().x, height});
-}
+void TabSpotView::FitContent() { CollectionRows::FitContent(_itemParent, _scrollRect, _spotItems, RowSpacing); }
