@@ -1,6 +1,5 @@
 #include "app/home/TabCostumePresenter.h"
 
-#include "app/home/CollectionRows.h"
 #include "app/home/TabSongPresenter.h"
 
 #include <string>
@@ -9,6 +8,7 @@
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/CollectionRows.h"
 #include "app/home/CostumeConst.h"
 #include "app/home/CurtainSkeleton.h"
 #include "app/home/HomeTabs.h"
