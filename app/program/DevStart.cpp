@@ -1,5 +1,6 @@
 #include "app/program/DevStart.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/common/scenes/AppSetup.h"
@@ -54,18 +55,34 @@ void SignInThroughTitle(RunState& state) {
         if (terms->_btnA) terms->_btnA->Press();
 }
 
+// Whether an opener not yet run waits for the scene shown now.
+bool OpenerWaitsFor(const RunState& state, const std::optional<Scene>& current) {
+    if (!current) return false;
+    for (std::size_t i = 0; i < state.options.Opens.size(); ++i)
+        if (!state.opened[i] && state.options.Opens[i].Scene == *current) return true;
+    return false;
+}
+
 void RunFrame(RunState& state) {
+    const bool visitsLeft = state.nextVisit < state.options.Visits.size();
+    // Done: every visit made and every opener run.
+    if (!visitsLeft && std::find(state.opened.begin(), state.opened.end(), false) == state.opened.end()) return;
     // The hand-over leaves the title while its change is under way: a player is in from then on.
     auto manager = SceneManager::Instance();
     if (state.tapped && manager && manager->CurrentScene() != Scene::Title && manager->PrevScene() == Scene::Title) {
         state.signedIn = true;
         state.tapped = false;
     }
+    const std::optional<Scene> current = SceneConst::FromName(Orvane::SceneBase::CurrentSceneName());
+    // Asking whether the scene is ready searches the event bus: only while this scene has something to do. A
+    // scene with nothing to do is left through a change, which ends any count of ready frames anyway.
+    if (!visitsLeft && !OpenerWaitsFor(state, current)) {
+        state.quietFrames = 0;
+        return;
+    }
     const bool ready = !Orvane::SceneBase::IsSceneChanging() && Orvane::SceneBase::IsInitialized();
     state.quietFrames = ready ? state.quietFrames + 1 : 0;
-    if (state.quietFrames < 2) return;
-    const std::optional<Scene> current = SceneConst::FromName(Orvane::SceneBase::CurrentSceneName());
-    if (!current) return;
+    if (state.quietFrames < 2 || !current) return;
 
     for (std::size_t i = 0; i < state.options.Opens.size(); ++i) {
         const DevStart::OpenRequest& open = state.options.Opens[i];

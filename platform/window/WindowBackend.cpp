@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
@@ -103,6 +104,19 @@ struct WindowBackend::Impl {
         TexturePtr texture;  // null when the picture could not be made
     };
     std::map<const Sprite*, CachedTexture> textures;
+    // A rendered text: made when first drawn, kept while every frame draws it. Its key holds what makes its
+    // pixels: the font (one per file, size and style), the colour without its alpha (applied at each draw) and
+    // the string.
+    using TextKey = std::tuple<TTF_Font*, std::uint32_t, std::string>;
+    struct CachedText {
+        TexturePtr texture;  // null when the text could not be rendered
+        int width = 0, height = 0;
+        std::uint64_t frame = 0;  // the last frame that drew it
+    };
+    std::map<TextKey, CachedText> texts;
+    std::size_t textBytes = 0;       // the pixels of the kept texts
+    std::uint64_t frameNumber = 0;   // counts drawn frames
+    std::uint64_t textsRendered = 0;
     std::map<SDL_FingerID, int> fingers;
     bool mouseDown = false;
     std::string lastClipboard;
@@ -247,19 +261,69 @@ struct WindowBackend::Impl {
                            static_cast<int>(indices.size()));
     }
 
-    // Draws UTF-8 text with its upper-left corner at an SDL point; returns its width in pixels.
+    // A text rendered into a texture (opaque colour; the alpha is the texture's alpha mod).
+    CachedText RenderText(const std::string& text, TTF_Font* font, SDL_Color c) {
+        CachedText made;
+        ++textsRendered;
+        SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c.r, c.g, c.b, 255}));
+        if (!surface) return made;
+        made.texture.reset(SDL_CreateTextureFromSurface(renderer.get(), surface.get()));
+        if (!made.texture) return made;
+        SDL_SetTextureBlendMode(made.texture.get(), SDL_BLENDMODE_BLEND);
+        made.width = surface->w;
+        made.height = surface->h;
+        return made;
+    }
+
+    // Draws UTF-8 text with its upper-left corner at an SDL point; returns its width in pixels. The texture
+    // is kept for the next frames while the text is drawn; a frame's texts beyond the cache's bounds are
+    // rendered for the one draw.
     int DrawString(const std::string& text, TTF_Font* font, Color color, float x, float y) {
         if (!font || text.empty() || color.a <= 0) return 0;
-        SDL_Color c = ToSdl(color);
-        SurfacePtr surface(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{c.r, c.g, c.b, 255}));
-        if (!surface) return 0;
-        TexturePtr texture(SDL_CreateTextureFromSurface(renderer.get(), surface.get()));
-        if (!texture) return 0;
-        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureAlphaMod(texture.get(), c.a);
-        SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(surface->w), static_cast<float>(surface->h)};
-        SDL_RenderCopyF(renderer.get(), texture.get(), nullptr, &dst);
-        return surface->w;
+        const SDL_Color c = ToSdl(color);
+        const std::uint32_t rgb = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+        TextKey key{font, rgb, text};
+        auto it = texts.find(key);
+        CachedText once;
+        const CachedText* entry = nullptr;
+        if (it != texts.end()) {
+            it->second.frame = frameNumber;
+            entry = &it->second;
+        } else {
+            once = RenderText(text, font, c);
+            const std::size_t bytes = static_cast<std::size_t>(once.width) * static_cast<std::size_t>(once.height) * 4;
+            if (texts.size() < WindowBackend::MaxCachedTexts && textBytes + bytes <= WindowBackend::MaxCachedTextBytes) {
+                once.frame = frameNumber;
+                textBytes += bytes;
+                entry = &texts.emplace(std::move(key), std::move(once)).first->second;
+            } else {
+                entry = &once;
+            }
+        }
+        if (!entry->texture) return 0;
+        SDL_SetTextureAlphaMod(entry->texture.get(), c.a);
+        SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(entry->width), static_cast<float>(entry->height)};
+        SDL_RenderCopyF(renderer.get(), entry->texture.get(), nullptr, &dst);
+        return entry->width;
+    }
+
+    // Texts the frame did not draw.
+    void DropUndrawnTexts() {
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (it->second.frame == frameNumber) {
+                ++it;
+                continue;
+            }
+            textBytes -= static_cast<std::size_t>(it->second.width) * static_cast<std::size_t>(it->second.height) * 4;
+            it = texts.erase(it);
+        }
+    }
+
+    // Every texture, after the renderer lost them.
+    void DropAllTextures() {
+        textures.clear();
+        texts.clear();
+        textBytes = 0;
     }
 
     void SetClip(const std::optional<Rect>& clip) {
@@ -660,6 +724,7 @@ struct WindowBackend::Impl {
     }
 
     void DrawFrame() {
+        ++frameNumber;
         Screen::SetSize(Width(), Height());
         Camera* main = Camera::Main();
         const SDL_Color bg = ToSdl(main ? main->BackgroundColor() : Color::Black());
@@ -670,6 +735,7 @@ struct WindowBackend::Impl {
         DrawWorld();
         DrawCanvases();
         DropUnusedTextures();
+        DropUndrawnTexts();
     }
 
     Vector2 FromSdl(float x, float y) const { return {x, static_cast<float>(Height()) - y}; }
@@ -727,6 +793,8 @@ struct WindowBackend::Impl {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: closeRequested = true; break;
+                // The renderer's device was reset: every texture made with it is gone.
+                case SDL_RENDER_DEVICE_RESET: DropAllTextures(); break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) PlayerLoop::NotifyFocus(true);
@@ -828,7 +896,7 @@ WindowBackend::WindowBackend(WindowOptions options) : _impl(std::make_unique<Imp
 
 WindowBackend::~WindowBackend() {
     if (!_impl) return;
-    _impl->textures.clear();
+    _impl->DropAllTextures();
     _impl->fonts.clear();
     _impl->renderer.reset();
     _impl->window.reset();
@@ -852,6 +920,10 @@ void WindowBackend::WaitForNextFrame() {
     if (_impl->nextFrame < now - step) _impl->nextFrame = now;  // fell behind: do not rush to catch up
     std::this_thread::sleep_until(_impl->nextFrame);
 }
+
+std::size_t WindowBackend::CachedTextCount() const { return _impl->texts.size(); }
+
+std::uint64_t WindowBackend::TextsRendered() const { return _impl->textsRendered; }
 
 bool WindowBackend::HasFont() const { return !_impl->FontChain({}, 16, false, false).empty(); }
 

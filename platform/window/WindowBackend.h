@@ -11,13 +11,17 @@
 // colour labelled with the sprite's name. Text is drawn with the font file of the label (when it names a file
 // that exists) or the main font. Masks clip their children to their rectangle. Rotation of UI rectangles and
 // sprites is not drawn. Each character is drawn with the first of the label's font, the main font and the
-// fallback fonts that has it.
+// fallback fonts that has it. A rendered text (font, size, style, colour and string) is kept as a texture while
+// every frame draws it and dropped after a frame that does not; at most MaxCachedTexts texts and
+// MaxCachedTextBytes of their pixels are kept (more texts in a frame are rendered for their one draw). Textures
+// go when SDL reports that the renderer's device was reset, and are made again as they are drawn.
 // Input: the left mouse button is pointer 0, touch fingers are pointers 1 and up (screen points with the origin
 // at the lower left); text typed goes to the focused input field (backspace deletes, return ends editing,
 // Ctrl+V pastes). Each frame the backend also applies the sleep setting, copies the engine clipboard to the
 // desktop's (and back when the desktop's changes) and opens newly requested addresses in the browser; when it
 // opens and then once a second it sets SystemInfo::BatteryLevel from SDL's power information (-1 when unknown).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +65,13 @@ public:
     void SaveScreenshot(const std::string& path);
     // True when a font file (main or fallback) could be opened.
     bool HasFont() const;
+
+    // Rendered texts are kept as textures while every frame draws them (see the header comment).
+    static constexpr std::size_t MaxCachedTexts = 1024;
+    static constexpr std::size_t MaxCachedTextBytes = std::size_t{32} << 20;
+    // The texts kept now, and the texts rendered since the window opened.
+    std::size_t CachedTextCount() const;
+    std::uint64_t TextsRendered() const;
 
 private:
     struct Impl;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/Input.h"
@@ -344,3 +346,133 @@ TEST_F(WindowBackendTest, PlacedAttachmentsAreDrawnInSlotOrderWithTheirPictureOr
     Step();
     EXPECT_TRUE(near(capture().At(110, 105), {1, 0, 0, 1})) << "an empty slot draws nothing";
 }
+
+namespace {
+
+// Rendered texts are kept as textures for as long as every frame draws them.
+TEST_F(WindowBackendTest, ATextIsRenderedOnceWhileItIsDrawnAndAgainWhenWhatItLooksLikeChanges) {
+    if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    auto canvas = UI::MakeCanvas("Canvas");
+    const Color ink{1, 1, 0, 1};
+    auto a = UI::MakeText(canvas, "A", UI::Place::Center(200, 30, 0, 30), "Same", 16, ink);
+    auto b = UI::MakeText(canvas, "B", UI::Place::Center(200, 30, 0, -30), "Same", 16, ink);
+    Step();
+    EXPECT_EQ(backend->TextsRendered(), 1u) << "two labels of one look share a texture";
+    EXPECT_EQ(backend->CachedTextCount(), 1u);
+    int w = 0, h = 0;
+    const auto first = backend->Capture(w, h);
+    Step(3);
+    EXPECT_EQ(backend->TextsRendered(), 1u) << "later frames draw the kept texture";
+    EXPECT_EQ(backend->Capture(w, h), first);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool newTexture;
+    };
+    const Case cases[] = {
+        {"string", [&] { b->SetText("Other"); }, true},
+        {"colour", [&] { b->SetColor({0, 1, 1, 1}); }, true},
+        {"size", [&] { b->SetFontSize(20); }, true},
+        {"bold", [&] { b->SetText("<b>Same</b>"); }, true},
+        {"alpha only", [&] { b->SetColor({1, 1, 0, 0.5f}); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        b->SetText("Same");
+        b->SetColor(ink);
+        b->SetFontSize(16);
+        Step();
+        ASSERT_EQ(backend->CachedTextCount(), 1u);
+        const std::uint64_t before = backend->TextsRendered();
+        c.apply();
+        Step();
+        EXPECT_EQ(backend->TextsRendered(), before + (c.newTexture ? 1 : 0));
+        // The old look of B went with the frame that did not draw it; A's stays.
+        EXPECT_EQ(backend->CachedTextCount(), c.newTexture ? 2u : 1u);
+        Step();
+        EXPECT_EQ(backend->TextsRendered(), before + (c.newTexture ? 1 : 0));
+    }
+    (void)a;
+}
+
+TEST_F(WindowBackendTest, ATextLeftUndrawnForAFrameIsDroppedAndRenderedAgainWhenShown) {
+    if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    auto canvas = UI::MakeCanvas("Canvas");
+    auto label = UI::MakeText(canvas, "Label", UI::Place::Center(200, 40), "Gone 日本", 20, Color::White());
+    Step();
+    int w = 0, h = 0;
+    const auto shown = backend->Capture(w, h);
+    const std::uint64_t rendered = backend->TextsRendered();
+    EXPECT_EQ(backend->CachedTextCount(), 2u) << "one texture for each font of the line";
+    label->GetGameObject().SetActive(false);
+    Step();
+    EXPECT_EQ(backend->CachedTextCount(), 0u);
+    label->GetGameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(backend->TextsRendered(), rendered + 2);
+    EXPECT_EQ(backend->Capture(w, h), shown);
+}
+
+// More texts in one frame than the cache keeps (by count, then by pixels): the first ones are kept, the others
+// are rendered for their one draw, and all of them are drawn.
+TEST_F(WindowBackendTest, AFrameWithMoreTextsThanTheCacheKeepsIsDrawnWhole) {
+    if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    struct Case {
+        const char* name;
+        std::size_t lines;
+        int size;
+        std::string line;  // each line ends with its number
+        int probeX, probeY, probeRadius;  // a box inside the last line
+    };
+    const Case cases[] = {
+        {"count", WindowBackend::MaxCachedTexts + 60, 10, "n", 12, 8, 6},
+        {"pixels", 24, 200, "WWWWWWWW", 100, 100, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto canvas = UI::MakeCanvas("Canvas");
+        std::string text;
+        for (std::size_t i = 0; i < c.lines; ++i) text += (i ? "\n" : "") + c.line + std::to_string(i);
+        // The last lines at the bottom of the frame; the others stand above it.
+        auto label = UI::MakeText(canvas, "Many", UI::Place::Stretch(0, 0, 0, 0), text, c.size, Color::White(),
+                                  UI::TextAnchor::LowerLeft);
+        label->SetHorizontalOverflow(UI::Text::Overflow::Overflow);
+        const std::uint64_t start = backend->TextsRendered();
+        Frame first;
+        first.px = backend->Capture(first.w, first.h);
+        EXPECT_EQ(backend->TextsRendered() - start, c.lines);
+        const std::size_t kept = backend->CachedTextCount();
+        EXPECT_LT(kept, c.lines);
+        EXPECT_LE(kept, WindowBackend::MaxCachedTexts);
+        EXPECT_GT(first.Marked(c.probeX, c.probeY, c.probeRadius, Color::Black()), 0)
+            << "the last line, not kept, is drawn";
+        Frame second;
+        second.px = backend->Capture(second.w, second.h);
+        EXPECT_EQ(backend->TextsRendered() - start, c.lines + (c.lines - kept));
+        EXPECT_EQ(backend->CachedTextCount(), kept);
+        EXPECT_EQ(second.px, first.px);
+        canvas->GetGameObject().SetActive(false);
+        backend->Capture(second.w, second.h);
+        EXPECT_EQ(backend->CachedTextCount(), 0u);
+    }
+}
+
+TEST_F(WindowBackendTest, TexturesAreMadeAgainAfterTheRenderersDeviceIsReset) {
+    if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
+    BuildScene();
+    Step();
+    int w = 0, h = 0;
+    const auto before = backend->Capture(w, h);
+    const std::uint64_t rendered = backend->TextsRendered();
+    const std::size_t kept = backend->CachedTextCount();
+    ASSERT_GT(kept, 0u);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    Step();
+    EXPECT_EQ(backend->TextsRendered(), rendered + kept) << "every kept text rendered again";
+    EXPECT_EQ(backend->Capture(w, h), before) << "pictures and texts drawn as before";
+}
+
+}  // namespace
