@@ -106,6 +106,11 @@ TEST_F(WindowBackendTest, DrawsTheWidgetTreeLikeTheGoldenImage) {
 struct Frame {
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
+    static Frame Of(WindowBackend& backend) {
+        Frame f;
+        f.px = backend.Capture(f.w, f.h);
+        return f;
+    }
     Color At(int x, int y) const {
         const size_t i = (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
         return {px[i] / 255.0f, px[i + 1] / 255.0f, px[i + 2] / 255.0f, px[i + 3] / 255.0f};
@@ -122,6 +127,11 @@ struct Frame {
     }
 };
 
+// The same colour within what the renderer's rounding leaves.
+bool Near(Color a, Color b) {
+    return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
+}
+
 TEST_F(WindowBackendTest, LiveParticlesAreDrawnThroughTheCamerasThatSeeTheirLayerAndFadeAway) {
     SetFrameStep(0.1);
     auto cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
@@ -135,30 +145,25 @@ TEST_F(WindowBackendTest, LiveParticlesAreDrawnThroughTheCamerasThatSeeTheirLaye
     ps->SetStartSpeed(0);
     ps->SetStartSize(0.2f);
     ps->SetStartColor({1, 0, 0, 1});
-    auto capture = [&] {
-        Frame f;
-        f.px = backend->Capture(f.w, f.h);
-        return f;
-    };
     ps->Emit(1);
     Step();
-    Frame f = capture();
+    Frame f = Frame::Of(*backend);
     EXPECT_GT(f.At(120, 80).r, 0.8f);
     EXPECT_LT(f.At(120, 80).g, 0.1f);
     EXPECT_EQ(f.Marked(60, 80, 5, background), 0);
 
     cam->SetCullingMask(~(1 << 8));  // a camera that does not see layer 8 draws none of it
-    EXPECT_EQ(capture().Marked(120, 80, 12, background), 0);
+    EXPECT_EQ(Frame::Of(*backend).Marked(120, 80, 12, background), 0);
     cam->SetCullingMask(-1);
     go->SetActive(false);  // neither does a hidden system
-    EXPECT_EQ(capture().Marked(120, 80, 12, background), 0);
+    EXPECT_EQ(Frame::Of(*backend).Marked(120, 80, 12, background), 0);
     go->SetActive(true);
     Step(4);  // half-way through its life the particle is fading
-    const float faded = capture().At(120, 80).r;
+    const float faded = Frame::Of(*backend).At(120, 80).r;
     EXPECT_GT(faded, 0.2f);
     EXPECT_LT(faded, 0.75f);
     Step(6);
-    EXPECT_EQ(capture().Marked(120, 80, 12, background), 0);
+    EXPECT_EQ(Frame::Of(*backend).Marked(120, 80, 12, background), 0);
 
     // A number particle shows the current text of its source at each live particle, without a square.
     if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
@@ -169,7 +174,7 @@ TEST_F(WindowBackendTest, LiveParticlesAreDrawnThroughTheCamerasThatSeeTheirLaye
     ps->SetStartColor({0, 0, 1, 1});
     ps->Emit(1);
     Step();
-    f = capture();
+    f = Frame::Of(*backend);
     EXPECT_GT(f.Marked(120, 80, 20, background), 20);
     EXPECT_LT(f.At(120, 80).b - f.At(120, 80).r, 0.5f);  // the text's white, no blue square
 }
@@ -197,38 +202,30 @@ TEST_F(WindowBackendTest, SkeletonFiguresAreLabelledBoxesInTheirPlaceOfTheDrawOr
     inWorld->SetSkeletonData("mini_lumora");
     inWorld->AnimationState().SetAnimation(0, "mini_lumora1", true);
     Step();
-    auto capture = [&] {
-        Frame f;
-        f.px = backend->Capture(f.w, f.h);
-        return f;
-    };
-    auto near = [](Color a, Color b) {
-        return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
-    };
     const Color box{0.55f, 0.62f, 0.85f, 1};  // the figure colour
-    Frame f = capture();
-    EXPECT_TRUE(near(f.At(60, 120), box));
-    EXPECT_TRUE(near(f.At(60, 40), {1, 0, 0, 1}));         // the later sibling is on top
-    EXPECT_TRUE(near(f.At(25, 105), box));                 // over the earlier one
-    EXPECT_TRUE(near(f.At(15, 105), {0, 1, 0, 1}));        // which shows beside the figure
-    EXPECT_TRUE(near(f.At(180, 120), box));
-    EXPECT_TRUE(near(f.At(180, 20), background));          // the world box ends half a unit below its centre
-    EXPECT_TRUE(near(f.At(180, 35), box));
+    Frame f = Frame::Of(*backend);
+    EXPECT_TRUE(Near(f.At(60, 120), box));
+    EXPECT_TRUE(Near(f.At(60, 40), {1, 0, 0, 1}));         // the later sibling is on top
+    EXPECT_TRUE(Near(f.At(25, 105), box));                 // over the earlier one
+    EXPECT_TRUE(Near(f.At(15, 105), {0, 1, 0, 1}));        // which shows beside the figure
+    EXPECT_TRUE(Near(f.At(180, 120), box));
+    EXPECT_TRUE(Near(f.At(180, 20), background));          // the world box ends half a unit below its centre
+    EXPECT_TRUE(Near(f.At(180, 35), box));
 
     world->SetActive(false);
-    EXPECT_TRUE(near(capture().At(180, 120), background));
+    EXPECT_TRUE(Near(Frame::Of(*backend).At(180, 120), background));
     world->SetActive(true);
 
     if (!backend->HasFont()) GTEST_SKIP() << "The default font is not installed";
     // The labels: the skeleton's name, and the animation of track 0 when one plays.
     EXPECT_GT(f.Marked(180, 80, 12, box), 10);
-    const Frame before = capture();
+    const Frame before = Frame::Of(*backend);
     inWorld->AnimationState().SetAnimation(0, "mini_lumora2", true);
     Step();
-    const Frame after = capture();
+    const Frame after = Frame::Of(*backend);
     int changed = 0;
     for (int y = 60; y <= 100; ++y)
-        for (int x = 140; x <= 220; ++x) changed += !near(before.At(x, y), after.At(x, y));
+        for (int x = 140; x <= 220; ++x) changed += !Near(before.At(x, y), after.At(x, y));
     EXPECT_GT(changed, 0);
 }
 
@@ -328,23 +325,15 @@ TEST_F(WindowBackendTest, PlacedAttachmentsAreDrawnInSlotOrderWithTheirPictureOr
     figure->SetSkeletonData("dressed");
     figure->Skeleton().SetSlotsToSetupPose();
     Step();
-    auto capture = [&] {
-        Frame f;
-        f.px = backend->Capture(f.w, f.h);
-        return f;
-    };
-    auto near = [](Color a, Color b) {
-        return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
-    };
     // (y up) The coat from x 20 to 120 and y 30 to 130; the badge over it from x 95 to 145 and y 80 to 130.
-    Frame f = capture();
-    EXPECT_TRUE(near(f.At(40, 110), {1, 0, 0, 1}));
-    EXPECT_TRUE(near(f.At(110, 105), {0, 0, 1, 1})) << "the later slot on top, with its picture";
-    EXPECT_TRUE(near(f.At(140, 105), {0, 0, 1, 1}));
-    EXPECT_TRUE(near(f.At(150, 110), background)) << "no box of the figure itself; the unplaced slot draws nothing";
+    Frame f = Frame::Of(*backend);
+    EXPECT_TRUE(Near(f.At(40, 110), {1, 0, 0, 1}));
+    EXPECT_TRUE(Near(f.At(110, 105), {0, 0, 1, 1})) << "the later slot on top, with its picture";
+    EXPECT_TRUE(Near(f.At(140, 105), {0, 0, 1, 1}));
+    EXPECT_TRUE(Near(f.At(150, 110), background)) << "no box of the figure itself; the unplaced slot draws nothing";
     figure->Skeleton().SetAttachment("front", "");
     Step();
-    EXPECT_TRUE(near(capture().At(110, 105), {1, 0, 0, 1})) << "an empty slot draws nothing";
+    EXPECT_TRUE(Near(Frame::Of(*backend).At(110, 105), {1, 0, 0, 1})) << "an empty slot draws nothing";
 }
 
 namespace {
