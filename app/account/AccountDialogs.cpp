@@ -1,4 +1,4 @@
-#include "app/common/account/AccountDialogs.h"
+#include "app/account/AccountDialogs.h"
 
 #include <string>
 

@@ -8,11 +8,11 @@
 // them at start-up). The common dialog and the call queue's error dialog, which these dialogs open, are the
 // scene's own.
 
-#include "app/common/account/GetTakeOverCodeDialogPresenter.h"
-#include "app/common/account/RequestTakeOverCodeDialogPresenter.h"
-#include "app/common/account/TakeOverDialogPresenter.h"
-#include "app/common/account/TakeOverExtDialogPresenter.h"
-#include "app/common/account/TakeOverSignInDialogPresenter.h"
+#include "app/account/GetTakeOverCodeDialogPresenter.h"
+#include "app/account/RequestTakeOverCodeDialogPresenter.h"
+#include "app/account/TakeOverDialogPresenter.h"
+#include "app/account/TakeOverExtDialogPresenter.h"
+#include "app/account/TakeOverSignInDialogPresenter.h"
 #include "platform/engine/GameObject.h"
 
 class AccountDialogs {

@@ -1,4 +1,4 @@
-#include "app/common/account/AccountLayout.h"
+#include "app/account/AccountLayout.h"
 
 #include <memory>
 

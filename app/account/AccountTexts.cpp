@@ -1,6 +1,6 @@
-#include "app/common/account/AccountTexts.h"
+#include "app/account/AccountTexts.h"
 
-#include "app/common/account/AccountAuthType.h"
+#include "app/account/AccountAuthType.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Format.h"

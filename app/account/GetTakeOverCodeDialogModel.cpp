@@ -1,4 +1,4 @@
-#include "app/common/account/GetTakeOverCodeDialogModel.h"
+#include "app/account/GetTakeOverCodeDialogModel.h"
 
 #include "app/api/AccountAPI.h"
 

@@ -1,6 +1,6 @@
-#include "app/common/account/GetTakeOverCodeDialogPresenter.h"
+#include "app/account/GetTakeOverCodeDialogPresenter.h"
 
-#include "app/common/account/RequestTakeOverCodeDialogPresenter.h"
+#include "app/account/RequestTakeOverCodeDialogPresenter.h"
 #include "app/common/ext/TaskExtension.h"
 #include "framework/Events.h"
 #include "platform/engine/Screen.h"

@@ -5,8 +5,8 @@
 
 #include <typeinfo>
 
-#include "app/common/account/GetTakeOverCodeDialogModel.h"
-#include "app/common/account/GetTakeOverCodeDialogView.h"
+#include "app/account/GetTakeOverCodeDialogModel.h"
+#include "app/account/GetTakeOverCodeDialogView.h"
 #include "framework/DialogPresenter.h"
 
 class GetTakeOverCodeDialogPresenter : public Orvane::DialogPresenter {

@@ -1,6 +1,6 @@
-#include "app/common/account/GetTakeOverCodeDialogView.h"
+#include "app/account/GetTakeOverCodeDialogView.h"
 
-#include "app/common/account/AccountLayout.h"
+#include "app/account/AccountLayout.h"
 
 namespace UI = Engine::UI;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/account/AccountDialogParameters.h"
+#include "app/account/AccountDialogParameters.h"
 #include "app/common/ui/CommonButton.h"
 #include "framework/DialogViewBase.h"
 #include "platform/rx/Observable.h"

@@ -1,4 +1,4 @@
-#include "app/common/account/GoogleSignInStages.h"
+#include "app/account/GoogleSignInStages.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/common/account/RequestTakeOverCodeDialogModel.h"
+#include "app/account/RequestTakeOverCodeDialogModel.h"
 
 #include "app/api/AccountAPI.h"
 #include "app/common/ext/TaskExtension.h"

@@ -1,8 +1,8 @@
-#include "app/common/account/RequestTakeOverCodeDialogPresenter.h"
+#include "app/account/RequestTakeOverCodeDialogPresenter.h"
 
 #include <memory>
 
-#include "app/common/account/GetTakeOverCodeDialogView.h"
+#include "app/account/GetTakeOverCodeDialogView.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/ui/CommonDialog.h"
 

@@ -5,8 +5,8 @@
 
 #include <typeinfo>
 
-#include "app/common/account/RequestTakeOverCodeDialogModel.h"
-#include "app/common/account/RequestTakeOverCodeDialogView.h"
+#include "app/account/RequestTakeOverCodeDialogModel.h"
+#include "app/account/RequestTakeOverCodeDialogView.h"
 #include "framework/DialogPresenter.h"
 
 class RequestTakeOverCodeDialogPresenter : public Orvane::DialogPresenter {

@@ -1,6 +1,6 @@
-#include "app/common/account/RequestTakeOverCodeDialogView.h"
+#include "app/account/RequestTakeOverCodeDialogView.h"
 
-#include "app/common/account/AccountLayout.h"
+#include "app/account/AccountLayout.h"
 
 namespace UI = Engine::UI;
 

@@ -1,4 +1,4 @@
-#include "app/common/account/SignInNonce.h"
+#include "app/account/SignInNonce.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "app/common/account/TakeOverDialogModel.h"
+#include "app/account/TakeOverDialogModel.h"
 
+#include "app/account/AccountAuthType.h"
 #include "app/api/AccountAPI.h"
-#include "app/common/account/AccountAuthType.h"
 #include "app/common/state/RuntimeData.h"
 
 Tasks::Task<bool> TakeOverDialogModel::TakeOverDataByTakeOverCode(std::string takeOverId, std::string takeOverPass) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/account/AccountDialogParameters.h"
+#include "app/account/AccountDialogParameters.h"
 #include "framework/ModelBase.h"
 #include "platform/tasks/Task.h"
 

@@ -1,6 +1,6 @@
-#include "app/common/account/TakeOverDialogPresenter.h"
+#include "app/account/TakeOverDialogPresenter.h"
 
-#include "app/common/account/AccountTexts.h"
+#include "app/account/AccountTexts.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/state/RuntimeData.h"

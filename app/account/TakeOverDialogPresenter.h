@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/common/account/TakeOverDialogModel.h"
-#include "app/common/account/TakeOverDialogView.h"
+#include "app/account/TakeOverDialogModel.h"
+#include "app/account/TakeOverDialogView.h"
 #include "framework/PresenterBase.h"
 
 class TakeOverDialogPresenter : public Orvane::PresenterBase {

@@ -1,6 +1,6 @@
-#include "app/common/account/TakeOverDialogView.h"
+#include "app/account/TakeOverDialogView.h"
 
-#include "app/common/account/AccountLayout.h"
+#include "app/account/AccountLayout.h"
 
 namespace UI = Engine::UI;
 

@@ -1,8 +1,8 @@
-#include "app/common/account/TakeOverExtDialogModel.h"
+#include "app/account/TakeOverExtDialogModel.h"
 
+#include "app/account/AccountAuthType.h"
+#include "app/account/GoogleSignInStages.h"
 #include "app/api/AccountAPI.h"
-#include "app/common/account/AccountAuthType.h"
-#include "app/common/account/GoogleSignInStages.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/state/RuntimeData.h"
 #include "platform/core/Debug.h"

@@ -1,9 +1,9 @@
-#include "app/common/account/TakeOverExtDialogPresenter.h"
+#include "app/account/TakeOverExtDialogPresenter.h"
 
 #include <memory>
 
-#include "app/common/account/AccountTexts.h"
-#include "app/common/account/TakeOverDialogPresenter.h"
+#include "app/account/AccountTexts.h"
+#include "app/account/TakeOverDialogPresenter.h"
 #include "app/common/ext/TaskExtension.h"
 #include "framework/Events.h"
 

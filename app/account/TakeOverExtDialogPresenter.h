@@ -8,8 +8,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "app/common/account/TakeOverExtDialogModel.h"
-#include "app/common/account/TakeOverExtDialogView.h"
+#include "app/account/TakeOverExtDialogModel.h"
+#include "app/account/TakeOverExtDialogView.h"
 #include "framework/DialogPresenter.h"
 #include "platform/core/Event.h"
 

@@ -1,6 +1,6 @@
-#include "app/common/account/TakeOverExtDialogView.h"
+#include "app/account/TakeOverExtDialogView.h"
 
-#include "app/common/account/AccountLayout.h"
+#include "app/account/AccountLayout.h"
 #include "platform/core/Debug.h"
 
 namespace UI = Engine::UI;

@@ -1,11 +1,11 @@
-#include "app/common/account/TakeOverSignInDialogModel.h"
+#include "app/account/TakeOverSignInDialogModel.h"
 
 #include <algorithm>
 #include <utility>
 
+#include "app/account/AccountAuthType.h"
+#include "app/account/GoogleSignInStages.h"
 #include "app/api/AccountAPI.h"
-#include "app/common/account/AccountAuthType.h"
-#include "app/common/account/GoogleSignInStages.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/state/RuntimeData.h"
 #include "platform/core/Debug.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/common/account/SignInNonce.h"
+#include "app/account/SignInNonce.h"
 #include "framework/ModelBase.h"
 #include "platform/core/Event.h"
 #include "platform/services/GoogleSignIn.h"

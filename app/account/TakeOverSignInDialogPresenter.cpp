@@ -1,10 +1,10 @@
-#include "app/common/account/TakeOverSignInDialogPresenter.h"
+#include "app/account/TakeOverSignInDialogPresenter.h"
 
 #include <memory>
 
-#include "app/common/account/AccountAuthType.h"
-#include "app/common/account/AccountTexts.h"
-#include "app/common/account/RequestTakeOverCodeDialogPresenter.h"
+#include "app/account/AccountAuthType.h"
+#include "app/account/AccountTexts.h"
+#include "app/account/RequestTakeOverCodeDialogPresenter.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/ui/CommonDialog.h"
 #include "framework/Events.h"

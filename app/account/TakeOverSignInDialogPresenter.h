@@ -9,8 +9,8 @@
 #include <string>
 #include <typeinfo>
 
-#include "app/common/account/TakeOverSignInDialogModel.h"
-#include "app/common/account/TakeOverSignInDialogView.h"
+#include "app/account/TakeOverSignInDialogModel.h"
+#include "app/account/TakeOverSignInDialogView.h"
 #include "framework/DialogPresenter.h"
 #include "platform/core/Event.h"
 

@@ -1,6 +1,6 @@
-#include "app/common/account/TakeOverSignInDialogView.h"
+#include "app/account/TakeOverSignInDialogView.h"
 
-#include "app/common/account/AccountLayout.h"
+#include "app/account/AccountLayout.h"
 
 namespace UI = Engine::UI;
 

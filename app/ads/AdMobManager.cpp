@@ -1,4 +1,4 @@
-#include "app/common/ads/AdMobManager.h"
+#include "app/ads/AdMobManager.h"
 
 #include <exception>
 

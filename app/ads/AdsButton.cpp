@@ -1,4 +1,4 @@
-#include "app/common/ads/AdsButton.h"
+#include "app/ads/AdsButton.h"
 
 #include "app/common/state/LmrConst.h"
 #include "framework/network/ServerDateTime.h"

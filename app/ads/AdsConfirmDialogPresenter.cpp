@@ -1,11 +1,11 @@
-#include "app/common/ads/AdsConfirmDialogPresenter.h"
+#include "app/ads/AdsConfirmDialogPresenter.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "app/common/ads/AdMobManager.h"
-#include "app/common/ads/AdsConfirmDialogParameter.h"
+#include "app/ads/AdMobManager.h"
+#include "app/ads/AdsConfirmDialogParameter.h"
 #include "app/common/ext/NumberExtensions.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/ext/Utils.h"

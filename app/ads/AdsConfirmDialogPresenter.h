@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/common/ads/AdsConfirmDialogView.h"
+#include "app/ads/AdsConfirmDialogView.h"
 #include "framework/DialogPresenter.h"
 
 class AdsConfirmDialogPresenter : public Orvane::DialogPresenter {

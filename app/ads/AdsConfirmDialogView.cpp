@@ -1,8 +1,8 @@
-#include "app/common/ads/AdsConfirmDialogView.h"
+#include "app/ads/AdsConfirmDialogView.h"
 
 #include <string>
 
-#include "app/common/ads/AdsConfirmDialogParameter.h"
+#include "app/ads/AdsConfirmDialogParameter.h"
 #include "app/common/state/LmrConst.h"
 #include "framework/DialogButton.h"
 #include "platform/engine/UiBuild.h"

@@ -1,4 +1,4 @@
-#include "app/common/ads/AdsSetup.h"
+#include "app/ads/AdsSetup.h"
 
 #include "platform/core/Exception.h"
 #include "platform/engine/Resources.h"

@@ -3,7 +3,7 @@
 //   AdsSetup::RegisterTemplates();               // at start-up, beside AppSetup's templates
 //   AdsSetup::PlaceConfirmDialog(*dialogLayer);  // in the builder of a scene that offers ads (Home)
 
-#include "app/common/ads/AdsConfirmDialogPresenter.h"
+#include "app/ads/AdsConfirmDialogPresenter.h"
 #include "platform/engine/GameObject.h"
 
 class AdsSetup {

@@ -1,29 +1,29 @@
-#include "app/clicker/ClickerSetup.h"
+#include "app/home/HomeSetup.h"
 
 #include <string>
 
-#include "app/clicker/ClickerModel.h"
-#include "app/clicker/ClickerPresenter.h"
-#include "app/clicker/ClickerView.h"
-#include "app/clicker/CutInDialogBuilder.h"
-#include "app/clicker/EffectScene.h"
-#include "app/clicker/HomeStandIns.h"
-#include "app/home/HomeScreenSetup.h"
-#include "app/home/HomeTabs.h"
-#include "app/home/help/HelpSetup.h"
-#include "app/home/TabAccessoryPresenter.h"
-#include "app/home/TabMissionPresenter.h"
-#include "app/home/TabSongPresenter.h"
-#include "app/home/TabSpotPresenter.h"
-#include "app/home/songs/SongSetup.h"
-#include "app/home/settings/SettingsSetup.h"
+#include "app/account/AccountDialogs.h"
+#include "app/ads/AdsSetup.h"
 #include "app/api/ReceivingViewStandIn.h"
-#include "app/common/account/AccountDialogs.h"
-#include "app/common/ads/AdsSetup.h"
-#include "app/common/news/NoticeDialogBuilder.h"
-#include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/ui/CommonDialogTemplates.h"
+#include "app/home/accessory/TabAccessoryPresenter.h"
+#include "app/home/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerPresenter.h"
+#include "app/home/clicker/ClickerView.h"
+#include "app/home/clicker/CutInDialogBuilder.h"
+#include "app/home/clicker/EffectScene.h"
+#include "app/home/clicker/HomeStandIns.h"
+#include "app/home/help/HelpSetup.h"
+#include "app/home/mission/TabMissionPresenter.h"
+#include "app/home/screen/HomeScreenSetup.h"
+#include "app/home/settings/SettingsSetup.h"
+#include "app/home/songs/SongSetup.h"
+#include "app/home/songs/TabSongPresenter.h"
+#include "app/home/spot/TabSpotPresenter.h"
+#include "app/home/tabs/HomeTabs.h"
+#include "app/news/NoticeDialogBuilder.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "framework/DialogPresenter.h"
 #include "framework/Events.h"
 #include "platform/engine/Canvas.h"
@@ -39,7 +39,7 @@ void OpenTab() {
 
 }  // namespace
 
-void ClickerSetup::Register() {
+void HomeSetup::Register() {
     ClickerView::RegisterTemplates();
     HomeScreenSetup::Register();
     AdsSetup::RegisterTemplates();
@@ -68,7 +68,7 @@ void ClickerSetup::Register() {
     AppSetup::RegisterOpener(SceneConst::Scene::Home, "TabSpot", [] { OpenTab<TabSpotPresenter>(); });
 }
 
-Engine::Ref<Engine::Camera> ClickerSetup::MakeHomeCamera(Engine::GameObject& root) {
+Engine::Ref<Engine::Camera> HomeSetup::MakeHomeCamera(Engine::GameObject& root) {
     auto object = Engine::GameObject::Create("Main Camera", &root);
     object->GetTransform().SetLocalPosition({0, 0, -10});
     auto camera = object->AddComponent<Engine::Camera>();
@@ -77,7 +77,7 @@ Engine::Ref<Engine::Camera> ClickerSetup::MakeHomeCamera(Engine::GameObject& roo
     return camera;
 }
 
-void ClickerSetup::BuildHome(Engine::GameObject& root) {
+void HomeSetup::BuildHome(Engine::GameObject& root) {
     auto scene = root.GetComponent<EffectScene>();
     // The effect texts: never drawn themselves, the number particles show their text.
     auto texts = Engine::UI::MakeCanvas("EffectTexts", 0, &root);

@@ -1,6 +1,6 @@
 #pragma once
-// The tapping game's registration (called by the program's start-up through AppSetup::Install, and by tests):
-// the view's templates and the "Home" scene's builder, in place of the empty Home screen.
+// The Home area's registration (called by the program's start-up through AppSetup::Install, and by tests): the
+// templates of its rooms and the "Home" scene's builder, in place of the empty Home screen.
 //
 // The Home scene: its root is an EffectScene with the three effect texts (power, bonus, auto) that the number
 // particles show, the home camera, the tapping view with its tap area, the tapping model and presenter, the
@@ -14,7 +14,7 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 
-class ClickerSetup {
+class HomeSetup {
 public:
     static void Register();
     // The reward-received dialog's template (the common dialog's layout with a ReceivingView).

@@ -1,4 +1,4 @@
-#include "app/common/news/NoticeDialogBuilder.h"
+#include "app/news/NoticeDialogBuilder.h"
 
 #include "platform/engine/Resources.h"
 

@@ -5,7 +5,7 @@
 //   auto notice = NoticeDialogBuilder::Build(root);
 //   notice->OpenDialog();
 
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "platform/engine/GameObject.h"
 
 class NoticeDialogBuilder {

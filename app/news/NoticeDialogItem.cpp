@@ -1,4 +1,4 @@
-#include "app/common/news/NoticeDialogItem.h"
+#include "app/news/NoticeDialogItem.h"
 
 #include "app/common/state/LmrConst.h"
 #include "platform/engine/GameObject.h"

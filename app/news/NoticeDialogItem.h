@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "app/common/news/NoticeContent.h"
 #include "app/common/ui/CommonButton.h"
+#include "app/news/NoticeContent.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/UiGraphics.h"
 #include "platform/rx/Observable.h"

@@ -1,4 +1,4 @@
-#include "app/common/news/NoticeDialogModel.h"
+#include "app/news/NoticeDialogModel.h"
 
 #include "app/api/NewsAPI.h"
 #include "app/common/scenes/SceneManager.h"

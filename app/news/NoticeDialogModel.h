@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/common/news/NoticeDialogViewParameter.h"
+#include "app/news/NoticeDialogViewParameter.h"
 #include "framework/ModelBase.h"
 #include "platform/tasks/Task.h"
 

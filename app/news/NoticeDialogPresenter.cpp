@@ -1,4 +1,4 @@
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/news/NoticeDialogPresenter.h"
 
 #include <algorithm>
 #include <functional>

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/common/news/NoticeDialogModel.h"
-#include "app/common/news/NoticeDialogView.h"
+#include "app/news/NoticeDialogModel.h"
+#include "app/news/NoticeDialogView.h"
 #include "framework/PresenterBase.h"
 #include "platform/tasks/Task.h"
 

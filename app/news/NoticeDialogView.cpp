@@ -1,4 +1,4 @@
-#include "app/common/news/NoticeDialogView.h"
+#include "app/news/NoticeDialogView.h"
 
 #include <algorithm>
 #include <utility>

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/common/news/NoticeDialogItem.h"
-#include "app/common/news/NoticeDialogViewParameter.h"
 #include "app/common/ui/CommonButton.h"
 #include "app/common/ui/ToggleButton.h"
+#include "app/news/NoticeDialogItem.h"
+#include "app/news/NoticeDialogViewParameter.h"
 #include "framework/DialogViewBase.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/UiControls.h"

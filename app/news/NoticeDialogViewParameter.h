@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common/news/NoticeContent.h"
+#include "app/news/NoticeContent.h"
 #include "framework/DialogParameterBase.h"
 
 // The news tabs; a tab other than All shows the articles whose category is its number (1 updates, 2 events,

@@ -1,4 +1,4 @@
-#include "app/home/GradeImageSetter.h"
+#include "app/common/ui/GradeImageSetter.h"
 
 #include "app/common/state/LmrUtils.h"
 #include "platform/core/Debug.h"
@@ -63,12 +63,4 @@ void GradeImageSetter::BindEvents() {
             if (self->_timShowStep <= 0 && self->_objStep) self->_objStep->SetActive(false);
         })
         .AddTo(this);
-}
-
-void GradeView::SetActive(bool value) {
-    if (_slider) _slider->GetGameObject().SetActive(value);
-}
-
-void GradeView::SetSliderValue(float value) {
-    if (_slider) _slider->SetValue(value);
 }

@@ -48,13 +48,3 @@ protected:
 private:
     bool _loggedMissingGrade = false;
 };
-
-// One bare grade gauge (a slider whose object is shown or hidden), as the gacha result tiles hold one per grade.
-class GradeView : public Orvane::ComponentBase {
-public:
-    void SetActive(bool value);
-    void SetSliderValue(float value);
-
-    // Authored by the layout.
-    Engine::Ref<Engine::UI::Slider> _slider;
-};

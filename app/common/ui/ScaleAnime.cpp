@@ -1,4 +1,4 @@
-#include "app/clicker/ScaleAnime.h"
+#include "app/common/ui/ScaleAnime.h"
 
 #include <cmath>
 

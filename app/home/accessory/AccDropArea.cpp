@@ -1,4 +1,4 @@
-#include "app/home/AccDropArea.h"
+#include "app/home/accessory/AccDropArea.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/home/AccessoryConst.h"
+#include "app/home/accessory/AccessoryConst.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 

@@ -1,4 +1,4 @@
-#include "app/home/AccessoryItem.h"
+#include "app/home/accessory/AccessoryItem.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,7 +8,7 @@
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/AccessoryConst.h"
+#include "app/home/accessory/AccessoryConst.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"

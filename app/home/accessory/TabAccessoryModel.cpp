@@ -1,9 +1,9 @@
-#include "app/home/TabAccessoryModel.h"
+#include "app/home/accessory/TabAccessoryModel.h"
 
 #include <optional>
 
 #include "app/common/state/RuntimeData.h"
-#include "app/home/AccessoryConst.h"
+#include "app/home/accessory/AccessoryConst.h"
 #include "app/master/MasterManager.h"
 
 void TabAccessoryModel::Initialize() {

@@ -1,18 +1,18 @@
-#include "app/home/TabAccessoryPresenter.h"
+#include "app/home/accessory/TabAccessoryPresenter.h"
 
 #include <string>
 #include <utility>
 
-#include "app/clicker/ClickerPresenter.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/AccessoryConst.h"
-#include "app/home/CollectionRows.h"
-#include "app/home/HomeLayout.h"
-#include "app/home/HomeTabs.h"
-#include "app/home/TabCostumePresenter.h"
-#include "app/home/TabSpotPresenter.h"
+#include "app/home/accessory/AccessoryConst.h"
+#include "app/home/clicker/ClickerPresenter.h"
+#include "app/home/costume/TabCostumePresenter.h"
+#include "app/home/screen/HomeLayout.h"
+#include "app/home/spot/TabSpotPresenter.h"
+#include "app/home/tabs/CollectionRows.h"
+#include "app/home/tabs/HomeTabs.h"
 #include "app/master/MasterManager.h"
 #include "framework/Events.h"
 #include "platform/core/Debug.h"

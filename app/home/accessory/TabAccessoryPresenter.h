@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "app/home/TabAccessoryModel.h"
-#include "app/home/TabAccessoryView.h"
-#include "app/home/TabPresenter.h"
+#include "app/home/accessory/TabAccessoryModel.h"
+#include "app/home/accessory/TabAccessoryView.h"
+#include "app/home/tabs/TabPresenter.h"
 #include "platform/rx/Observable.h"
 
 class ClickerPresenter;

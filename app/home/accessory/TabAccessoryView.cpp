@@ -1,4 +1,4 @@
-#include "app/home/TabAccessoryView.h"
+#include "app/home/accessory/TabAccessoryView.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,8 +7,8 @@
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
-#include "app/home/AccessoryConst.h"
-#include "app/home/CollectionRows.h"
+#include "app/home/accessory/AccessoryConst.h"
+#include "app/home/tabs/CollectionRows.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"

@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "MasterData/Tables.h"
-#include "app/clicker/LvUpButtonInfo.h"
 #include "app/common/ui/CommonButton.h"
 #include "app/common/ui/MeshSprite.h"
-#include "app/home/AccDropArea.h"
-#include "app/home/AccessoryItem.h"
-#include "app/home/TabView.h"
+#include "app/home/accessory/AccDropArea.h"
+#include "app/home/accessory/AccessoryItem.h"
+#include "app/home/clicker/LvUpButtonInfo.h"
+#include "app/home/tabs/TabView.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"

@@ -1,1 +1,1 @@
-#include "app/home/HomeBannerItem.h"
+#include "app/home/banner/HomeBannerItem.h"

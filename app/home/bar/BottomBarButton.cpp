@@ -1,4 +1,4 @@
-#include "app/home/BottomBarButton.h"
+#include "app/home/bar/BottomBarButton.h"
 
 #include "app/common/state/LmrConst.h"
 

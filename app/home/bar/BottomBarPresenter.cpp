@@ -1,11 +1,11 @@
-#include "app/home/BottomBarPresenter.h"
+#include "app/home/bar/BottomBarPresenter.h"
 
-#include "app/home/TabAccessoryPresenter.h"
-#include "app/home/TabCostumePresenter.h"
-#include "app/home/TabLumoraPresenter.h"
-#include "app/home/TabMissionPresenter.h"
-#include "app/home/TabSongPresenter.h"
-#include "app/home/TabSpotPresenter.h"
+#include "app/home/accessory/TabAccessoryPresenter.h"
+#include "app/home/costume/TabCostumePresenter.h"
+#include "app/home/lumora/TabLumoraPresenter.h"
+#include "app/home/mission/TabMissionPresenter.h"
+#include "app/home/songs/TabSongPresenter.h"
+#include "app/home/spot/TabSpotPresenter.h"
 #include "framework/Events.h"
 
 namespace {

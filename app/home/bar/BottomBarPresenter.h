@@ -7,8 +7,8 @@
 #include <map>
 
 #include "app/common/state/LmrConst.h"
-#include "app/home/BottomBarView.h"
-#include "app/home/TabPresenter.h"
+#include "app/home/bar/BottomBarView.h"
+#include "app/home/tabs/TabPresenter.h"
 #include "framework/PresenterBase.h"
 #include "platform/engine/Math.h"
 

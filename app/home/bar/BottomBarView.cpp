@@ -1,4 +1,4 @@
-#include "app/home/BottomBarView.h"
+#include "app/home/bar/BottomBarView.h"
 
 #include "app/common/state/LmrConst.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/home/BottomBarButton.h"
+#include "app/home/bar/BottomBarButton.h"
 #include "framework/ViewBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"

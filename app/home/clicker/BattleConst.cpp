@@ -1,4 +1,4 @@
-#include "app/clicker/BattleConst.h"
+#include "app/home/clicker/BattleConst.h"
 
 #include "app/master/MasterManager.h"
 #include "platform/core/Parse.h"

@@ -1,4 +1,4 @@
-#include "app/clicker/BattleHurro.h"
+#include "app/home/clicker/BattleHurro.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/clicker/Bonus.h"
+#include "app/home/clicker/Bonus.h"
 
 void Bonus::Init(bool isShow, std::int32_t lv, Engine::Vector2 pos, Engine::Vector2 dir) {
     IsShow = isShow;

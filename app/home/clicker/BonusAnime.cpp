@@ -1,4 +1,4 @@
-#include "app/clicker/BonusAnime.h"
+#include "app/home/clicker/BonusAnime.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/clicker/CircleAnime.h"
+#include "app/home/clicker/CircleAnime.h"
 
 #include <cmath>
 

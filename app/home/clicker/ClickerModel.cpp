@@ -1,15 +1,15 @@
 // The tapping model's start-up, frame step, powers, growth, taps, stock, automatic income, play record and quit.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/clicker/LvUpConst.h"
-#include "app/clicker/PowerUpConst.h"
-#include "app/clicker/SkillConst.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/clicker/LvUpConst.h"
+#include "app/home/clicker/PowerUpConst.h"
+#include "app/home/clicker/SkillConst.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Parse.h"
 #include "platform/engine/Time.h"

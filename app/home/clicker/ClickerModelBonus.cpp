@@ -2,14 +2,14 @@
 // the score of a heart that finds no free slot, the life time, and the saving and restoring of the hearts on
 // screen. Moving the hearts allocates nothing: the slots are stored by value and the streams reuse their entries.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/clicker/PowerUpConst.h"
 #include "app/common/ext/Utils.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/clicker/PowerUpConst.h"
 #include "platform/core/Parse.h"
 #include "platform/engine/Time.h"
 

@@ -2,18 +2,18 @@
 // server's end of skill 20001, the start of the fever, and the battle with its gauge, time, overkill and win
 // bonus.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "app/clicker/EffectConst.h"
-#include "app/clicker/EffectManager.h"
-#include "app/clicker/PowerUpConst.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/clicker/EffectConst.h"
+#include "app/home/clicker/EffectManager.h"
+#include "app/home/clicker/PowerUpConst.h"
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Parse.h"

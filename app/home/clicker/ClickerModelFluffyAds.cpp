@@ -6,7 +6,7 @@
 // A position the draw cannot read weighs 0 or names item 0, which no reward allows: the balloon then waits a
 // cool time. The draw never fails and never reads outside its lists.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <algorithm>
 #include <limits>

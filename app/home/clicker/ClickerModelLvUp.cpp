@@ -1,13 +1,13 @@
 // The tapping model's levels, level-up costs and button states.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <string>
 
-#include "app/clicker/LvUpConst.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/clicker/LvUpConst.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Parse.h"

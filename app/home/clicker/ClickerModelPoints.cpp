@@ -1,7 +1,7 @@
 // The tapping model's event and season-pass points: counters in the in-memory save record, raised here, sent by
 // the heart report and replaced by the server's totals. Both stop at 2147483647; the sums are taken in 64 bits.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <algorithm>
 #include <limits>

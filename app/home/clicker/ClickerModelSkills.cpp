@@ -1,16 +1,16 @@
 // The tapping model's skills and classmates: their states from the server's end times, the summed powers of the
 // running classmates by power-up type, the banners, and the uses.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "app/clicker/PowerUpConst.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/clicker/PowerUpConst.h"
 #include "app/master/MasterManager.h"
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Debug.h"

@@ -5,12 +5,12 @@
 // A call's answer may arrive after the scene, and the model with it, has gone: every call goes through Send,
 // which keeps the wrapper alive and ends the waiting task (cancelled) instead of resuming a model that is gone.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "app/common/ads/AdsConfirmDialogPresenter.h"
+#include "app/ads/AdsConfirmDialogPresenter.h"
 #include "app/common/ext/DateTimeExtension.h"
 #include "app/common/ext/ScopeExit.h"
 #include "app/common/ext/TaskExtension.h"

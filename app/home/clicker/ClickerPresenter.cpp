@@ -1,28 +1,28 @@
-#include "app/clicker/ClickerPresenter.h"
+#include "app/home/clicker/ClickerPresenter.h"
 
-#include "app/clicker/HomeStandIns.h"
-#include "app/home/BottomBarPresenter.h"
-#include "app/home/HomePresenter.h"
+#include "app/home/bar/BottomBarPresenter.h"
+#include "app/home/clicker/HomeStandIns.h"
+#include "app/home/screen/HomePresenter.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/ads/AdsConfirmDialogPresenter.h"
 #include "app/api/GachaAPI.h"
-#include "app/clicker/CutInDialogView.h"
-#include "app/clicker/EffectConst.h"
-#include "app/clicker/EffectManager.h"
-#include "app/clicker/LvUpConst.h"
-#include "app/clicker/PowerUpConst.h"
-#include "app/clicker/SkillConst.h"
-#include "app/common/ads/AdsConfirmDialogPresenter.h"
 #include "app/common/ext/NumberExtensions.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/sound/SoundConst.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/clicker/CutInDialogView.h"
+#include "app/home/clicker/EffectConst.h"
+#include "app/home/clicker/EffectManager.h"
+#include "app/home/clicker/LvUpConst.h"
+#include "app/home/clicker/PowerUpConst.h"
+#include "app/home/clicker/SkillConst.h"
 #include "app/master/MasterManager.h"
 #include "framework/Events.h"
 #include "framework/SceneBase.h"

@@ -13,12 +13,12 @@
 #include <memory>
 
 #include "app/api/AdvertisementAPI.h"
-#include "app/clicker/ClickerModel.h"
-#include "app/clicker/ClickerView.h"
-#include "app/home/TabAccessoryPresenter.h"
-#include "app/home/TabMissionPresenter.h"
-#include "app/home/TabSongPresenter.h"
 #include "app/common/scenes/SceneConst.h"
+#include "app/home/accessory/TabAccessoryPresenter.h"
+#include "app/home/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerView.h"
+#include "app/home/mission/TabMissionPresenter.h"
+#include "app/home/songs/TabSongPresenter.h"
 #include "framework/PresenterBase.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Math.h"

@@ -1,10 +1,9 @@
-#include "app/clicker/ClickerView.h"
+#include "app/home/clicker/ClickerView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 
-#include "app/clicker/PowerUpConst.h"
 #include "app/common/ext/NumberExtensions.h"
 #include "app/common/ext/RoutineAsyncExtensions.h"
 #include "app/common/ext/Utils.h"
@@ -12,6 +11,7 @@
 #include "app/common/services/SpriteManager.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/clicker/PowerUpConst.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Format.h"
 #include "platform/engine/Canvas.h"

@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/BattleConst.h"
-#include "app/clicker/BattleHurro.h"
-#include "app/clicker/BonusAnime.h"
-#include "app/clicker/PowerUpText.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/ui/CommonButton.h"
 #include "app/common/ui/SpriteEvent.h"
+#include "app/home/clicker/BattleConst.h"
+#include "app/home/clicker/BattleHurro.h"
+#include "app/home/clicker/BonusAnime.h"
+#include "app/home/clicker/PowerUpText.h"
 #include "framework/ViewBase.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/EventSystem.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/ClickerView.h"
 #include "app/common/loaders/BuiltinResources.h"
 #include "app/common/state/LmrConst.h"
+#include "app/home/clicker/ClickerView.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Physics2D.h"
 #include "platform/engine/SpriteRenderer.h"

@@ -1,4 +1,4 @@
-#include "app/clicker/CutInData.h"
+#include "app/home/clicker/CutInData.h"
 
 #include "app/master/MasterManager.h"
 

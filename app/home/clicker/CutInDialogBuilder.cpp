@@ -1,4 +1,4 @@
-#include "app/clicker/CutInDialogBuilder.h"
+#include "app/home/clicker/CutInDialogBuilder.h"
 
 #include <algorithm>
 #include <string>

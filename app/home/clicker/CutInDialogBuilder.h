@@ -9,7 +9,7 @@
 // DialogPresenter that opens and pools it) beside it. The dialog draws on its own canvas (sorting order 300, a
 // 1080 x 1920 reference size when it is a root canvas).
 
-#include "app/clicker/CutInDialogView.h"
+#include "app/home/clicker/CutInDialogView.h"
 #include "platform/engine/GameObject.h"
 
 class CutInDialogBuilder {

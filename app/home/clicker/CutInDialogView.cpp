@@ -1,4 +1,4 @@
-#include "app/clicker/CutInDialogView.h"
+#include "app/home/clicker/CutInDialogView.h"
 
 #include <exception>
 

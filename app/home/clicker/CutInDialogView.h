@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/CutInData.h"
 #include "app/common/ui/CommonDialogView.h"
+#include "app/home/clicker/CutInData.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Sprite.h"

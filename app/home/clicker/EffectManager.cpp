@@ -1,9 +1,9 @@
-#include "app/clicker/EffectManager.h"
+#include "app/home/clicker/EffectManager.h"
 
 #include <cmath>
 #include <utility>
 
-#include "app/clicker/EffectConst.h"
+#include "app/home/clicker/EffectConst.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/Resources.h"
 #include "platform/rx/Timers.h"

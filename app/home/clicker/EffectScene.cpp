@@ -1,6 +1,6 @@
-#include "app/clicker/EffectScene.h"
+#include "app/home/clicker/EffectScene.h"
 
-#include "app/clicker/EffectManager.h"
+#include "app/home/clicker/EffectManager.h"
 
 void EffectScene::Start() {
     Orvane::SceneBase::Start();

@@ -1,4 +1,4 @@
-#include "app/clicker/EffectTemplates.h"
+#include "app/home/clicker/EffectTemplates.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/EffectConst.h"
+#include "app/home/clicker/EffectConst.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/ParticleSystem.h"
 #include "platform/engine/Resources.h"

@@ -1,4 +1,4 @@
-#include "app/clicker/HomeStandIns.h"
+#include "app/home/clicker/HomeStandIns.h"
 
 void PlaceHomeStandIns(Engine::GameObject& root) {
     auto object = Engine::GameObject::Create("HomeStandIns", &root);

@@ -1,8 +1,8 @@
-#include "app/clicker/LvUpButton.h"
+#include "app/home/clicker/LvUpButton.h"
 
-#include "app/clicker/LvUpConst.h"
 #include "app/common/ext/NumberExtensions.h"
 #include "app/common/state/LmrConst.h"
+#include "app/home/clicker/LvUpConst.h"
 #include "platform/core/Format.h"
 
 void LvUpButton::SetLvUpButtonInfo(const LvUpButtonInfo& info) {

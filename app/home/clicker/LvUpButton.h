@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/clicker/LvUpButtonInfo.h"
 #include "app/common/ui/CommonButton.h"
+#include "app/home/clicker/LvUpButtonInfo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sprite.h"
 

@@ -36,8 +36,9 @@ public:
 
     // The game's one growth rule (LmrUtils::CalcGrowthNum): (7, 1, 150) gives 10.
     static double CalcGrowthNum(std::int32_t lv, std::int32_t calcType, std::int32_t ratio);
-    // The effect text of an item at a level: its growth in the growth type's text. Null for a classmate the user
-    // owns; empty (logged) for an item without a level-up row.
+    // The effect text of an item at a level (MasterItemGrowth, with the user's classmates and CalcGrowthNum): its
+    // growth in the growth type's text. Null for a classmate the user owns; empty (logged) for an item without a
+    // level-up row.
     static Sys::NullableString GetItemGrowthDesc(std::int32_t itemId, std::int32_t itemLv);
     // Hearts for the level after nowLv from the cost table's column; -1 at level 0 and from maxLv on, 0 for an
     // unknown table.

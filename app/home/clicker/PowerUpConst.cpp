@@ -1,6 +1,6 @@
-#include "app/clicker/PowerUpConst.h"
+#include "app/home/clicker/PowerUpConst.h"
 
-#include "app/clicker/SkillConst.h"
+#include "app/home/clicker/SkillConst.h"
 
 const std::map<std::int32_t, PowerUpInfo>& PowerUpConst::PowerUpMaster() {
     static const std::map<std::int32_t, PowerUpInfo> table = [] {

@@ -1,4 +1,4 @@
-#include "app/clicker/PowerUpText.h"
+#include "app/home/clicker/PowerUpText.h"
 
 #include "platform/engine/Time.h"
 #include "platform/rx/Timers.h"

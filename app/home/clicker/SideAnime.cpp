@@ -1,4 +1,4 @@
-#include "app/clicker/SideAnime.h"
+#include "app/home/clicker/SideAnime.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/clicker/SkillButton.h"
+#include "app/home/clicker/SkillButton.h"
 
 #include <optional>
 #include <string>

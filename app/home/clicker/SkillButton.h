@@ -3,8 +3,8 @@
 // count-down label); each click yields its skill id. A skill whose run or cool length in the master table is
 // 0 or less shows an empty fill.
 
-#include "app/clicker/SkillConst.h"
 #include "app/common/ui/CommonButton.h"
+#include "app/home/clicker/SkillConst.h"
 #include "platform/engine/GameObject.h"
 #include "platform/rx/Observable.h"
 

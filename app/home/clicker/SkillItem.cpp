@@ -1,4 +1,4 @@
-#include "app/clicker/SkillItem.h"
+#include "app/home/clicker/SkillItem.h"
 
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/master/MasterManager.h"

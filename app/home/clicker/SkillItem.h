@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/clicker/LvUpButton.h"
-#include "app/clicker/LvUpButtonInfo.h"
+#include "app/home/clicker/LvUpButton.h"
+#include "app/home/clicker/LvUpButtonInfo.h"
 #include "framework/ComponentBase.h"
 #include "platform/engine/UiGraphics.h"
 #include "platform/rx/Observable.h"

@@ -1,4 +1,4 @@
-#include "app/home/CostumeConst.h"
+#include "app/home/costume/CostumeConst.h"
 
 const std::map<std::int32_t, CostumeConst::AnimeInfo>& CostumeConst::LumoraAnimeMaster() {
     static const std::map<std::int32_t, AnimeInfo> table{

@@ -1,4 +1,4 @@
-#include "app/home/CostumeItem.h"
+#include "app/home/costume/CostumeItem.h"
 
 #include <algorithm>
 #include <exception>

@@ -12,11 +12,11 @@
 #include <string>
 #include <utility>
 
-#include "app/clicker/LvUpButton.h"
-#include "app/clicker/LvUpButtonInfo.h"
 #include "app/common/ui/CommonButton.h"
-#include "app/home/CollectionRows.h"
-#include "app/home/GradeImageSetter.h"
+#include "app/common/ui/GradeImageSetter.h"
+#include "app/home/clicker/LvUpButton.h"
+#include "app/home/clicker/LvUpButtonInfo.h"
+#include "app/home/tabs/CollectionRows.h"
 #include "framework/ComponentBase.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/UiGraphics.h"

@@ -1,6 +1,6 @@
-#include "app/home/CurtainSkeleton.h"
+#include "app/home/costume/CurtainSkeleton.h"
 
-#include "app/home/TabCostumeView.h"
+#include "app/home/costume/TabCostumeView.h"
 
 namespace CurtainSkeleton {
 

@@ -1,4 +1,4 @@
-#include "app/home/TabCostumeModel.h"
+#include "app/home/costume/TabCostumeModel.h"
 
 #include "app/master/MasterManager.h"
 

@@ -1,19 +1,19 @@
-#include "app/home/TabCostumePresenter.h"
+#include "app/home/costume/TabCostumePresenter.h"
 
-#include "app/home/TabSongPresenter.h"
+#include "app/home/songs/TabSongPresenter.h"
 
 #include <string>
 
-#include "app/clicker/ClickerPresenter.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/CollectionRows.h"
-#include "app/home/CostumeConst.h"
-#include "app/home/CurtainSkeleton.h"
-#include "app/home/HomeTabs.h"
-#include "app/home/TabAccessoryPresenter.h"
-#include "app/home/TabSpotPresenter.h"
+#include "app/home/accessory/TabAccessoryPresenter.h"
+#include "app/home/clicker/ClickerPresenter.h"
+#include "app/home/costume/CostumeConst.h"
+#include "app/home/costume/CurtainSkeleton.h"
+#include "app/home/spot/TabSpotPresenter.h"
+#include "app/home/tabs/CollectionRows.h"
+#include "app/home/tabs/HomeTabs.h"
 #include "framework/Events.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/UiBuild.h"

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/home/TabCostumeModel.h"
-#include "app/home/TabCostumeView.h"
-#include "app/home/TabPresenter.h"
+#include "app/home/costume/TabCostumeModel.h"
+#include "app/home/costume/TabCostumeView.h"
+#include "app/home/tabs/TabPresenter.h"
 #include "platform/rx/Observable.h"
 #include "platform/tasks/Task.h"
 

@@ -1,4 +1,4 @@
-#include "app/home/TabCostumeView.h"
+#include "app/home/costume/TabCostumeView.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,10 +6,10 @@
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/AccessoryConst.h"
-#include "app/home/CollectionRows.h"
-#include "app/home/CostumeConst.h"
-#include "app/home/LumoraSkeleton.h"
+#include "app/home/accessory/AccessoryConst.h"
+#include "app/home/costume/CostumeConst.h"
+#include "app/home/lumora/LumoraSkeleton.h"
+#include "app/home/tabs/CollectionRows.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/RectTransform.h"

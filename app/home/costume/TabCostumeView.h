@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "MasterData/Tables.h"
-#include "app/clicker/LvUpButtonInfo.h"
-#include "app/home/CostumeItem.h"
-#include "app/home/TabView.h"
+#include "app/home/clicker/LvUpButtonInfo.h"
+#include "app/home/costume/CostumeItem.h"
+#include "app/home/tabs/TabView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UiControls.h"

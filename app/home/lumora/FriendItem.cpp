@@ -1,4 +1,4 @@
-#include "app/home/FriendItem.h"
+#include "app/home/lumora/FriendItem.h"
 
 #include <cmath>
 #include <exception>

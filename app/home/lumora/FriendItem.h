@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "app/clicker/FriendConst.h"
 #include "app/common/ui/CommonButton.h"
+#include "app/home/clicker/FriendConst.h"
 #include "framework/ComponentBase.h"
 #include "platform/engine/UiGraphics.h"
 #include "platform/rx/Observable.h"

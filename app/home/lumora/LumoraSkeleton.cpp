@@ -1,9 +1,9 @@
-#include "app/home/LumoraSkeleton.h"
+#include "app/home/lumora/LumoraSkeleton.h"
 
 #include <utility>
 #include <vector>
 
-#include "app/home/CostumeConst.h"
+#include "app/home/costume/CostumeConst.h"
 #include "platform/engine/Resources.h"
 
 namespace LumoraSkeleton {

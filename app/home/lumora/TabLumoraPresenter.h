@@ -4,8 +4,8 @@
 // the tapping game (level-ups, skill and classmate use) and to the ad confirmation (the skill ad, at most once
 // per 3 seconds). The skill ad button follows the user's record of ad 2.
 
-#include "app/home/TabLumoraView.h"
-#include "app/home/TabPresenter.h"
+#include "app/home/lumora/TabLumoraView.h"
+#include "app/home/tabs/TabPresenter.h"
 
 class TabLumoraPresenter final : public TabPresenter {
 public:

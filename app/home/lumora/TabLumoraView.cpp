@@ -1,4 +1,4 @@
-#include "app/home/TabLumoraView.h"
+#include "app/home/lumora/TabLumoraView.h"
 
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"

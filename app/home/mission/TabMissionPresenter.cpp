@@ -1,10 +1,10 @@
-#include "app/home/TabMissionPresenter.h"
+#include "app/home/mission/TabMissionPresenter.h"
 
 #include <memory>
 #include <string>
 
 #include "app/common/state/RuntimeData.h"
-#include "app/home/HomeTabs.h"
+#include "app/home/tabs/HomeTabs.h"
 #include "platform/core/Exception.h"
 
 void TabMissionPresenter::AddCondition(std::int32_t conditionType, std::int32_t count) {

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "app/home/TabPresenter.h"
 #include "app/home/mission/MissionConst.h"
 #include "app/home/mission/TabMissionModel.h"
 #include "app/home/mission/TabMissionView.h"
+#include "app/home/tabs/TabPresenter.h"
 #include "platform/tasks/Task.h"
 
 class TabMissionPresenter final : public TabPresenter {

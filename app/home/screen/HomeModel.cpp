@@ -1,9 +1,9 @@
-#include "app/home/HomeModel.h"
+#include "app/home/screen/HomeModel.h"
 
-#include "app/clicker/ClickerPresenter.h"
 #include "app/common/ext/Utils.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/state/StateClock.h"
+#include "app/home/clicker/ClickerPresenter.h"
 #include "app/master/MasterManager.h"
 #include "framework/Events.h"
 #include "platform/tasks/Awaitables.h"

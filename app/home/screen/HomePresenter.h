@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/common/scenes/SceneConst.h"
-#include "app/home/HomeModel.h"
-#include "app/home/HomeView.h"
+#include "app/home/screen/HomeModel.h"
+#include "app/home/screen/HomeView.h"
 #include "app/home/tutorial/TutorialPresenter.h"
 #include "framework/DialogButton.h"
 #include "framework/PresenterBase.h"

@@ -1,4 +1,4 @@
-#include "app/home/HomeScreenSetup.h"
+#include "app/home/screen/HomeScreenSetup.h"
 
 #include <string>
 #include <utility>
@@ -6,15 +6,15 @@
 
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/state/LmrConst.h"
-#include "app/home/BottomBarPresenter.h"
-#include "app/home/HomeBalloon.h"
-#include "app/home/HomeBannerItem.h"
-#include "app/home/HomeLayout.h"
-#include "app/home/HomePresenter.h"
-#include "app/home/HomeTabs.h"
-#include "app/home/LumoraSkeleton.h"
-#include "app/home/TabCostumePresenter.h"
-#include "app/home/TabLumoraPresenter.h"
+#include "app/home/banner/HomeBannerItem.h"
+#include "app/home/bar/BottomBarPresenter.h"
+#include "app/home/costume/TabCostumePresenter.h"
+#include "app/home/lumora/LumoraSkeleton.h"
+#include "app/home/lumora/TabLumoraPresenter.h"
+#include "app/home/screen/HomeLayout.h"
+#include "app/home/screen/HomePresenter.h"
+#include "app/home/tabs/HomeTabs.h"
+#include "app/home/talk/HomeBalloon.h"
 #include "framework/Events.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Physics2D.h"

@@ -5,7 +5,7 @@
 // tab panels, the bottom bar, the full view's back button and the song download's panel, and the home presenter,
 // model and view and the bottom bar's presenter, wired to the tapping view they stand around.
 
-#include "app/clicker/ClickerView.h"
+#include "app/home/clicker/ClickerView.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 

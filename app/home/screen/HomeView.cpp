@@ -1,4 +1,4 @@
-#include "app/home/HomeView.h"
+#include "app/home/screen/HomeView.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,11 +6,11 @@
 #include <exception>
 #include <string_view>
 
-#include "app/clicker/EffectManager.h"
 #include "app/common/ext/TaskExtension.h"
-#include "app/clicker/HomeStandIns.h"
 #include "app/common/services/SpriteManager.h"
 #include "app/common/state/LmrUtils.h"
+#include "app/home/clicker/EffectManager.h"
+#include "app/home/clicker/HomeStandIns.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"

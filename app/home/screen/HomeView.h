@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/common/ui/CommonButton.h"
-#include "app/home/HomeBalloon.h"
-#include "app/home/HomeBannerItem.h"
+#include "app/home/banner/HomeBannerItem.h"
+#include "app/home/talk/HomeBalloon.h"
 #include "framework/ViewBase.h"
 #include "platform/core/DateTime.h"
 #include "platform/engine/Camera.h"

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "app/home/TabPresenter.h"
 #include "app/home/songs/TabSongModel.h"
 #include "app/home/songs/TabSongView.h"
+#include "app/home/tabs/TabPresenter.h"
 
 class TabSongPresenter final : public TabPresenter {
 public:

@@ -1,4 +1,4 @@
-#include "app/home/SpotItem.h"
+#include "app/home/spot/SpotItem.h"
 
 #include <algorithm>
 #include <exception>

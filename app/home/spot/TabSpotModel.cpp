@@ -1,4 +1,4 @@
-#include "app/home/TabSpotModel.h"
+#include "app/home/spot/TabSpotModel.h"
 
 #include "app/master/MasterManager.h"
 

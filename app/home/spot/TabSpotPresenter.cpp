@@ -1,15 +1,15 @@
-#include "app/home/TabSpotPresenter.h"
+#include "app/home/spot/TabSpotPresenter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "app/clicker/ClickerPresenter.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/CollectionRows.h"
-#include "app/home/HomeTabs.h"
+#include "app/home/clicker/ClickerPresenter.h"
+#include "app/home/tabs/CollectionRows.h"
+#include "app/home/tabs/HomeTabs.h"
 #include "framework/Events.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/UiBuild.h"

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "app/home/TabPresenter.h"
-#include "app/home/TabSpotModel.h"
-#include "app/home/TabSpotView.h"
+#include "app/home/spot/TabSpotModel.h"
+#include "app/home/spot/TabSpotView.h"
+#include "app/home/tabs/TabPresenter.h"
 #include "platform/rx/Observable.h"
 
 class ClickerPresenter;

@@ -1,4 +1,4 @@
-#include "app/home/TabSpotView.h"
+#include "app/home/spot/TabSpotView.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,7 +8,7 @@
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/CollectionRows.h"
+#include "app/home/tabs/CollectionRows.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"

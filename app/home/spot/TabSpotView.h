@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "MasterData/Tables.h"
-#include "app/clicker/LvUpButtonInfo.h"
-#include "app/home/SpotItem.h"
-#include "app/home/TabView.h"
+#include "app/home/clicker/LvUpButtonInfo.h"
+#include "app/home/spot/SpotItem.h"
+#include "app/home/tabs/TabView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PostProcess.h"
 #include "platform/engine/Resources.h"

@@ -1,4 +1,4 @@
-#include "app/home/CollectionRows.h"
+#include "app/home/tabs/CollectionRows.h"
 
 #include <algorithm>
 #include <string>

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/ClickerModel.h"
-#include "app/clicker/LvUpButton.h"
-#include "app/clicker/LvUpButtonInfo.h"
 #include "app/common/ui/CommonButton.h"
-#include "app/home/GradeImageSetter.h"
+#include "app/common/ui/GradeImageSetter.h"
+#include "app/home/clicker/ClickerModel.h"
+#include "app/home/clicker/LvUpButton.h"
+#include "app/home/clicker/LvUpButtonInfo.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/UiBuild.h"

@@ -1,4 +1,4 @@
-#include "app/home/HomeTabs.h"
+#include "app/home/tabs/HomeTabs.h"
 
 #include "platform/engine/UiBuild.h"
 

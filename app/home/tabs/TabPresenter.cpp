@@ -1,4 +1,4 @@
-#include "app/home/TabPresenter.h"
+#include "app/home/tabs/TabPresenter.h"
 
 #include <memory>
 #include <utility>

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/home/TabView.h"
+#include "app/home/tabs/TabView.h"
 #include "framework/PresenterBase.h"
 
 class TabPresenter : public Orvane::PresenterBase {

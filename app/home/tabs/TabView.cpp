@@ -1,4 +1,4 @@
-#include "app/home/TabView.h"
+#include "app/home/tabs/TabView.h"
 
 void TabView::ShowCanvas(bool isShow) {
     if (_canvas) _canvas->SetActive(isShow);

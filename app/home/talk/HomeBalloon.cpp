@@ -1,4 +1,4 @@
-#include "app/home/HomeBalloon.h"
+#include "app/home/talk/HomeBalloon.h"
 
 #include <algorithm>
 

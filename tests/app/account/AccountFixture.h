@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/account/AccountDialogs.h"
 #include "app/api/AccountAPI.h"
 #include "app/api/BasicAPI.h"
 #include "app/api/LoginAPI.h"
 #include "app/codecs/GeneratedResolver.h"
-#include "app/common/account/AccountDialogs.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/EmptyScenePresenter.h"
 #include "app/common/scenes/SceneFadePresenter.h"
@@ -32,12 +32,12 @@
 #include "app/common/state/StateMaster.h"
 #include "app/common/state/VersionConst.h"
 #include "app/common/ui/CommonDialog.h"
+#include "app/common/ui/CommonDialogTemplates.h"
 #include "app/master/MasterManager.h"
 #include "app/wiring/AccountWiring.h"
-#include "content/settings/BuildSettings.h"
 #include "app/wiring/MasterWiring.h"
 #include "app/wiring/NetworkWiring.h"
-#include "app/common/ui/CommonDialogTemplates.h"
+#include "content/settings/BuildSettings.h"
 #include "framework/DialogPresenter.h"
 #include "framework/Events.h"
 #include "framework/SceneBase.h"

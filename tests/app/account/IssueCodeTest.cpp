@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/crypto/Hash.h"
-#include "tests/app/common/account/AccountFixture.h"
+#include "tests/app/account/AccountFixture.h"
 
 namespace AccountTest {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/window/WindowBackend.h"
-#include "tests/app/common/account/AccountFixture.h"
+#include "tests/app/account/AccountFixture.h"
 #include "tests/support/WindowShots.h"
 
 namespace AccountTest {

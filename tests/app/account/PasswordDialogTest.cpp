@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/crypto/Hash.h"
-#include "tests/app/common/account/AccountFixture.h"
+#include "tests/app/account/AccountFixture.h"
 
 namespace AccountTest {
 namespace {

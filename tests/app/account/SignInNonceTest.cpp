@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "app/common/account/TakeOverExtDialogModel.h"
-#include "app/common/account/TakeOverSignInDialogModel.h"
+#include "app/account/TakeOverExtDialogModel.h"
+#include "app/account/TakeOverSignInDialogModel.h"
 #include "platform/core/Exception.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/common/ext/Utils.h"
-#include "tests/app/common/account/AccountFixture.h"
+#include "tests/app/account/AccountFixture.h"
 
 namespace AccountTest {
 namespace {

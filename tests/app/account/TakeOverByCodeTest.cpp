@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "app/common/ext/Utils.h"
-#include "tests/app/common/account/AccountFixture.h"
+#include "tests/app/account/AccountFixture.h"
 
 namespace AccountTest {
 namespace {

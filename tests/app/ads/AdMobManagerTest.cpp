@@ -2,7 +2,7 @@
 // the local game server: the start, the watch road (ad shown, or the no-ad dialog), the claim states 2, 3 and 4,
 // the sound mute and the revenue report.
 
-#include "app/common/ads/AdMobManager.h"
+#include "app/ads/AdMobManager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "framework/Events.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Time.h"
-#include "tests/app/common/ads/AdsFixture.h"
+#include "tests/app/ads/AdsFixture.h"
 
 namespace AdsTest {
 namespace {

@@ -1,7 +1,7 @@
 // The ad button on the manual clock with the server clock: the time left and its two patterns, and the button
 // becoming usable within about a second of its time, unless the owning screen's condition says no.
 
-#include "app/common/ads/AdsButton.h"
+#include "app/ads/AdsButton.h"
 
 #include <gtest/gtest.h>
 

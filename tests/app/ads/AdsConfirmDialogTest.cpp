@@ -2,7 +2,7 @@
 // with the dialog helper: the texts of each offer, the ticket counter and the skip button, the comeback layout
 // and voice, and what each button does, down to the claim the server receives.
 
-#include "app/common/ads/AdsConfirmDialogPresenter.h"
+#include "app/ads/AdsConfirmDialogPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "app/common/state/LmrUtils.h"
 #include "framework/Events.h"
 #include "platform/core/Random.h"
-#include "tests/app/common/ads/AdsFixture.h"
+#include "tests/app/ads/AdsFixture.h"
 
 namespace AdsTest {
 namespace {

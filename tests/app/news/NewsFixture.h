@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/common/news/NoticeDialogBuilder.h"
-#include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/state/StateMaster.h"
@@ -25,6 +23,8 @@
 #include "app/common/ui/CommonDialogTemplates.h"
 #include "app/master/MasterManager.h"
 #include "app/master/MasterText.h"
+#include "app/news/NoticeDialogBuilder.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "app/wiring/MasterWiring.h"
 #include "app/wiring/NetworkWiring.h"
 #include "framework/Events.h"

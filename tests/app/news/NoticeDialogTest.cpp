@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/api/LoginAPI.h"
 #include "app/api/GachaAPI.h"
+#include "app/api/LoginAPI.h"
 #include "platform/core/Exception.h"
-#include "tests/app/common/news/NewsFixture.h"
+#include "tests/app/news/NewsFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/window/WindowBackend.h"
-#include "tests/app/common/news/NewsFixture.h"
+#include "tests/app/news/NewsFixture.h"
 #include "tests/support/WindowShots.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/common/state/LmrConst.h"
-#include "app/home/AccDropArea.h"
-#include "app/home/TabSpotPresenter.h"
+#include "app/home/accessory/AccDropArea.h"
+#include "app/home/spot/TabSpotPresenter.h"
 #include "platform/engine/Input.h"
 #include "tests/app/home/costume/CostumeFixture.h"
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/clicker/ClickerView.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/state/LmrUtils.h"
+#include "app/home/clicker/ClickerView.h"
 #include "app/home/tutorial/TutorialPresenter.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 

@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "app/ads/AdsSetup.h"
 #include "app/api/HomeAPI.h"
-#include "app/common/ads/AdsSetup.h"
-#include "app/clicker/ClickerModel.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/StateMaster.h"
+#include "app/home/clicker/ClickerModel.h"
 #include "app/master/MasterManager.h"
 #include "app/master/MasterText.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/UiBuild.h"
 #include "tests/app/api/EndpointFixture.h"
-#include "tests/app/clicker/CleanStart.h"
 #include "tests/app/wiring/MasterWiringScope.h"
 #include "tests/framework/MasterDataTestSupport.h"
+#include "tests/support/CleanStart.h"
 #include "tests/support/DialogTestHelper.h"
 
 namespace ClickerTest {
@@ -36,7 +36,7 @@ class ClickerFixture : public ApiTest::EndpointFixture {
 protected:
     void SetUp() override {
         EndpointFixture::SetUp();
-        StartClean();
+        TestSupport::StartClean();
         BootEngine();
         SetFrameStep(1.0 / 60.0);
         FollowEngineClock();

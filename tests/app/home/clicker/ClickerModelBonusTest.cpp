@@ -9,9 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "app/clicker/Bonus.h"
+#include "app/home/clicker/Bonus.h"
 #include "platform/engine/Time.h"
-#include "tests/app/clicker/PlayFixture.h"
+#include "tests/app/home/clicker/PlayFixture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/clicker/BattleConst.h"
-#include "app/clicker/PowerUpConst.h"
-#include "tests/app/clicker/PlayFixture.h"
+#include "app/home/clicker/BattleConst.h"
+#include "app/home/clicker/PowerUpConst.h"
+#include "tests/app/home/clicker/PlayFixture.h"
 
 namespace {
 

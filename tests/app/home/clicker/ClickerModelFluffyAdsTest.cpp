@@ -11,7 +11,7 @@
 
 #include "platform/core/Parse.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "tests/app/clicker/PlayFixture.h"
+#include "tests/app/home/clicker/PlayFixture.h"
 
 namespace {
 

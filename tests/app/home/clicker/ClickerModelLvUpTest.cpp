@@ -1,6 +1,6 @@
 // The tapping model's level-ups: what a level costs, when a level-up is refused, and the button states.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "app/clicker/LvUpConst.h"
 #include "app/common/ext/TaskExtension.h"
-#include "tests/app/clicker/ClickerFixture.h"
+#include "app/home/clicker/LvUpConst.h"
+#include "tests/app/home/clicker/ClickerFixture.h"
 #include "tests/app/master/MasterTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "tests/app/clicker/PlayFixture.h"
+#include "tests/app/home/clicker/PlayFixture.h"
 
 namespace {
 

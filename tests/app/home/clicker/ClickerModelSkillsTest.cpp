@@ -1,7 +1,7 @@
 // The tapping model's skills and classmates against the devserver's rules: run and cool times, the summed
 // powers of the running classmates, their banners, and the uses.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/PowerUpConst.h"
+#include "app/home/clicker/PowerUpConst.h"
 #include "framework/network/ServerDateTime.h"
-#include "tests/app/clicker/ClickerFixture.h"
+#include "tests/app/home/clicker/ClickerFixture.h"
 #include "tests/app/master/MasterTestSupport.h"
 
 namespace {

@@ -2,17 +2,17 @@
 // failures and retries, heart reports, the flush on leaving, the server's home record, the comeback offer,
 // layout sends and the send machine's ends.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/clicker/LvUpConst.h"
 #include "app/common/ext/TaskExtension.h"
+#include "app/home/clicker/LvUpConst.h"
 #include "platform/engine/Time.h"
-#include "tests/app/clicker/ClickerFixture.h"
+#include "tests/app/home/clicker/ClickerFixture.h"
 #include "tests/app/master/MasterTestSupport.h"
 
 namespace {

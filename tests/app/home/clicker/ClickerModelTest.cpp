@@ -1,6 +1,6 @@
 // The tapping model's stock, powers, growth, taps, automatic income, effect texts, play record and quit.
 
-#include "app/clicker/ClickerModel.h"
+#include "app/home/clicker/ClickerModel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <map>
 #include <vector>
 
-#include "app/clicker/LvUpConst.h"
 #include "app/common/state/LocalSaveData.h"
+#include "app/home/clicker/LvUpConst.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Time.h"
-#include "tests/app/clicker/ClickerFixture.h"
+#include "tests/app/home/clicker/ClickerFixture.h"
 
 namespace {
 

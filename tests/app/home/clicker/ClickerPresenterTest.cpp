@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "app/ads/AdsConfirmDialogView.h"
 #include "app/api/AdvertisementAPI.h"
 #include "app/api/HomeAPI.h"
 #include "app/api/ReceivingViewStandIn.h"
-#include "app/clicker/CutInDialogView.h"
-#include "app/clicker/EffectConst.h"
-#include "app/clicker/EffectScene.h"
-#include "app/clicker/SkillConst.h"
-#include "app/common/ads/AdsConfirmDialogView.h"
 #include "app/common/ext/NumberExtensions.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/ui/CommonDialogView.h"
+#include "app/home/clicker/CutInDialogView.h"
+#include "app/home/clicker/EffectConst.h"
+#include "app/home/clicker/EffectScene.h"
+#include "app/home/clicker/SkillConst.h"
 #include "app/wiring/NetworkWiring.h"
 #include "platform/engine/Find.h"
-#include "tests/app/clicker/HomeFixture.h"
+#include "tests/app/home/HomeFixture.h"
 #include "tests/support/DialogTestHelper.h"
 
 namespace {
@@ -87,7 +87,7 @@ TEST_F(ClickerPresenterTest, TheStartUpFromTheTitleFetchesTheHomeAndShowsTheServ
     // The hearts stay above the bottom bar, whose position (its pivot) is the middle of the screen's lower edge.
     auto bar = Orvane::Events::GetReference<BottomBarPresenter>();
     ASSERT_TRUE(bar);
-    EXPECT_NEAR(bar->PosBottomBar().y, -ClickerSetup::HomeCameraSize, 1e-3);
+    EXPECT_NEAR(bar->PosBottomBar().y, -HomeSetup::HomeCameraSize, 1e-3);
     EXPECT_FLOAT_EQ(Model().ScreenBtmY(), bar->PosBottomBar().y + 2.15f);
     EXPECT_TRUE(Presenter()._isInitEvens);
     EXPECT_TRUE(Presenter()._tabMissionPresenter);

@@ -1,6 +1,6 @@
 #pragma once
 // The tapping view in the Home scene as the program builds it, with the scene's tapping presenter switched off:
-// the app's registration with the tapping game's (AppSetup::Install with ClickerSetup::Register), booted into
+// the app's registration with the tapping game's (AppSetup::Install with HomeSetup::Register), booted into
 // "Home" on the headless engine and its manual clock, with the sample master data loaded through the app's master
 // wiring (the fever gauge's maximum is the sample game constant 100; the resource table lists one cost icon), a
 // battle gauge maximum of 100 in the play record and the engine's generator seeded.
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/ClickerPresenter.h"
-#include "app/clicker/ClickerSetup.h"
-#include "app/clicker/ClickerView.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/HomeSetup.h"
+#include "app/home/clicker/ClickerPresenter.h"
+#include "app/home/clicker/ClickerView.h"
 #include "app/master/MasterManager.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Camera.h"
@@ -25,9 +25,9 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/rx/Subscription.h"
-#include "tests/app/clicker/CleanStart.h"
 #include "tests/app/master/MasterTestSupport.h"
 #include "tests/app/wiring/MasterWiringScope.h"
+#include "tests/support/CleanStart.h"
 #include "tests/support/EngineFixture.h"
 
 namespace ClickerViewSupport {
@@ -41,11 +41,11 @@ protected:
     void SetUp() override {
         _bootInSetUp = false;
         EngineTest::SetUp();
-        ClickerTest::StartClean();
+        TestSupport::StartClean();
         PlayRecord().BattleGageMax = 100;
         // The program's registrations (app/main.cpp).
         AppSetup::Install(std::string(CLIENT_SOURCE_DIR) + "/content/settings/FrameworkSettings.json",
-                          {ClickerSetup::Register});
+                          {HomeSetup::Register});
         // The master data before the scene, as the program's start-up loads them before the home scene comes.
         SetFrameStep(1.0 / 60.0);
         LoadMasters();

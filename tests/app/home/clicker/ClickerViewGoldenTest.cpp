@@ -1,14 +1,14 @@
 // The tapping view drawn by the window backend (dummy video driver, software renderer) in a set state, against
-// its reference picture: tests/app/clicker/golden/clicker_view.png (CLIENT_UPDATE_GOLDEN=1 rewrites it).
+// its reference picture: tests/app/home/clicker/golden/clicker_view.png (CLIENT_UPDATE_GOLDEN=1 rewrites it).
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/clicker/PowerUpConst.h"
+#include "app/home/clicker/PowerUpConst.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/window/WindowBackend.h"
-#include "tests/app/clicker/ClickerViewFixture.h"
+#include "tests/app/home/clicker/ClickerViewFixture.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/WindowShots.h"
 
@@ -43,6 +43,6 @@ TEST_F(ClickerViewGoldenTest, TheViewInASetStateLooksLikeItsReference) {
     StepSeconds(1.5);  // the bar and the banner have slid in
     View().SetDiff(420);
     Step();
-    TestSupport::ExpectMatchesGolden(*_backend, TestSupport::SourceDir() / "tests/app/clicker/golden/clicker_view.png",
+    TestSupport::ExpectMatchesGolden(*_backend, TestSupport::SourceDir() / "tests/app/home/clicker/golden/clicker_view.png",
                                      Temp().Path() / "clicker_view.png");
 }

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/clicker/ClickerViewFixture.h"
-#include "app/clicker/EffectConst.h"
-#include "app/clicker/EffectManager.h"
-#include "app/clicker/EffectScene.h"
-#include "app/clicker/PowerUpConst.h"
 #include "app/common/ext/NumberExtensions.h"
-#include "app/home/HomePresenter.h"
+#include "app/home/clicker/EffectConst.h"
+#include "app/home/clicker/EffectManager.h"
+#include "app/home/clicker/EffectScene.h"
+#include "app/home/clicker/PowerUpConst.h"
+#include "app/home/screen/HomePresenter.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SpriteRenderer.h"
 #include "platform/engine/Time.h"
+#include "tests/app/home/clicker/ClickerViewFixture.h"
 
 using ClickerViewSupport::ViewFixture;
 using Engine::Vector2;
@@ -51,7 +51,7 @@ TEST_F(ClickerViewTest, TheHomeSceneHoldsTheEffectRootTheCameraTheTapAreaAndTheV
     EXPECT_EQ(scene->_txtEffects[1]->GetText(), "+12");
 
     EXPECT_EQ(_camera->GetGameObject().Parent(), root.Get());
-    EXPECT_FLOAT_EQ(_camera->OrthographicSize(), ClickerSetup::HomeCameraSize);
+    EXPECT_FLOAT_EQ(_camera->OrthographicSize(), HomeSetup::HomeCameraSize);
     ASSERT_TRUE(View()._evtTapArea);
     ASSERT_TRUE(View()._objBonusParent);
     // The tap area lies behind the bonus parent, whose hearts are at z 0.
@@ -530,7 +530,7 @@ TEST_F(ClickerViewTest, TheEffectPointsAreTheAnchorsInWorldUnits) {
     // World units of the home camera: the stock counter is in the upper part of the view (with no tab open it
     // stands 351.5 canvas units, about 2.1 units, below its place at the top), above the hero.
     EXPECT_GT(stock.y, 2.5f);
-    EXPECT_LT(stock.y, ClickerSetup::HomeCameraSize);
+    EXPECT_LT(stock.y, HomeSetup::HomeCameraSize);
     EXPECT_LT(hero.y, stock.y);
     EXPECT_NEAR(_camera->WorldToScreenPoint(stock).x, 270, 1);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/clicker/CutInFixture.h"
+#include "tests/app/home/clicker/CutInFixture.h"
 
 namespace CutInTest {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/common/state/LmrConst.h"
 #include "app/common/ui/CommonDialog.h"
 #include "framework/SaveUtility.h"
-#include "tests/app/clicker/CutInFixture.h"
+#include "tests/app/home/clicker/CutInFixture.h"
 
 namespace CutInTest {
 namespace {

@@ -12,20 +12,20 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/CutInData.h"
-#include "app/clicker/CutInDialogBuilder.h"
-#include "app/clicker/CutInDialogView.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/ui/CommonDialogStandIns.h"
+#include "app/home/clicker/CutInData.h"
+#include "app/home/clicker/CutInDialogBuilder.h"
+#include "app/home/clicker/CutInDialogView.h"
 #include "app/master/MasterManager.h"
 #include "framework/DialogPresenter.h"
 #include "framework/Events.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
-#include "tests/app/clicker/CleanStart.h"
 #include "tests/app/master/MasterTestSupport.h"
 #include "tests/app/wiring/MasterWiringScope.h"
+#include "tests/support/CleanStart.h"
 #include "tests/support/EngineFixture.h"
 
 namespace CutInTest {
@@ -40,7 +40,7 @@ protected:
         Engine::Screen::SetSize(1080, 1920);
         Sys::Random::Shared().InitState(20240601);
         UiSoundStandIn::Player = [this](const std::string& cue) { _sounds.push_back(cue); };
-        ClickerTest::StartClean();
+        TestSupport::StartClean();
         Save().Load();
         LoadMasters();
     }

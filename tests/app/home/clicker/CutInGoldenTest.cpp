@@ -7,7 +7,7 @@
 
 #include "platform/engine/Camera.h"
 #include "platform/window/WindowBackend.h"
-#include "tests/app/clicker/CutInFixture.h"
+#include "tests/app/home/clicker/CutInFixture.h"
 #include "tests/support/GoldenImage.h"
 #include "tests/support/WindowShots.h"
 
@@ -32,7 +32,7 @@ TEST_F(CutInGoldenTest, Turn1OfASuccessCutInLooksLikeTheGoldenImage) {
     RunFor(1.2);  // both sides open, their opening played
     ASSERT_TRUE(Active(_view->_objThinkL));
     ASSERT_TRUE(Active(_view->_objBalloonR));
-    TestSupport::ExpectMatchesGolden(*_window, TestSupport::SourceDir() / "tests/app/clicker/golden/cutin_turn1.png",
+    TestSupport::ExpectMatchesGolden(*_window, TestSupport::SourceDir() / "tests/app/home/clicker/golden/cutin_turn1.png",
                                      Temp().Path() / "cutin_turn1.png");
     RunUntilDone(task);
 }

@@ -1,13 +1,13 @@
-#include "app/clicker/EffectManager.h"
+#include "app/home/clicker/EffectManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/clicker/EffectConst.h"
-#include "app/clicker/EffectScene.h"
-#include "app/clicker/EffectTemplates.h"
+#include "app/home/clicker/EffectConst.h"
+#include "app/home/clicker/EffectScene.h"
+#include "app/home/clicker/EffectTemplates.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/UiBuild.h"
 #include "tests/support/EngineFixture.h"

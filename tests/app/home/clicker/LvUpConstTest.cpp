@@ -1,10 +1,10 @@
 // The level-up rules: the growth of a level, the cost of the next level and the effect texts.
 
-#include "app/clicker/LvUpConst.h"
+#include "app/home/clicker/LvUpConst.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/app/clicker/ClickerFixture.h"
+#include "tests/app/home/clicker/ClickerFixture.h"
 #include "tests/app/master/MasterTestSupport.h"
 
 namespace {

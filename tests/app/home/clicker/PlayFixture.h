@@ -1,7 +1,8 @@
 #pragma once
-// The tapping model at play: the fixture of the model against the devserver, with game constants that make the
-// battle and point rules easy to read, classmates of the power-up types the fever, battle and bonus hearts read,
-// the engine's shared generator seeded, and the sound service in place (the fever start stops the jingle).
+// The tapping game at play: the play's tables (game constants that make the battle and point rules easy to read,
+// classmates of the power-up types the fever, battle and bonus hearts read), the engine's shared generator
+// seeded, the sound service in place (the fever start stops the jingle), and the seeds and steps of a play, over
+// the tapping model's fixture (PlayFixture) or the program's (the Home scene's tests).
 
 #include <cstdint>
 #include <string>
@@ -10,9 +11,10 @@
 
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/LocalSaveData.h"
+#include "app/common/state/RuntimeData.h"
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Random.h"
-#include "tests/app/clicker/ClickerFixture.h"
+#include "tests/app/home/clicker/ClickerFixture.h"
 #include "tests/app/master/MasterTestSupport.h"
 
 namespace ClickerTest {
@@ -24,15 +26,15 @@ inline constexpr const char* PlayClassmates = R"({"list":[
     {"id": 80006, "buf_type": 1, "run_sec": 30, "power_up_type": 80006, "power": 10},
     {"id": 80007, "buf_type": 1, "run_sec": 30, "power_up_type": 80006, "power": 30}]})";
 
-class PlayFixture : public ClickerFixture {
+// What the tapping game's play tests share, over either fixture that serves the game: the tapping model's alone
+// (ClickerFixture) or the program's (TestSupport::AppFixture). The tables are the sample tables with game
+// constants that make the battle and point rules easy to read (Constants), the play's classmates, and the ad
+// balloon's row (BalloonLists); a test class may change the constants and the balloon's lists.
+template <class Base>
+class PlaySupport : public Base {
 protected:
-    void SetUp() override {
-        ClickerFixture::SetUp();
-        Sys::Random::Shared().InitState(20240601);
-        SoundManager::RegisterTemplate();
-    }
-
-    MasterDataTest::Tables MasterTables() override {
+    // The play's tables.
+    MasterDataTest::Tables PlayTables() {
         auto tables = MasterTest::Replace(MasterDataTest::SampleTables(), MasterTest::Table("game_constants", Constants()));
         tables = MasterTest::Replace(std::move(tables), MasterTest::Table("consumable_items", PlayClassmates));
         return MasterTest::Replace(std::move(tables), MasterTest::Table("advertisements", Advertisements()));
@@ -65,18 +67,24 @@ protected:
                ids + R"(", "choose_reward_item_nums": "5000,10,1,1,1", "choose_probabilities": ")" + weights +
                R"("}]})";
     }
+    // The play's start once the player has signed in: the engine's shared generator seeded, and the sound
+    // service's template in place (the fever start stops the jingle).
+    static void StartPlay() {
+        Sys::Random::Shared().InitState(20240601);
+        SoundManager::RegisterTemplate();
+    }
 
-    static LocalPlayData& PlayRecord() { return Store().LocalSaveData.LocalPlayData(); }
+    static LocalPlayData& PlayRecord() { return RuntimeData::Instance().LocalSaveData.LocalPlayData(); }
     static Sys::DateTime ServerNow() { return Orvane::Network::ServerDateTime::Now(); }
 
     // Owned classmates running for the given seconds, on a player of this base level (past the tutorial).
     void SeedRunning(const std::vector<std::pair<std::int32_t, double>>& runs, std::int32_t level = 10) {
         const Sys::DateTime now = Sys::DateTime::Now();
-        Seed([&](DevServer::GameUser& user) {
+        this->Seed([&](DevServer::GameUser& user) {
             user.Home.Level = level;
             for (const auto& [id, seconds] : runs) {
-                user.LevelItems.push_back(LevelItem(id, 1));
-                M::UserClassmate mate;
+                user.LevelItems.push_back(Base::LevelItem(id, 1));
+                ::Server::Models::UserClassmate mate;
                 mate.ClassmateItemId = id;
                 mate.BufEndAt = now.AddSeconds(seconds);
                 user.Classmates.push_back(mate);
@@ -86,7 +94,7 @@ protected:
     // Skill `skillId` of the signed-in player runs until `seconds` from now on the server.
     void SeedSkillRunning(std::int32_t skillId, double seconds) {
         const Sys::DateTime end = Sys::DateTime::Now().AddSeconds(seconds);
-        Seed([&](DevServer::GameUser& user) {
+        this->Seed([&](DevServer::GameUser& user) {
             for (auto& skill : user.Skills)
                 if (skill.SkillId == skillId) {
                     skill.BufEndAt = end;
@@ -96,9 +104,19 @@ protected:
     }
     // Frames of `step` seconds until `seconds` of game time have passed.
     void Play(double seconds, double step = 0.25) {
-        SetFrameStep(step);
-        StepSeconds(seconds);
+        this->SetFrameStep(step);
+        this->StepSeconds(seconds);
     }
+};
+
+// The tapping model at play against the devserver, with the play's tables.
+class PlayFixture : public PlaySupport<ClickerFixture> {
+protected:
+    void SetUp() override {
+        ClickerFixture::SetUp();
+        StartPlay();
+    }
+    MasterDataTest::Tables MasterTables() override { return PlayTables(); }
 };
 
 }  // namespace ClickerTest

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/common/ads/AdsConfirmDialogView.h"
-#include "app/common/services/SpriteManager.h"
+#include "app/ads/AdsConfirmDialogView.h"
 #include "app/common/ext/Utils.h"
+#include "app/common/services/SpriteManager.h"
 #include "app/master/MasterManager.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 

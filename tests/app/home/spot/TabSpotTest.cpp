@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "app/api/HomeAPI.h"
-#include "app/clicker/LvUpConst.h"
 #include "app/common/state/LmrConst.h"
-#include "app/home/SpotItem.h"
-#include "app/home/TabSpotPresenter.h"
-#include "app/home/TabSpotView.h"
+#include "app/home/clicker/LvUpConst.h"
+#include "app/home/spot/SpotItem.h"
+#include "app/home/spot/TabSpotPresenter.h"
+#include "app/home/spot/TabSpotView.h"
 #include "framework/Events.h"
 #include "platform/core/Format.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PostProcess.h"
-#include "tests/app/clicker/HomeFixture.h"
+#include "tests/app/home/HomeFixture.h"
 
 namespace {
 

@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "app/common/state/LmrUtils.h"
-#include "app/home/CollectionRows.h"
-#include "app/home/GradeImageSetter.h"
+#include "app/common/ui/GradeImageSetter.h"
+#include "app/common/ui/GradeView.h"
+#include "app/home/tabs/CollectionRows.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/UiBuild.h"
-#include "tests/app/clicker/ClickerFixture.h"
+#include "tests/app/home/clicker/ClickerFixture.h"
 
 namespace {
 

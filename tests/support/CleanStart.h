@@ -14,7 +14,7 @@
 #include "app/common/state/RuntimeData.h"
 #include "framework/network/NetworkModelBase.h"
 
-namespace ClickerTest {
+namespace TestSupport {
 
 inline void StartClean() {
     Orvane::Network::NetworkModelBase::ResetApiRequests();
@@ -25,4 +25,4 @@ inline void StartClean() {
     store.UserEvent.CalcBuffRate({});
 }
 
-}  // namespace ClickerTest
+}  // namespace TestSupport
