@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/common/account/TakeOverExtDialogView.h"
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/account/TakeOverExtDialogView.h"
 #include "app/common/scenes/SceneFadePresenter.h"
 #include "app/common/scenes/StandInScenePresenter.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/master/MasterManager.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "app/title/title/AskTermsDialogView.h"
 #include "app/title/title/TitlePresenter.h"
 #include "framework/SaveUtility.h"
