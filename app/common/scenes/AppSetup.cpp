@@ -18,6 +18,7 @@
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/ui/CommonDialogTemplates.h"
+#include "app/common/ui/ScriptableUIColorSetting.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
@@ -38,7 +39,30 @@ Engine::SpritePtr ButtonSprite(const std::string& name, Engine::Color color) {
     return Engine::Sprite::FromPixels(name, 8, 8, std::move(pixels));
 }
 
-// The sprite service's button pictures, one per colour type: pink, blue, white, black, grey and locked.
+// A tab picture of one colour (8 x 8 pixels): the left tab rounds its top-left corner, the right tab its
+// top-right corner, the centre tab is square.
+Engine::SpritePtr TabSprite(const std::string& name, Engine::Color color, LmrConst::TabSpriteType shape) {
+    const auto byte = [](float v) { return static_cast<std::uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
+    const auto cut = [shape](int x, int y) {
+        const int corner = y == 0 ? 2 : y == 1 ? 1 : 0;  // pixels left out of each rounded corner's row
+        if (shape == LmrConst::TabSpriteType::L) return x < corner;
+        if (shape == LmrConst::TabSpriteType::R) return x >= 8 - corner;
+        return false;
+    };
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pixels.insert(pixels.end(), {byte(color.r), byte(color.g), byte(color.b), cut(x, y) ? std::uint8_t{0} : byte(color.a)});
+    return Engine::Sprite::FromPixels(name, 8, 8, std::move(pixels));
+}
+
+std::vector<Engine::SpritePtr> TabSet(const std::string& name, Engine::Color color) {
+    return {TabSprite(name + "_l", color, LmrConst::TabSpriteType::L), TabSprite(name + "_c", color, LmrConst::TabSpriteType::C),
+            TabSprite(name + "_r", color, LmrConst::TabSpriteType::R)};
+}
+
+// The sprite service's button pictures, one per colour type: pink, blue, white, black, grey and locked; and its
+// tab pictures, pink and white, each as left, centre and right tab.
 void BuildSpriteManager(Engine::GameObject& root) {
     auto sprites = root.AddComponent<SpriteManager>();
     sprites->_sprButton = {ButtonSprite("btn_pink", LmrConst::ColorEnableBtn),
@@ -47,6 +71,8 @@ void BuildSpriteManager(Engine::GameObject& root) {
                            ButtonSprite("btn_black", Engine::Color::FromBytes(64, 60, 58)),
                            ButtonSprite("btn_gray", Engine::Color::FromBytes(190, 186, 182)),
                            ButtonSprite("btn_locked", LmrConst::ColorDisableBtn)};
+    sprites->_sprTabP = TabSet("tab_pink", LmrConst::ColorEnableBtn);
+    sprites->_sprTabW = TabSet("tab_white", Engine::Color::White());
 }
 
 }  // namespace
@@ -143,6 +169,8 @@ void AppSetup::Install(const std::string& settingsFile, std::initializer_list<Ar
     Orvane::FrameworkSettings::RegisterLoader(settingsFile);
     // The audio decrypter key lives beside the framework settings.
     SoundSettings::RegisterLoader((std::filesystem::path(settingsFile).parent_path() / "sound.key").string());
+    // So does the UI colour table.
+    ScriptableUIColorSetting::RegisterLoader((std::filesystem::path(settingsFile).parent_path() / "UIColorSetting.json").string());
     RegisterTemplates();
     RegisterScenes();
     for (AreaRegistration area : areas)

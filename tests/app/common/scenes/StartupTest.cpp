@@ -110,7 +110,14 @@ TEST_F(StartupTest, TheEntryHookStartsTheServicesFromTheirTemplatesBeforeTheFirs
     auto attribution = std::dynamic_pointer_cast<Services::HeadlessAttribution>(Services::Attribution::Backend());
     ASSERT_TRUE(attribution);
     EXPECT_EQ(attribution->Starts().size(), 1u) << "configured and started once, by the game initialiser";
-    EXPECT_TRUE(SpriteManager::Instance());
+    ASSERT_TRUE(SpriteManager::Instance());
+    // The program's sprite service carries every button picture and both tab sets (pink, white; left, centre, right).
+    for (int type = 0; type < 6; ++type) EXPECT_TRUE(SpriteManager::Instance()->GetBtnSprite(type)) << type;
+    for (int tab = 0; tab < 3; ++tab) {
+        EXPECT_TRUE(SpriteManager::Instance()->GetTabSprite(0, tab)) << tab;
+        EXPECT_TRUE(SpriteManager::Instance()->GetTabSprite(2, tab)) << tab;
+        EXPECT_NE(SpriteManager::Instance()->GetTabSprite(0, tab), SpriteManager::Instance()->GetTabSprite(2, tab));
+    }
     EXPECT_TRUE(SoundManager::Instance()->IsInitialize());
     EXPECT_EQ(RuntimeData::Instance().LocalSaveData.OptionSettings().LanguageType.Value(), 1);  // the font service chose the first language
     EXPECT_EQ(GameInitializer::Instance()->Name(), "SingletonObject");
