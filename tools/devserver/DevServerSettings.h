@@ -57,14 +57,23 @@ struct DevServerSettings {
     std::int32_t MaxReceivedCalls = 100;
     // A session unused for this long is forgotten; a call naming it is then refused as an unknown session.
     double SessionIdleSeconds = 3600;
+    // The most connections served at once: each open connection has a worker thread (made when first needed);
+    // while this many are open, further clients wait to be accepted.
+    std::int32_t Workers = 128;
+    // A connection whose client sends nothing (for example a request left half-sent) or reads nothing for this
+    // long is closed.
+    double ReadTimeoutSeconds = 3;
+    double WriteTimeoutSeconds = 5;
     // The news articles served, in list order, in place of the built-in ones (even when empty); null (absent)
     // keeps the built-in ones.
     std::shared_ptr<std::vector<ArticleSetting>> Articles;
 
     // Throws Sys::FormatException for text that is not a settings file, and Sys::IOException for a file that
-    // cannot be read. Checks that the common key has at least 16 single-byte characters, and that every article
-    // has an id no other article has and a category of 1..3.
+    // cannot be read. Checks that the common key has at least 16 single-byte characters, that Workers is 1 to
+    // MaxWorkers and the time-outs 0.1 to 3600 seconds, and that every article has an id no other article has and a
+    // category of 1..3.
     static DevServerSettings Parse(std::string_view json);
+    static constexpr std::int32_t MaxWorkers = 4096;
     static DevServerSettings Load(const std::string& path);
     // The settings file in the source tree.
     static constexpr const char* DefaultPath = "tools/devserver/devserver-settings.json";
@@ -80,6 +89,9 @@ JSON_FORMATTER(DevServerSettings,
     ("MaxRequestBytes", MaxRequestBytes),
     ("MaxReceivedCalls", MaxReceivedCalls),
     ("SessionIdleSeconds", SessionIdleSeconds),
+    ("Workers", Workers),
+    ("ReadTimeoutSeconds", ReadTimeoutSeconds),
+    ("WriteTimeoutSeconds", WriteTimeoutSeconds),
     ("Articles", Articles))
 
 // The devserver's own records (settings, faults), the protocol models and the built-in types.

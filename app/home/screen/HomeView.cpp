@@ -217,23 +217,8 @@ void HomeView::OnTapBanner() {
 }
 
 void HomeView::OpenBannerURL(const std::string& url) {
-    // Master data names the address: only a web address goes to the browser.
-    const auto hasScheme = [&url](std::string_view scheme) {
-        if (url.size() <= scheme.size()) return false;
-        for (std::size_t i = 0; i < scheme.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-        const char first = url[scheme.size()];
-        return first != '/' && first != '?' && first != '#';
-    };
-    const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 0x20 || u == 0x7f;
-    });
-    if (plain && (hasScheme("https://") || hasScheme("http://"))) {
-        Engine::Application::OpenURL(url);
-        return;
-    }
-    Sys::Debug::LogWarning("バナーのアドレスを開けません:" + url);
+    // Master data names the address; the application opens only web addresses (and logs any other).
+    Engine::Application::OpenURL(url);
 }
 
 void HomeView::ShowBalloon(const std::string& talk) {
