@@ -72,6 +72,11 @@ std::shared_ptr<FrameworkSettings> FrameworkSettings::Parse(std::string_view jso
     auto settings = std::make_shared<FrameworkSettings>();
     settings->SetName(ResourcePath);
     settings->LocalMasters = file.LocalMasters;
+    settings->Profiles.reserve(file.Profiles.size());
+    for (const ProfileEntry& entry : file.Profiles)
+        settings->Profiles.push_back({entry.Name, std::make_shared<const ServerProfile>(ServerProfile{
+                                                      entry.BaseUri, entry.HashSecret, entry.CryptoCommonKey,
+                                                      entry.RequestEncryption, entry.TimeoutSeconds})});
     if (!file.CurrentProfile.IsNull()) {
         auto it = std::find_if(file.Profiles.begin(), file.Profiles.end(),
                                [&](const ProfileEntry& p) { return p.Name == file.CurrentProfile.Value(); });
@@ -87,6 +92,12 @@ std::shared_ptr<FrameworkSettings> FrameworkSettings::Parse(std::string_view jso
             ServerProfile{it->BaseUri, it->HashSecret, it->CryptoCommonKey, it->RequestEncryption, it->TimeoutSeconds});
     }
     return settings;
+}
+
+std::shared_ptr<const ServerProfile> FrameworkSettings::FindProfile(std::string_view name) const {
+    for (const NamedProfile& named : Profiles)
+        if (named.Name == name) return named.Profile;
+    return nullptr;
 }
 
 std::optional<std::string> FrameworkSettings::CheckFile(const std::string& filePath) {

@@ -1,5 +1,6 @@
 #pragma once
-// The framework settings: the current server profile and the master tables that ship with the app. They are the
+// The framework settings: the current server profile, the named profiles of the file and the master tables that
+// ship with the app. They are the
 // resource "FrameworkSettings", read from a JSON settings file by the loader that RegisterLoader installs:
 //   { "LocalMasters": ["local_texts"], "CurrentProfile": "Local",
 //     "Profiles": [ { "Name": "Local", "BaseUri": "...", "HashSecret": "...", "CryptoCommonKey": "...",
@@ -21,8 +22,20 @@ class FrameworkSettings : public Engine::Asset {
 public:
     static constexpr const char* ResourcePath = "FrameworkSettings";
 
+    // One profile of the file under its name.
+    struct NamedProfile {
+        std::string Name;
+        std::shared_ptr<const ServerProfile> Profile;
+    };
+
     std::vector<std::string> LocalMasters;
     std::shared_ptr<const ServerProfile> CurrentProfile;
+    // Every profile the file names, in the file's order (the current one among them). Only the current profile
+    // is checked when the file is read: the others are held as written until something applies one.
+    std::vector<NamedProfile> Profiles;
+
+    // The first profile of that name, or null.
+    std::shared_ptr<const ServerProfile> FindProfile(std::string_view name) const;
 
     // The loaded settings, cached; blank settings when the resource is missing or of another type.
     static std::shared_ptr<FrameworkSettings> Object();

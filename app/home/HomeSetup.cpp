@@ -14,6 +14,7 @@
 #include "app/home/clicker/CutInDialogBuilder.h"
 #include "app/home/clicker/EffectScene.h"
 #include "app/home/clicker/HomeStandIns.h"
+#include "app/home/debug/DebugSetup.h"
 #include "app/home/help/HelpSetup.h"
 #include "app/home/mission/TabMissionPresenter.h"
 #include "app/home/screen/HomeScreenSetup.h"
@@ -103,6 +104,8 @@ void HomeSetup::BuildHome(Engine::GameObject& root) {
     // presenters whose screens come later.
     HomeScreenSetup::PlaceInHome(root, *view);
     PlaceHomeStandIns(root);
+    // The debug menu and its dance-log panel, never shown.
+    DebugSetup::PlaceInHome(root);
     // The notice badges, the settings menu, the config dialog and the credits.
     SettingsSetup::PlaceInHome(root);
 

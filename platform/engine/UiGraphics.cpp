@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -221,6 +222,13 @@ std::vector<Vector2> Image::FillPolygon() const {
 void Text::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
+    _runsValid = false;
+}
+
+void Text::SetText(const char* chars, std::size_t count) {
+    const std::string_view text(chars, count);
+    if (text == _text) return;
+    _text.assign(text);
     _runsValid = false;
 }
 

@@ -2,6 +2,7 @@
 // Drawable widgets: images, rich-text labels and masks. A graphic lives on a RectTransform under a canvas; the
 // window backend draws it, the event system hits it when it is a raycast target.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -117,6 +118,9 @@ public:
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);
+    // The first `count` characters at `chars`, copied into the label's own storage: a text that fits the
+    // storage's capacity allocates nothing (a per-frame readout written into a fixed buffer).
+    void SetText(const char* chars, std::size_t count);
     int FontSize() const { return _fontSize; }
     void SetFontSize(int size);
     TextAnchor Alignment() const { return _alignment; }

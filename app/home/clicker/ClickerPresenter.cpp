@@ -1,7 +1,6 @@
 #include "app/home/clicker/ClickerPresenter.h"
 
 #include "app/home/bar/BottomBarPresenter.h"
-#include "app/home/clicker/HomeStandIns.h"
 #include "app/home/screen/HomePresenter.h"
 
 #include <functional>
@@ -23,6 +22,7 @@
 #include "app/home/clicker/LvUpConst.h"
 #include "app/home/clicker/PowerUpConst.h"
 #include "app/home/clicker/SkillConst.h"
+#include "app/home/debug/DebugPresenter.h"
 #include "app/master/MasterManager.h"
 #include "framework/Events.h"
 #include "framework/SceneBase.h"

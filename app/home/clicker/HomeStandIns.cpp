@@ -2,7 +2,6 @@
 
 void PlaceHomeStandIns(Engine::GameObject& root) {
     auto object = Engine::GameObject::Create("HomeStandIns", &root);
-    object->AddComponent<DebugPresenter>();
     object->AddComponent<ShopPresenter>();
     object->AddComponent<PresentBoxPresenter>();
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The least forms of the home scene's presenters whose screens come later. Each is a presenter on the event
 // bus, ready at once; the Home scene's builder places them under its root (PlaceHomeStandIns).
-//   DebugPresenter        records the calls that hide or switch the debug menu
 //   ShopPresenter         records the states the shop is opened in
 //   PresentBoxPresenter   records the openings of the present box
 
@@ -17,22 +16,6 @@ struct ShopConst {
     static constexpr std::int32_t ShopPortal = 10;
     static constexpr std::int32_t GemMenu = 30;
     static constexpr std::int32_t TradeMenu = 60;
-};
-
-class DebugPresenter final : public Orvane::PresenterBase {
-public:
-    // Hides the debug menu whatever the argument; here it only records the argument.
-    void ShowDebugMenu(bool isShow) { _showDebugMenuCalls.push_back(isShow); }
-    const std::vector<bool>& ShowDebugMenuCalls() const { return _showDebugMenuCalls; }
-    void SwitchDebugMenu() { ++_switchCalls; }
-    int SwitchCalls() const { return _switchCalls; }
-
-protected:
-    void Initialize() override { SetIsInitialized(true); }
-
-private:
-    std::vector<bool> _showDebugMenuCalls;
-    int _switchCalls = 0;
 };
 
 class ShopPresenter final : public Orvane::PresenterBase {

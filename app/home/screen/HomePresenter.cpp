@@ -18,6 +18,7 @@
 #include "app/home/clicker/EffectConst.h"
 #include "app/home/clicker/EffectManager.h"
 #include "app/home/clicker/HomeStandIns.h"
+#include "app/home/debug/DebugPresenter.h"
 #include "app/home/help/HelpListDialogPresenter.h"
 #include "app/home/notice/NoticePresenter.h"
 #include "app/home/settings/ConfigDialogView.h"

@@ -3,6 +3,7 @@
 #include "app/account/AccountDialogs.h"
 #include "app/common/ui/CommonDialogTemplates.h"
 #include "app/news/NoticeDialogBuilder.h"
+#include "app/title/debug/TitleDebugSetup.h"
 #include "app/title/download/DownloadScene.h"
 #include "app/title/title/AskTermsDialogView.h"
 #include "app/title/title/TitleMenuDialogView.h"
@@ -33,6 +34,8 @@ void TitleScene::Build(Engine::GameObject& root) {
     auto presenter = screen->AddComponent<TitlePresenter>();
     presenter->_model = model;
     presenter->_view = view;
+    // The debug panel, never shown.
+    TitleDebugSetup::PlaceInTitle(root);
     DownloadScene::Build(root);
     NoticeDialogBuilder::Build(root);
     // The take-over chooser and the code-entry dialog.

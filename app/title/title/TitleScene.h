@@ -1,7 +1,7 @@
 #pragma once
-// The title scene's content: the title screen (its view, model and presenter), the download overlay above it, the
-// news dialog, the take-over chooser and code-entry dialog, the three standard dialogs, the title menu and the terms
-// dialog, each with its presenter.
+// The title scene's content: the title screen (its view, model and presenter), the debug panel (never shown), the
+// download overlay above it, the news dialog, the take-over chooser and code-entry dialog, the three standard
+// dialogs, the title menu and the terms dialog, each with its presenter.
 
 #include "platform/engine/GameObject.h"
 

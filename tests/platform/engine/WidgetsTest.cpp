@@ -191,6 +191,26 @@ TEST_F(WidgetsTest, TextWrapsAtTheRectangleWidthForItsPreferredHeight) {
     EXPECT_EQ(label->Layout().lines.size(), 1u);
 }
 
+TEST_F(WidgetsTest, ATextTakesACharacterRangeIntoItsOwnStorage) {
+    auto label = UI::MakeText(canvas, "label", UI::Place::Center(400, 40), "", 20, Color::Black(), UI::TextAnchor::UpperLeft);
+    char buffer[40] = "value:123456789012345678 and the rest";
+    label->SetText(buffer, 24);
+    EXPECT_EQ(label->GetText(), "value:123456789012345678");
+    EXPECT_FLOAT_EQ(label->PreferredWidth(), 240) << "the new text is laid out";
+    // The range is copied: the buffer may change under it; a range of the same length reuses the storage.
+    const char* storage = label->GetText().data();
+    buffer[6] = '9';
+    EXPECT_EQ(label->GetText(), "value:123456789012345678");
+    label->SetText(buffer, 24);
+    EXPECT_EQ(label->GetText(), "value:923456789012345678");
+    EXPECT_EQ(label->GetText().data(), storage);
+    label->SetText(buffer, 6);
+    EXPECT_EQ(label->GetText(), "value:");
+    EXPECT_FLOAT_EQ(label->PreferredWidth(), 60);
+    label->SetText(buffer, 0);
+    EXPECT_EQ(label->GetText(), "");
+}
+
 TEST_F(WidgetsTest, LinksAreFoundAtScreenPoints) {
     // Rectangle 200 x 48 at 300..500, 276..324; size 20: 10 pixels per ASCII unit, lines 24 high.
     auto label = UI::MakeText(canvas, "label", UI::Place::Center(200, 48),

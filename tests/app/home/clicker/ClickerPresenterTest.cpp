@@ -21,6 +21,7 @@
 #include "app/home/clicker/EffectConst.h"
 #include "app/home/clicker/EffectScene.h"
 #include "app/home/clicker/SkillConst.h"
+#include "app/home/debug/DebugPresenter.h"
 #include "app/wiring/NetworkWiring.h"
 #include "platform/engine/Find.h"
 #include "tests/app/home/HomeFixture.h"
@@ -683,13 +684,16 @@ TEST_F(LeaveHomeTest, LeavingCoversTheScreenSavesTheHeartsHidesTheDebugMenuFlush
     Step();
     Press(ScreenOfSlot(ShownHeart()));
     auto debug = Orvane::Events::GetReference<DebugPresenter>();
-    ASSERT_TRUE(debug);
+    ASSERT_TRUE(debug && debug->_view);
+    // The menu root as a developer build would show it: leaving hides it.
+    debug->_view->_objMenu->SetActive(true);
     const std::size_t from = ReceivedCount();
     auto leaving = Presenter().ChangeSceneHomeToOther(Scene::StoryList);
     EXPECT_EQ(Fade()->View()->AlphaTarget(), 1.0f) << "covered at once";
     RunUntil([&] { return leaving.IsCompleted(); });
     ASSERT_TRUE(leaving.IsCompleted());
-    EXPECT_EQ(debug->ShowDebugMenuCalls(), std::vector<bool>{false});
+    EXPECT_FALSE(debug->_view->_objMenu->ActiveSelf()) << "the debug menu hidden";
+    EXPECT_FALSE(debug->_view->IsShowMenu());
     EXPECT_EQ(Paths(from), (PathList{"/home/update_heart_count", "/home/get_home_info"}));
     LocalSaveData saved;
     saved.Load();
@@ -796,9 +800,9 @@ TEST_F(ClickerPresenterTest, WithoutTheHomeScreensOtherPresentersEveryStepSkipsI
     auto home = Engine::FindObjectOfType<HomePresenter>();
     ASSERT_TRUE(home);
     Engine::Object::Destroy(&home->GetGameObject());
-    auto standIns = Engine::FindObjectOfType<DebugPresenter>();
-    ASSERT_TRUE(standIns);
-    Engine::Object::Destroy(&standIns->GetGameObject());
+    auto debug = Engine::FindObjectOfType<DebugPresenter>();
+    ASSERT_TRUE(debug);
+    Engine::Object::Destroy(&debug->GetGameObject());
     auto tabs = Engine::FindObjectOfType<TabMissionPresenter>();
     ASSERT_TRUE(tabs);
     Engine::Object::Destroy(&tabs->GetGameObject());
