@@ -63,6 +63,25 @@ TEST(FrameworkSettingsParseTest, ReadsTheCurrentProfileAndTheLocalMasters) {
     EXPECT_FALSE(FrameworkSettings::Parse("{}")->CurrentProfile);
 }
 
+TEST(FrameworkSettingsParseTest, KeepsEveryNamedProfileInTheFilesOrder) {
+    auto settings = FrameworkSettings::Parse(SampleSettings);
+    ASSERT_EQ(settings->Profiles.size(), 2u);
+    EXPECT_EQ(settings->Profiles[0].Name, "Other");
+    EXPECT_EQ(settings->Profiles[1].Name, "Local");
+    auto other = settings->FindProfile("Other");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->BaseUri, "http://other");
+    EXPECT_TRUE(other->RequestEncryption) << "absent fields keep their defaults";
+    EXPECT_EQ(other->TimeoutSeconds, 10);
+    auto local = settings->FindProfile("Local");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->HashSecret, "secretA");
+    EXPECT_EQ(local->TimeoutSeconds, 25);
+    EXPECT_FALSE(settings->FindProfile("local")) << "names are matched as written";
+    EXPECT_FALSE(settings->FindProfile("Missing"));
+    EXPECT_TRUE(FrameworkSettings::Parse("{}")->Profiles.empty());
+}
+
 TEST(FrameworkSettingsParseTest, DamagedTextIsAFormatError) {
     const std::vector<std::string> bad = {
         "", "[", "{", R"({"LocalMasters": [1]})", R"({"CurrentProfile": "Missing"})",
