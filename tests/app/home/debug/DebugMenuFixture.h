@@ -33,9 +33,10 @@
 #include <vector>
 
 #include "Server/Models/DebugModels.h"
-#include "app/home/debug/DebugPresenter.h"
 #include "app/common/state/LmrUtils.h"
+#include "app/home/debug/DebugPresenter.h"
 #include "app/home/debug/DebugView.h"
+#include "framework/network/NetworkModelBase.h"
 #include "tests/app/home/HomeFixture.h"
 
 namespace DebugMenuTest {
@@ -120,9 +121,10 @@ protected:
         for (const auto& body : Bodies<M::AddItemRequest>("/debug/add_item", from)) grants.emplace_back(body.ItemId, body.Count);
         return grants;
     }
-    // Frames until the call queue is idle and `count` grants have come since `from`.
+    // Frames until `count` grants have come since `from` and the call queue has taken every answer.
     void WaitGrants(std::size_t from, std::size_t count) {
-        ASSERT_TRUE(RunUntil([&] { return Grants(from).size() >= count; }, 30)) << Grants(from).size() << " grants";
+        ASSERT_TRUE(RunUntil([&] { return Grants(from).size() >= count && Orvane::Network::NetworkModelBase::ApiRequests().empty(); }, 30))
+            << Grants(from).size() << " grants";
         StepSeconds(0.5);
     }
     // The error lines of the master checks ("●..."), in order, from the `from`-th log line on.
