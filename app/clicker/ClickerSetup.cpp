@@ -11,23 +11,21 @@
 #include "app/home/HomeScreenSetup.h"
 #include "app/home/HomeTabs.h"
 #include "app/home/help/HelpSetup.h"
+#include "app/home/present/PresentBoxSetup.h"
 #include "app/home/TabAccessoryPresenter.h"
 #include "app/home/TabMissionPresenter.h"
 #include "app/home/TabSongPresenter.h"
 #include "app/home/TabSpotPresenter.h"
 #include "app/home/songs/SongSetup.h"
 #include "app/home/settings/SettingsSetup.h"
-#include "app/api/ReceivingViewStandIn.h"
 #include "app/common/account/AccountDialogs.h"
 #include "app/common/ads/AdsSetup.h"
 #include "app/common/news/NoticeDialogBuilder.h"
 #include "app/common/news/NoticeDialogPresenter.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/ui/CommonDialogTemplates.h"
-#include "framework/DialogPresenter.h"
 #include "framework/Events.h"
 #include "platform/engine/Canvas.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/UiBuild.h"
 
 namespace {
@@ -46,11 +44,6 @@ void ClickerSetup::Register() {
     SongSetup::Register();
     HelpSetup::Register();
     SettingsSetup::Register();
-    // The reward-received dialog: the common dialog's layout with its own view.
-    Engine::Resources::RegisterTemplate(ReceivingDialogPath, [](Engine::GameObject& root) {
-        auto view = root.AddComponent<ReceivingView>();
-        CommonDialogTemplates::BuildCommonLayout(root, *view);
-    });
     AppSetup::RegisterScene(
         SceneConst::Scene::Home,
         [](Engine::GameObject& root) { return Engine::Ref<Orvane::SceneBase>(root.AddComponent<EffectScene>()); },
@@ -103,6 +96,8 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
     // presenters whose screens come later.
     HomeScreenSetup::PlaceInHome(root, *view);
     PlaceHomeStandIns(root);
+    // The present box, its dialog presenter, model and presenter.
+    PresentBoxSetup::PlaceInHome(root);
     // The notice badges, the settings menu, the config dialog and the credits.
     SettingsSetup::PlaceInHome(root);
 
@@ -113,17 +108,12 @@ void ClickerSetup::BuildHome(Engine::GameObject& root) {
     NoticeDialogBuilder::Build(root);
     AccountDialogs::BuildHome(root);
 
-    // The dialogs the home screen answers: the standard ones (the call queue's error dialog among them), the ad
-    // confirm dialog and the reward-received dialog, each with its dialog presenter; each dialog's canvas sorts
+    // The dialogs the home screen answers: the standard ones (the call queue's error dialog and the reward-received
+    // dialog among them) and the ad confirm dialog, each with its dialog presenter; each dialog's canvas sorts
     // itself.
     CommonDialogTemplates::Build(root);
     auto dialogs = Engine::UI::MakeCanvas("Dialogs", 0, &root);
     AdsSetup::PlaceConfirmDialog(dialogs->GetGameObject());
-    Engine::Ref<Engine::GameObject> receiving =
-        Engine::Instantiate(Engine::Resources::LoadTemplate(ReceivingDialogPath), &dialogs->GetGameObject());
-    auto receivingPresenter =
-        Engine::GameObject::Create("ReceivingDialogPresenter", &dialogs->GetGameObject())->AddComponent<Orvane::DialogPresenter>();
-    receivingPresenter->_view = receiving->GetComponent<ReceivingView>();
 
     // The help list and the help page, with their presenters.
     HelpSetup::PlaceInHome(root);

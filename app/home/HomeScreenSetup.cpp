@@ -15,6 +15,7 @@
 #include "app/home/LumoraSkeleton.h"
 #include "app/home/TabCostumePresenter.h"
 #include "app/home/TabLumoraPresenter.h"
+#include "app/home/present/PresentBoxPresenter.h"
 #include "framework/Events.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Physics2D.h"
@@ -68,6 +69,10 @@ void Register() {
     });
     AppSetup::RegisterOpener(SceneConst::Scene::Home, "Config", [] {
         if (auto home = Orvane::Events::GetReference<HomePresenter>()) home->OpenConfigDialog();
+    });
+    // The present box, as the box button opens it.
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "PresentBox", [] {
+        if (auto box = Orvane::Events::GetReference<PresentBoxPresenter>()) box->OpenPresentBoxDialog();
     });
     // The tutorial as a new player meets it, over the home screen's own targets (without the download prompt
     // of the first run; in the first run it plays already).

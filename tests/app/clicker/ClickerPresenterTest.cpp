@@ -12,7 +12,6 @@
 
 #include "app/api/AdvertisementAPI.h"
 #include "app/api/HomeAPI.h"
-#include "app/api/ReceivingViewStandIn.h"
 #include "app/clicker/CutInDialogView.h"
 #include "app/clicker/EffectConst.h"
 #include "app/clicker/EffectScene.h"
@@ -21,6 +20,7 @@
 #include "app/common/ext/NumberExtensions.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/ui/CommonDialogView.h"
+#include "app/common/ui/ReceivingView.h"
 #include "app/wiring/NetworkWiring.h"
 #include "platform/engine/Find.h"
 #include "tests/app/clicker/HomeFixture.h"

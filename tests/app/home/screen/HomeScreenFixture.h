@@ -19,6 +19,7 @@
 #include "app/home/TabLumoraPresenter.h"
 #include "app/home/TabMissionPresenter.h"
 #include "app/home/TabSpotPresenter.h"
+#include "app/home/present/PresentBoxView.h"
 #include "framework/DialogButton.h"
 #include "framework/Events.h"
 #include "app/wiring/UtilsDialogWiring.h"
