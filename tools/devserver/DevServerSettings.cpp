@@ -54,7 +54,7 @@ DevServerSettings DevServerSettings::Parse(std::string_view json) {
             const std::string where = "SignUpDeliveries[" + std::to_string(i) + "]";
             if (delivery.ItemId <= 0) throw Sys::FormatException(where + ": ItemId must be positive.");
             if (delivery.Count < 0) throw Sys::FormatException(where + ": Count must not be negative.");
-            if (delivery.ReasonId < 0) throw Sys::FormatException(where + ": ReasonId must not be negative.");
+            if (delivery.ReasonId <= 0) throw Sys::FormatException(where + ": ReasonId must be positive.");
             if (delivery.DeadlineDays && (*delivery.DeadlineDays < 1 || *delivery.DeadlineDays > MaxDeadlineDays))
                 throw Sys::FormatException(where + ": DeadlineDays must be 1 to " + std::to_string(MaxDeadlineDays) + ".");
         }

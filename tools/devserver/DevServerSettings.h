@@ -34,13 +34,13 @@ JSON_FORMATTER(ArticleSetting,
     ("IsForceDisplay", IsForceDisplay),
     ("Body", Body))
 
-// One present that sign-up puts into every new user's box: the item, its count, the reason id of the box's row
-// (the client shows the text of reason id + 1900) and, optionally, the days until its receipt deadline (none: no
+// One present that sign-up puts into every new user's box: the item, its count (1 when absent), the reason id of
+// the box's row (the client shows the text of reason id + 1900; 1 when absent) and, optionally, the days until its receipt deadline (none: no
 // deadline).
 struct DeliverySetting {
     std::int32_t ItemId = 0;
     std::int32_t Count = 1;
-    std::int32_t ReasonId = 0;
+    std::int32_t ReasonId = 1;
     std::optional<std::int32_t> DeadlineDays;
 };
 JSON_FORMATTER(DeliverySetting,
@@ -81,7 +81,7 @@ struct DevServerSettings {
     // Throws Sys::FormatException for text that is not a settings file, and Sys::IOException for a file that
     // cannot be read. Checks that the common key has at least 16 single-byte characters, that every article
     // has an id no other article has and a category of 1..3, and that every sign-up delivery has a positive item
-    // id, a count of 0 or more, a reason id of 0 or more and deadline days of 1 to MaxDeadlineDays.
+    // id, a count of 0 or more, a positive reason id and deadline days of 1 to MaxDeadlineDays.
     static DevServerSettings Parse(std::string_view json);
     static DevServerSettings Load(const std::string& path);
     // The settings file in the source tree.

@@ -149,8 +149,10 @@ std::shared_ptr<PresentPanelViewParameter> PresentBoxPresenter::CreatePresentPan
     const bool unreceived = tab == PresentBoxType::Unreceived;
     if (entry.DateTime) {
         row->TimeLabel = unreceived ? "受取期限：" : "受取日時：";
-        row->TimeText =
-            entry.DateTime->ToString(Text(unreceived ? "PRESENT_BOX_RECEIVING_PERIOD" : "PRESENT_BOX_RECEIVING_TIME"));
+        // A time the server gives in UTC shows in the device's own time.
+        const Sys::DateTime shown =
+            entry.DateTime->Kind() == Sys::DateTimeKind::Utc ? entry.DateTime->ToLocalTime() : *entry.DateTime;
+        row->TimeText = shown.ToString(Text(unreceived ? "PRESENT_BOX_RECEIVING_PERIOD" : "PRESENT_BOX_RECEIVING_TIME"));
     }
     row->IsActiveButton = unreceived;
     row->PresentId = entry.PresentId;

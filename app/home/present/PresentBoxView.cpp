@@ -20,6 +20,7 @@ constexpr float AttentionBottom = 146, ListBottom = AttentionBottom + LineHeight
 constexpr float SideInset = 30, RowSpace = 12;
 constexpr float ListHeight = PresentBoxView::Height - ListTop - ListBottom;
 constexpr Color TextColor = LmrConst::ColorFontNormal;
+constexpr Color TabBarColor = Color::FromBytes(255, 228, 236);
 
 Engine::Ref<CommonButton> MakeTab(UI::Parent parent, const std::string& name, const std::string& label, float x) {
     auto image = UI::MakeImage(parent, name, UI::Place::Center(TabWidth, TabHeight, x, 0));
@@ -37,7 +38,9 @@ void PresentBoxView::Build(Engine::GameObject& root) {
     view->_bulkReceivingButton = view->_btnB;
     const Engine::Ref<Engine::RectTransform> background = view->_rctBackground;
 
-    auto tabs = UI::MakeRect(background, "Tabs", UI::Place::Top(TabHeight).At(0, -TabTop));
+    // The tabs on a tinted strip, so that the white tab stands out from the box's white background.
+    auto tabs = UI::MakeImage(background, "Tabs", UI::Place::Top(TabHeight, SideInset).At(0, -TabTop), TabBarColor);
+    tabs->SetRaycastTarget(false);
     view->_unreceivedButton = MakeTab(tabs, "TabUnreceived", "受け取り待ち", -(TabWidth + TabGap) / 2);
     view->_receivingHistoryButton = MakeTab(tabs, "TabReceivingHistory", "受け取り履歴", (TabWidth + TabGap) / 2);
 

@@ -16,6 +16,7 @@
 #include "app/home/present/PresentBoxPresenter.h"
 #include "app/home/present/PresentBoxView.h"
 #include "app/home/present/PresentPanelView.h"
+#include "platform/core/TimeZone.h"
 #include "platform/engine/Resources.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 
@@ -49,9 +50,12 @@ protected:
         if (HasFatalFailure()) return;
         for (const std::string& icon : BuiltInIcons())
             Engine::Resources::RegisterAsset(icon, [icon] { return std::make_shared<Engine::Sprite>(icon, 8, 8); });
+        // The device nine hours ahead of UTC: the box shows the server's UTC times in the device's time.
+        Sys::TimeZone::SetLocalOffset(Sys::TimeSpan::FromHours(9));
         SeedPlayer();
     }
     void TearDown() override {
+        Sys::TimeZone::UseSystem();
         for (const std::string& icon : BuiltInIcons()) Engine::Resources::Unregister(icon);
         HomeScreenFixture::TearDown();
     }
@@ -61,9 +65,12 @@ protected:
                          std::int32_t reasonId = 3) {
         return _game->DeliverForTest(UserId(), itemId, count, reasonId, deadline);
     }
-    // A deadline some hours from a fixed start.
+    // A deadline some hours from a fixed start (UTC), and as the box shows it on the device (nine hours ahead).
     static Sys::DateTime Deadline(int hours) {
         return Sys::DateTime(2099, 1, 1, 0, 0, 0, Sys::DateTimeKind::Utc).AddHours(hours);
+    }
+    static std::string ShownDeadline(int hours) {
+        return Sys::DateTime(2099, 1, 1, 9, 0, 0).AddHours(hours).ToString("yyyy/MM/dd HH:mm");
     }
 
     static Engine::Ref<PresentBoxPresenter> Box() { return Orvane::Events::GetReference<PresentBoxPresenter>(); }

@@ -92,8 +92,8 @@ TEST_F(PresentBoxTest, TheBoxShowsTheHundredNewestWithTheUntimedLastOnceAReceipt
     const auto& rows = Shown().PresentPanelViewList;
     ASSERT_EQ(rows.size(), 100u);
     EXPECT_EQ(rows[0]->TimeLabel, "受取期限：");
-    EXPECT_EQ(rows[0]->TimeText, Deadline(127).ToString(DatePattern));
-    EXPECT_EQ(rows[63]->TimeText, Deadline(1).ToString(DatePattern));
+    EXPECT_EQ(rows[0]->TimeText, ShownDeadline(127));
+    EXPECT_EQ(rows[63]->TimeText, ShownDeadline(1));
     EXPECT_EQ(rows[64]->TimeLabel, "");
     EXPECT_EQ(rows[64]->TimeText, "");
     EXPECT_EQ(rows[0]->NameText, "Gem x127");
@@ -133,7 +133,7 @@ TEST_F(PresentBoxTest, AnUnknownItemIsCountedWithoutARowAndHeartsShowTheReadable
     ASSERT_TRUE(heartRow);
     EXPECT_EQ(heartRow->_nameText->GetText(), "Heart x12.35k");
     EXPECT_EQ(heartRow->_descriptionText->GetText(), "Apology from the team");
-    EXPECT_EQ(heartRow->_timeText->GetText(), Deadline(5).ToString(DatePattern));
+    EXPECT_EQ(heartRow->_timeText->GetText(), "2099/01/01 14:00") << "the device's time of the UTC deadline";
     ASSERT_TRUE(heartRow->_iconImage->GetSprite());
     EXPECT_EQ(heartRow->_iconImage->GetSprite()->Name(), "Item/icon_heart");
     ASSERT_TRUE(Row(gems));
@@ -178,7 +178,7 @@ TEST_F(PresentBoxTest, AnUnknownItemIsCountedWithoutARowAndHeartsShowTheReadable
                                   [&](const auto& e) { return e->Id == hearts; });
     ASSERT_NE(log, Store().UserDeliveryLogs.Data().end());
     ASSERT_TRUE((*log)->StateChangedAt);
-    EXPECT_EQ(received->_timeText->GetText(), (*log)->StateChangedAt->ToString(DatePattern));
+    EXPECT_EQ(received->_timeText->GetText(), (*log)->StateChangedAt->ToLocalTime().ToString(DatePattern));
     EXPECT_FALSE(received->_receivingButton->GetGameObject().ActiveSelf());
     EXPECT_FALSE(BoxView()._btnB->GetGameObject().ActiveSelf());
     // The tab's looks: the shown tab pink with the light label, the other white.
