@@ -12,6 +12,7 @@
 #include "app/common/ui/CommonDialogTemplates.h"
 #include "app/common/ui/ReceivingView.h"
 #include "framework/DialogPresenter.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/UiBuild.h"
 #include "tests/support/DialogTestHelper.h"
@@ -142,6 +143,13 @@ TEST_F(ReceivingViewTest, TheIconGoesToTheIconImageAndAnAbsentOneLeavesItWithout
     ASSERT_TRUE(DialogTestHelper::Press<ReceivingView>(DialogButtonType::Decision));
     Open(Param(false, "You got 1 x Song", {}, {}));
     EXPECT_EQ(view->_iconImage->GetSprite(), nullptr);
+    // A press on the back area leaves it open: the flows switch the back-area close off.
+    Engine::Input::InjectPress(0, {20, 20});
+    Step();
+    Engine::Input::InjectRelease(0, {20, 20});
+    Step();
+    EXPECT_TRUE(view->IsOpen());
+    EXPECT_EQ(_pressed.size(), 1u) << "only the first opening's button";
 }
 
 TEST_F(ReceivingViewTest, ASecondCopyStacksAboveAndAPooledCopyReopensInTheOtherLayoutWithWorkingButtons) {

@@ -279,11 +279,37 @@ TEST_F(PresentBoxTest, ARefusedReceiptShowsTheCallQueuesDialogKeepsTheListsAndAs
     EXPECT_EQ(ShownIds(), (Ids{hearts, gems}));
     EXPECT_EQ(CallsTo("/item/get_delivery_item_logs", from), 1) << "the received list is asked for all the same";
     EXPECT_TRUE(BoxOpen());
-    // The next press receives it.
+    // The next press receives it; a refused received list then shows the call queue's dialog and the reward all
+    // the same.
+    _server->InjectNext(DevServer::Fault{});
+    _server->InjectNext(refused);
     PressReceive(gems);
+    RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<ErrorDialogView>()); });
+    ASSERT_TRUE(TestSupport::DialogTestHelper::Press<ErrorDialogView>(DialogButtonType::Decision));
     SettleCalls();
+    EXPECT_TRUE(Log().Contains("GetDeliveryItemLogs失敗"));
     EXPECT_TRUE(RewardDialog());
+    EXPECT_EQ(ShownIds(), (Ids{hearts}));
     EXPECT_EQ(Receipts(from), (std::vector<Ids>{{gems}, {gems}}));
+}
+
+TEST_F(PresentBoxTest, AReceiptAnsweredAfterTheHomeSceneHasGoneOpensNothing) {
+    const std::int32_t gems = Deliver(Gems, 10);
+    EnterHome();
+    OpenBox();
+    DevServer::Fault late;
+    late.DelayMs = 300;
+    _server->InjectNext(late);
+    const std::size_t from = ReceivedCount();
+    PressReceive(gems);
+    SceneManager::Instance()->ChangeScene(SceneConst::Scene::StoryList, false);
+    _scenes.current = Orvane::Network::SceneId::StoryList;
+    ASSERT_TRUE(RunUntil([] { return Orvane::SceneBase::CurrentSceneName() == "StoryList" && !Box(); }));
+    SettleCalls();
+    Step(30);
+    EXPECT_FALSE(RewardDialog()) << "the story list's standard dialogs show no reward of the box";
+    EXPECT_EQ(Receipts(from), (std::vector<Ids>{{gems}}));
+    for (const auto& entry : Log().Entries()) EXPECT_NE(entry.type, Sys::LogType::Exception) << entry.message;
 }
 
 // Before Home, the title is an empty screen built by the standard dialogs alone: the reward dialog opens there.
