@@ -18,6 +18,7 @@
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/LmrConst.h"
 #include "app/common/ui/CommonDialogTemplates.h"
+#include "app/common/ui/ScriptableUIColorSetting.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/OrvaneFramework.h"
 #include "framework/SceneBase.h"
@@ -168,6 +169,8 @@ void AppSetup::Install(const std::string& settingsFile, std::initializer_list<Ar
     Orvane::FrameworkSettings::RegisterLoader(settingsFile);
     // The audio decrypter key lives beside the framework settings.
     SoundSettings::RegisterLoader((std::filesystem::path(settingsFile).parent_path() / "sound.key").string());
+    // So does the UI colour table.
+    ScriptableUIColorSetting::RegisterLoader((std::filesystem::path(settingsFile).parent_path() / "UIColorSetting.json").string());
     RegisterTemplates();
     RegisterScenes();
     for (AreaRegistration area : areas)

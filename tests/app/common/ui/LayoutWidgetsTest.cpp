@@ -158,6 +158,28 @@ TEST_F(LayoutWidgetsTest, TheColourTableAnswersByTypeAndAsHex) {
     EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "UIColorType not found"));
 }
 
+TEST_F(LayoutWidgetsTest, TheColourTableIsReadFromItsSettingsFileAndABadFileGivesNone) {
+    const auto colors = ScriptableUIColorSetting::Parse(
+        R"({"ColorPink": "#F5739D", "ColorRed": "#ff0000", "ColorGray": "#9A9590", "ColorOrange": "#FF9F20",
+            "ColorBrown": "#8B451380", "ColorLocked": "#D9D9D9"})");
+    EXPECT_EQ(colors->GetColorCood(UIColorType::Pink), "F5739D");
+    EXPECT_EQ(colors->GetColor(UIColorType::Red), Engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(colors->ColorBrown, Engine::Color::FromBytes(0x8b, 0x45, 0x13, 0x80));
+    for (const char* bad : {R"({"ColorPink": "#F5739D"})", R"({"ColorPink": "pinkish", "ColorRed": "#F00", "ColorGray": "#000",
+                                "ColorOrange": "#000", "ColorBrown": "#000", "ColorLocked": "#000"})", "[1, 2]"})
+        EXPECT_ANY_THROW(ScriptableUIColorSetting::Parse(bad)) << bad;
+
+    // The shipped table, as the resource the program registers.
+    ScriptableUIColorSetting::RegisterLoader(std::string(CLIENT_SOURCE_DIR) + "/content/settings/UIColorSetting.json");
+    const auto shipped = Engine::Resources::Load<ScriptableUIColorSetting>(ScriptableUIColorSetting::ResourcePath);
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->GetColorCood(UIColorType::Pink), "F5739D");
+    ScriptableUIColorSetting::RegisterLoader(Temp().Str() + "/missing.json");
+    EXPECT_FALSE(Engine::Resources::Load<ScriptableUIColorSetting>(ScriptableUIColorSetting::ResourcePath));
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "UIColorSetting: cannot read"));
+    Engine::Resources::Unregister(ScriptableUIColorSetting::ResourcePath);
+}
+
 TEST_F(LayoutWidgetsTest, SkeletalAnimationControllerReturnsToTheDefaultAfterAOneShot) {
     Skeleton::SkeletonData data;
     data.name = "figure";
