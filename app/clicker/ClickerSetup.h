@@ -5,10 +5,10 @@
 // The Home scene: its root is an EffectScene with the three effect texts (power, bonus, auto) that the number
 // particles show, the home camera, the tapping view with its tap area, the tapping model and presenter, the
 // least forms of the home screen's other presenters (HomeStandIns.h; the home presenter reports the scene), the
-// present box (PresentBoxSetup), the fever cut-in dialog, the news dialog, the account dialogs (AccountDialogs::BuildHome), the standard dialogs of
-// CommonDialogTemplates (the call queue's error dialog and the reward-received dialog among them) and the ad
-// confirm dialog, each with its dialog presenter, the help dialogs (HelpSetup), the notice badges and the settings
-// dialogs (SettingsSetup). Developer openers: "Home:Notice", "Home:TakeOverSignIn", the tabs', the home screen's
+// present box (PresentBoxSetup), the fever cut-in dialog, the news dialog, the account dialogs
+// (AccountDialogs::BuildHome), the standard dialogs of CommonDialogTemplates (the call queue's error dialog and the
+// reward-received dialog among them) and the ad confirm dialog, each with its dialog presenter, the help dialogs
+// (HelpSetup), the notice badges and the settings dialogs (SettingsSetup). Developer openers: "Home:Notice", "Home:TakeOverSignIn", the tabs', the home screen's
 // "Home:Setting", "Home:Config", "Home:PresentBox" and "Home:Tutorial", HelpSetup's "Home:HelpList" and
 // SettingsSetup's "Home:Credit".
 
