@@ -4,8 +4,10 @@
 // persistent data stay in the user's data folder.
 //   client [--headless] [--frames N] [--server URL] [--scenes Title,Home,...] [--open Scene:Name]
 // --frames N runs N frames and exits 0; without it the loop runs until the process is asked to quit.
-// --server URL talks to the game server at that address (http or https) with the current profile's secret and
-// keys (scripts/run.sh passes the address of the local game server it started).
+// --server URL talks to the game server at that address (http or https, without user information) with the
+// current profile's secret and keys (scripts/run.sh passes the address of the local game server it started). An
+// address that breaks these rules, or a settings file that does not parse (its base address carrying user
+// information among them), is a usage error (exit 2).
 // --scenes changes to each listed scene in turn, each once the scene before it is ready; before a scene that
 // needs a player it comes in through the title as a player would (the tap, the terms for a new player, the
 // hand-over). --open runs, the first time the scene is ready, the opener its builder registered under the name
@@ -33,6 +35,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Debug.h"
+#include "platform/core/WebAddress.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/services/AdNetwork.h"
@@ -105,7 +108,12 @@ int main(int argc, char** argv) {
             const bool absolute = (server.starts_with("http://") && server.size() > 7) ||
                                   (server.starts_with("https://") && server.size() > 8);
             if (!absolute || server.find_first_of("?# ") != std::string::npos) {
-                std::cerr << "not a server address: " << server << "\n";
+                std::cerr << "not a server address: " << Sys::WebAddress::ForLog(server) << "\n";
+                return Usage();
+            }
+            if (Sys::WebAddress::HasUserInfo(server)) {
+                std::cerr << "--server: the address " << Orvane::FrameworkSettings::UserInfoRule << ": "
+                          << Sys::WebAddress::ForLog(server) << "\n";
                 return Usage();
             }
         } else if (arg == "--open" && i + 1 < argc) {
@@ -118,6 +126,10 @@ int main(int argc, char** argv) {
     Engine::Application::SetVersion(VersionConst::VersionAndroid);
     Engine::Application::SetStreamingAssetsPath(CLIENT_SHIPPED_DATA_DIR);
     const std::filesystem::path settings = CLIENT_SETTINGS_DIR;
+    if (auto refusal = Orvane::FrameworkSettings::CheckFile((settings / "FrameworkSettings.json").string())) {
+        std::cerr << "the settings file is refused: " << *refusal << "\n";
+        return Usage();
+    }
     ProgramSetup::Install((settings / "FrameworkSettings.json").string());
 
     DevStart::Options start;

@@ -56,6 +56,17 @@ function(client_library name)
   target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE client_warnings ${A_PRIVATE_LIBS})
 endfunction()
 
+# client_shared_area(): declares the calling folder, a top folder of app/, a feature used by several scenes (the
+# ads, the news, the account dialogs): scene areas may include its headers, and it includes no other area. The
+# layer check of the test suite (tests/app/AppLayers.cmake) reads the list.
+function(client_shared_area)
+  file(RELATIVE_PATH area ${PROJECT_SOURCE_DIR}/app ${CMAKE_CURRENT_SOURCE_DIR})
+  if(area MATCHES "/" OR area MATCHES "^\\.")
+    message(FATAL_ERROR "client_shared_area() belongs in a top folder of app/, not in ${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY CLIENT_SHARED_AREAS ${area})
+endfunction()
+
 # client_executable(name SOURCES ... [LIBS ...])
 function(client_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})

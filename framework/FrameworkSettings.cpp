@@ -6,6 +6,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
+#include "platform/core/WebAddress.h"
 #include "platform/engine/PlayerLoop.h"
 #include "platform/json/Json.h"
 
@@ -80,10 +81,25 @@ std::shared_ptr<FrameworkSettings> FrameworkSettings::Parse(std::string_view jso
             throw Sys::FormatException(message);
         }
         if (it->TimeoutSeconds < 0) throw Sys::FormatException("FrameworkSettings: \"TimeoutSeconds\" is negative");
+        if (Sys::WebAddress::HasUserInfo(it->BaseUri))
+            throw Sys::FormatException(std::string("FrameworkSettings: \"BaseUri\" ") + std::string(UserInfoRule));
         settings->CurrentProfile = std::make_shared<const ServerProfile>(
             ServerProfile{it->BaseUri, it->HashSecret, it->CryptoCommonKey, it->RequestEncryption, it->TimeoutSeconds});
     }
     return settings;
+}
+
+std::optional<std::string> FrameworkSettings::CheckFile(const std::string& filePath) {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        Parse(text.str());
+    } catch (const Sys::Exception& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
 }
 
 void FrameworkSettings::RegisterLoader(std::string filePath) {

@@ -7,6 +7,7 @@
 // A missing, unreadable or mistyped resource gives blank settings (no profile, no local masters).
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,17 @@ public:
     // The loaded settings, cached; blank settings when the resource is missing or of another type.
     static std::shared_ptr<FrameworkSettings> Object();
 
-    // Throws Sys::FormatException for text that is not a settings file.
+    // The rule that every base address of the client follows (the settings' current profile, the program's
+    // --server address, the API client's addresses).
+    static constexpr std::string_view UserInfoRule =
+        "must not carry user information (user:password@host): a server address holds no credentials";
+
+    // Throws Sys::FormatException for text that is not a settings file, and for a current profile whose base
+    // address carries user information (UserInfoRule).
     static std::shared_ptr<FrameworkSettings> Parse(std::string_view json);
+    // Why the settings file at filePath is refused (Parse's message), or none when it parses. A file that cannot
+    // be read is left to the loader (none).
+    static std::optional<std::string> CheckFile(const std::string& filePath);
     // Makes the resource "FrameworkSettings" read the file at filePath. A file that is missing or does not parse
     // is logged as an error and yields no resource.
     static void RegisterLoader(std::string filePath);

@@ -12,6 +12,7 @@
 
 #include "framework/CryptoFileStream.h"
 #include "framework/EncryptUtility.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
 #include "platform/core/FileStream.h"
 #include "platform/crypto/Hash.h"
@@ -59,15 +60,47 @@ void SyncFolderOf(const std::string& path) {
     if (rc != 0) throw Sys::IOException("Could not flush the folder '" + folder + "': " + std::strerror(error));
 }
 
-// A fresh name beside the target, so that two writers never share one temporary file.
+constexpr std::string_view TemporaryInfix = "_tmp";
+constexpr std::size_t TemporaryDigits = 8;
+
+// A fresh name beside the target, so that two writers never share one temporary file. Every temporary file of a
+// record (its new content, its backup copy, a restored backup) is named after the record's file.
 std::string TemporaryPathFor(const std::string& path) {
-    return path + "_tmp" + Crypto::ToHexLower(Crypto::RandomBytes(4));
+    return path + std::string(TemporaryInfix) + Crypto::ToHexLower(Crypto::RandomBytes(TemporaryDigits / 2));
 }
 
-// Flushes the temporary file, renames it over `path` and flushes the folder. Until the rename, a failure removes
-// the temporary file and leaves `path` untouched; a failure of the last flush is raised with the new content in
-// place.
-void PublishTemporary(const std::string& temp, const std::string& path) {
+// Whether `name` is a temporary file name of the file named `file`: `file` + "_tmp" + 8 lower-case hex digits.
+bool IsTemporaryOf(std::string_view name, std::string_view file) {
+    if (name.size() != file.size() + TemporaryInfix.size() + TemporaryDigits) return false;
+    if (!name.starts_with(file) || name.substr(file.size(), TemporaryInfix.size()) != TemporaryInfix) return false;
+    for (char c : name.substr(file.size() + TemporaryInfix.size()))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// Removes the temporary files that saves of `path` left behind when they were cut off (a crash or a kill between
+// the temporary write and the rename). Nothing is locked: a load run beside a save of the same file (which the
+// app never does) may take the save's temporary file, and that save then fails, leaving the previous content.
+// Failures to list or remove are ignored: such files stand in nothing's way.
+void RemoveStrayTemporaries(const std::string& path) {
+    const fs::path target(path);
+    const std::string file = target.filename().string();
+    if (file.empty()) return;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    std::vector<fs::path> stray;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (IsTemporaryOf(it->path().filename().string(), file)) stray.push_back(it->path());
+    for (const fs::path& temp : stray) {
+        std::error_code removed;
+        if (fs::remove(temp, removed) && !removed)
+            Sys::Debug::LogWarning("Removed the temporary file of a save that did not finish: " + temp.filename().string());
+    }
+}
+
+// Flushes the temporary file and renames it over `path`. A failure removes the temporary file and leaves `path`
+// untouched.
+void ReplaceWithTemporary(const std::string& temp, const std::string& path) {
     try {
         SyncFile(temp);
         std::error_code ec;
@@ -78,6 +111,26 @@ void PublishTemporary(const std::string& temp, const std::string& path) {
         fs::remove(temp, ignored);
         throw;
     }
+}
+
+// Copies the file `from` over `to` whole: a temporary copy named after the record's file `record`, flushed and
+// renamed over `to`. A failure removes the temporary copy and leaves `to` as it was.
+void CopyWhole(const std::string& from, const std::string& to, const std::string& record) {
+    const std::string temp = TemporaryPathFor(record);
+    std::error_code ec;
+    fs::copy_file(from, temp, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        ThrowFs("Could not copy '" + from + "'", ec);
+    }
+    ReplaceWithTemporary(temp, to);
+}
+
+// ReplaceWithTemporary, then flushes the folder. A failure of the last flush is raised with the new content in
+// place.
+void PublishTemporary(const std::string& temp, const std::string& path) {
+    ReplaceWithTemporary(temp, path);
     SyncFolderOf(path);
 }
 
@@ -178,26 +231,26 @@ void SaveUtility::RestoreBackup(std::string_view key) {
     const std::string backup = path + std::string(BackUpSuffix);
     std::error_code ec;
     if (!fs::is_regular_file(backup, ec)) throw Sys::FileNotFoundException("Could not find file '" + backup + "'.");
-    const std::string temp = TemporaryPathFor(path);
-    fs::copy_file(backup, temp, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        ThrowFs("Could not copy the backup '" + backup + "'", ec);
-    }
-    PublishTemporary(temp, path);
+    CopyWhole(backup, path, path);
+    SyncFolderOf(path);
+}
+
+void SaveUtility::BackUp(std::string_view key) {
+    const std::string path = GetEncryptSavePath(key);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw Sys::FileNotFoundException("Could not find file '" + path + "'.");
+    CopyWhole(path, path + std::string(BackUpSuffix), path);
+    SyncFolderOf(path);
 }
 
 void SaveUtility::SaveObjectWithPath(const std::string& path, const Sys::NullableString& passPhrase,
                                      const std::function<std::string()>& serialise) {
     if (!PrepareFolder(path)) return;
-    // The backup is the previous content of the file. If making it fails, nothing has been written yet and the
+    // The backup is the previous content of the file, put in place whole (a temporary copy and a rename), so that
+    // a crash while it is made leaves the older backup. If making it fails, nothing has been written yet and the
     // error is raised; an older backup is never copied back over the file.
     std::error_code ec;
-    if (fs::is_regular_file(path, ec)) {
-        fs::copy_file(path, path + std::string(BackUpSuffix), fs::copy_options::overwrite_existing, ec);
-        if (ec) ThrowFs("Could not back up '" + path + "'", ec);
-    }
+    if (fs::is_regular_file(path, ec)) CopyWhole(path, path + std::string(BackUpSuffix), path);
     WriteContainerAtomically(path, passPhrase, [&serialise](Sys::Stream& stream) {
         std::string json = serialise();
         stream.Write(AsBytes(json));
@@ -205,6 +258,7 @@ void SaveUtility::SaveObjectWithPath(const std::string& path, const Sys::Nullabl
 }
 
 std::string SaveUtility::LoadObjectPayload(const std::string& path, const Sys::NullableString& passPhrase) {
+    RemoveStrayTemporaries(path);
     // Before the first save the folder itself is missing; that is a missing file too.
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw Sys::FileNotFoundException("Could not find file '" + path + "'.");
@@ -238,6 +292,7 @@ std::vector<std::uint8_t> SaveUtility::LoadBinaryWithPath(const std::string& pat
 
 std::vector<std::uint8_t> SaveUtility::LoadBinaryWithPath(const std::string& path,
                                                           const Sys::NullableString& passPhrase) {
+    RemoveStrayTemporaries(path);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw Sys::FileNotFoundException();
     CryptoFileStream stream(path, Sys::FileMode::Open, Sys::FileAccess::Read, passPhrase);

@@ -3,10 +3,12 @@
 // EncryptUtility::Encrypt(key), holding the encrypted container (CryptoFileStream) with EncryptPassphrase().
 //
 // Object saves serialise through SaveCodec<T> (JSON text as the payload) and keep the previous file as
-// path + "_bkup". Every save writes a temporary file beside the target and renames it over the target once it
-// is complete, so a failed save never leaves a partly written file and the previous content stays in place.
-// Byte saves make no backup. Loads never consult the backup; a caller may read it (LoadWithPath of
-// GetBackupPath) and put it back (RestoreBackup). After the rename the folder is flushed too.
+// path + "_bkup". Every save writes a temporary file beside the target (path + "_tmp" + 8 hexadecimal digits; the
+// backup copy too) and renames it over the target once it is complete, so a failed save never leaves a partly
+// written file and the previous content stays in place. After the rename the folder is flushed too. A load of a
+// path first removes the temporary files that saves of it left when they were cut off (a crash between the
+// temporary write and the rename). Byte saves make no backup. Loads never consult the backup; a caller may read
+// it (LoadWithPath of GetBackupPath), put it back (RestoreBackup) or refresh it from a good file (BackUp).
 //
 // The asynchronous forms compute the path (and take the pass phrase) at once, run the whole read or write on a
 // worker thread and complete on the main loop; a failure faults the task with the same error kind. Nothing is
@@ -69,6 +71,10 @@ public:
     // Puts the backup's bytes in place of the key's file (through a temporary file and a rename, without making
     // a backup of the file it replaces). A missing backup raises Sys::FileNotFoundException.
     static void RestoreBackup(std::string_view key);
+    // Puts a copy of the key's file in place of its backup (through a temporary file and a rename): for a record
+    // whose file was read and found good, so that its backup is that last good copy. A missing file raises
+    // Sys::FileNotFoundException.
+    static void BackUp(std::string_view key);
 
     template <class T>
     static void Save(std::string_view key, const T& data) {

@@ -11,6 +11,7 @@
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
+#include "platform/core/WebAddress.h"
 
 using namespace Server::Models;
 using Orvane::Network::Api;
@@ -57,6 +58,8 @@ std::optional<std::string> BasicAPI::SwitchTarget(const std::string& currentBase
     const std::string_view rest = std::string_view(target).substr(https ? 8 : 7);
     if (rest.empty() || rest.front() == '/' || target.find_first_of(" \t\r\n\\") != std::string::npos)
         throw Sys::FormatException("the server named an API host that is no absolute http(s) address");
+    if (Sys::WebAddress::HasUserInfo(target))
+        throw Sys::FormatException("the server named an API host with user information (user:password@host)");
     if (!https && StartsWith(currentBase, "https://"))
         throw Sys::FormatException("the server named an API host that would leave https");
     return target;

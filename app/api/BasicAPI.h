@@ -30,7 +30,8 @@ public:
     static Orvane::MasterDataManager::GetMasterDataDelegate MasterDataDownloadHook(BasicAPI& api);
 
     // The new base for an answer's host name, or none when the current base needs no move (empty host, or the
-    // base already holds it). Throws Sys::FormatException for a host that may not be taken.
+    // base already holds it). Throws Sys::FormatException for a host that may not be taken (no absolute http(s)
+    // address, one that leaves https, or one that carries user information).
     static std::optional<std::string> SwitchTarget(const std::string& currentBase, const Sys::NullableString& hostname);
 
 private:

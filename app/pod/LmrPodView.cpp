@@ -12,7 +12,6 @@
 #include "platform/engine/Canvas.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/UiBuild.h"
-#include "platform/engine/UiLayout.h"
 #include "platform/rx/Timers.h"
 
 namespace {
@@ -163,13 +162,7 @@ Engine::Ref<LmrPodView> LmrPodView::Build(Engine::GameObject& root) {
     auto playList = UI::MakeImage(canvas, "PlayList", UI::Place::Center(960, 880, 0, CoverY + 50), Color::White());
     view->_btnClosePlayList = MakeAppButton(playList, "BtnClosePlayList", UI::Place::Anchored({1, 1}, 100, 80, -10, -10), "X",
                                             LmrConst::ColorEnableBtn, nullptr, 36);
-    auto scroll = UI::MakeScrollView(playList, "Scroll", UI::Place::Stretch(20, 20, 20, 110), {920, 0});
-    scroll->SetHorizontal(false);
-    scroll->SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
-    view->_itemParent = scroll->Content();
-    auto list = view->_itemParent->GetGameObject().AddComponent<Engine::UI::VerticalLayoutGroup>();
-    list->SetSpacing(RowSpacing);
-    list->SetChildAlignment(UI::TextAnchor::UpperCenter);
+    view->_itemParent = UI::MakeVerticalList(playList, "Scroll", UI::Place::Stretch(20, 20, 20, 110), 920, RowSpacing)->Content();
     view->_objPlayList = playList->GameObjectRef();
     playList->GetGameObject().SetActive(false);
     view->_prefLmrPodItem = Engine::Resources::LoadTemplate(ItemTemplatePath);

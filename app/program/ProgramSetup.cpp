@@ -1,10 +1,10 @@
 #include "app/program/ProgramSetup.h"
 
-#include "app/clicker/ClickerSetup.h"
-#include "app/clicker/EffectTemplates.h"
+#include "app/ads/AdsSetup.h"
 #include "app/codecs/GeneratedResolver.h"
-#include "app/common/ads/AdsSetup.h"
 #include "app/common/scenes/AppSetup.h"
+#include "app/home/HomeSetup.h"
+#include "app/home/clicker/EffectTemplates.h"
 #include "app/pod/PodSetup.h"
 #include "app/story/StorySetup.h"
 #include "app/title/TitleSetup.h"
@@ -27,6 +27,6 @@ void ProgramSetup::Install(const std::string& settingsFile) {
 }
 
 void ProgramSetup::InstallScreens(const std::string& settingsFile) {
-    AppSetup::Install(settingsFile, {TitleSetup::Register, ClickerSetup::Register, PodSetup::Register,
+    AppSetup::Install(settingsFile, {TitleSetup::Register, HomeSetup::Register, PodSetup::Register,
                                     StorySetup::Register});
 }

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/common/scenes/SceneManager.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/common/ui/CommonDialogParameter.h"
 #include "app/common/ui/CommonDialogView.h"
-#include "app/common/scenes/SceneManager.h"
 #include "app/master/MasterManager.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "framework/Events.h"
 #include "framework/network/NetworkModelBase.h"
 

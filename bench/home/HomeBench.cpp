@@ -19,7 +19,7 @@
 
 #include "app/common/state/LmrConst.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/BottomBarPresenter.h"
+#include "app/home/bar/BottomBarPresenter.h"
 #include "app/program/DevStart.h"
 #include "bench/support/FrameCounting.h"
 #include "framework/Events.h"

@@ -5,6 +5,7 @@
 #include "framework/network/BinaryDownloadHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
+#include "platform/core/WebAddress.h"
 #include "platform/net/WebRequest.h"
 
 namespace Orvane::Network {
@@ -91,6 +92,9 @@ std::string Api::ResolveAddress(std::string_view url) {
     const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
     if ((hostEnd == std::string::npos ? address.size() : hostEnd) == hostStart)
         throw Sys::FormatException("The address has no host.");
+    // Credentials in the address would travel with every request and show in the log lines.
+    if (Sys::WebAddress::HasUserInfo(address))
+        throw Sys::FormatException("The address carries user information (user:password@host), which is not allowed.");
     return address;
 }
 
@@ -138,7 +142,7 @@ void Api::LogRequestFailure(std::string_view url, const std::exception_ptr& erro
     } catch (...) {
         text = "unknown exception";
     }
-    Sys::Debug::LogError("Request Parse Error " + std::string(url) + "\n" + text);
+    Sys::Debug::LogError("Request Parse Error " + Sys::WebAddress::ForLog(url) + "\n" + text);
 }
 
 Tasks::Task<void> Api::Await(std::shared_ptr<Net::WebRequest> request) { return Net::SendAsync(std::move(request)); }
@@ -188,7 +192,7 @@ Tasks::Task<ApiResponse<Sys::Stream>> Api::SendBinaryRequest(std::string url, By
         try {
             handler->Commit();
         } catch (...) {
-            Sys::Debug::LogError("The download could not be stored: " + url);
+            Sys::Debug::LogError("The download could not be stored: " + Sys::WebAddress::ForLog(url));
             response = ResponseResolver->ResolveException<Sys::Stream>(std::current_exception());
         }
     }

@@ -106,7 +106,8 @@ public:
     };
     // Throws Sys::FormatException for an address that cannot be used, and whatever the resolvers throw.
     static Prepared Prepare(std::string_view url, std::span<const std::uint8_t> jsonBytes);
-    // Absolute address of a relative or absolute url; throws Sys::FormatException.
+    // Absolute address of a relative or absolute url; throws Sys::FormatException (also for an address whose
+    // authority carries user information, "user:password@host").
     static std::string ResolveAddress(std::string_view url);
     // The absolute path of an absolute address ("/" when it has none), without query or fragment.
     static std::string AbsolutePath(std::string_view address);

@@ -4,6 +4,7 @@
 #include "framework/network/BinaryDownloadHandler.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
+#include "platform/core/WebAddress.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Encoding.h"
 #include "platform/crypto/Hash.h"
@@ -193,7 +194,8 @@ void DefaultResponseResolver::ResolveException(const std::exception_ptr& error, 
 
 void DefaultResponseResolver::Resolve(const ResponseContext& context, IResponseTarget& target) const {
     const Net::WebRequest& request = context.Request;
-    const std::string& address = request.Url();
+    // For the log lines only: never the address's user information.
+    const std::string address = Sys::WebAddress::ForLog(request.Url());
     ApiResponseBase& response = target.Response();
 
     if (request.GetResult() != Net::Result::Success) {

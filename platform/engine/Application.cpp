@@ -4,6 +4,8 @@
 #include <deque>
 #include <iterator>
 
+#include "platform/core/Debug.h"
+#include "platform/core/WebAddress.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Screen.h"
 
@@ -64,6 +66,11 @@ void Application::SetInternetReachability(NetworkReachability r) { S().reachabil
 int Application::TargetFrameRate() { return S().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 void Application::OpenURL(const std::string& url) {
+    if (!Sys::WebAddress::IsOpenable(url)) {
+        Sys::Debug::LogWarning("The address is not opened (only an absolute http or https address with a host and no "
+                               "spaces or control characters is): " + Sys::WebAddress::ForLog(url));
+        return;
+    }
     State& s = S();
     s.lastOpenedUrl = url;
     ++s.openUrlCount;

@@ -38,8 +38,11 @@ public:
     static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
 
-    // Opens an address in the system browser. Every call is one request, which the window backend opens once
-    // (the same address asked for twice opens twice); a run without a window only records it.
+    // Opens an address in the system browser. This is the one door of every address the client opens outside
+    // itself: only an absolute http or https address with a host and no spaces or control characters
+    // (Sys::WebAddress::IsOpenable) is taken; anything else is logged as a warning and ignored (not counted, not
+    // recorded). Every call taken is one request, which the window backend opens once (the same address asked
+    // for twice opens twice); a run without a window only records it.
     static void OpenURL(const std::string& url);
     static const std::string& LastOpenedURL();
     // The requests made since the start (or the last reset).

@@ -168,6 +168,16 @@ Ref<ScrollRect> MakeScrollView(Parent parent, const std::string& name, const Pla
     return scroll;
 }
 
+Ref<ScrollRect> MakeVerticalList(Parent parent, const std::string& name, const Place& place, float width, float spacing) {
+    Ref<ScrollRect> scroll = MakeScrollView(parent, name, place, {width, 0});
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(ScrollRect::MovementType::Clamped);
+    auto list = scroll->Content()->GetGameObject().AddComponent<VerticalLayoutGroup>();
+    list->SetSpacing(spacing);
+    list->SetChildAlignment(TextAnchor::UpperCenter);
+    return scroll;
+}
+
 Ref<InputField> MakeInputField(Parent parent, const std::string& name, const Place& place,
                                const std::string& placeholder, int fontSize) {
     Ref<Image> background = MakeImage(parent, name, place, Color::White());

@@ -87,6 +87,9 @@ Ref<Slider> MakeSlider(Parent parent, const std::string& name, const Place& plac
 // or left edge; the content's size is the given content size.
 Ref<ScrollRect> MakeScrollView(Parent parent, const std::string& name, const Place& place, Vector2 contentSize,
                                bool vertical = true);
+// A vertical list in a scroll view: a MakeScrollView content `width` wide that scrolls only vertically and stops
+// at its ends (clamped), and stacks its children from the top, centred, `spacing` apart (a VerticalLayoutGroup).
+Ref<ScrollRect> MakeVerticalList(Parent parent, const std::string& name, const Place& place, float width, float spacing);
 // A background image with "Text" and "Placeholder" labels.
 Ref<InputField> MakeInputField(Parent parent, const std::string& name, const Place& place,
                                const std::string& placeholder = "", int fontSize = 32);

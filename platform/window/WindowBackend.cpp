@@ -16,6 +16,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
+#include "platform/core/WebAddress.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Canvas.h"
@@ -764,9 +765,13 @@ struct WindowBackend::Impl {
             SDL_SetClipboardText(lastClipboard.c_str());
         }
         // Every request once, in the order asked.
-        for (const std::string& url : Application::TakeOpenURLRequests())
-            if (!url.empty() && SDL_OpenURL(url.c_str()) != 0)
+        for (const std::string& url : Application::TakeOpenURLRequests()) {
+            // Application::OpenURL took only web addresses; the opener checks again before the system sees one.
+            if (!Sys::WebAddress::IsOpenable(url))
+                Sys::Debug::LogWarning("The address is not opened: " + Sys::WebAddress::ForLog(url));
+            else if (SDL_OpenURL(url.c_str()) != 0)
                 Sys::Debug::LogWarning(std::string("The address could not be opened: ") + SDL_GetError());
+        }
     }
 
     void HandleKey(const SDL_KeyboardEvent& key) {

@@ -9,6 +9,7 @@
 #include "framework/network/Api.h"
 #include "platform/engine/AudioListener.h"
 #include "platform/engine/Camera.h"
+#include "tests/framework/TempFolder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Orvane;
@@ -71,6 +72,34 @@ TEST(FrameworkSettingsParseTest, DamagedTextIsAFormatError) {
         R"({"a": "unterminated)", R"({"a": "\u12"})", R"({} trailing)", std::string(100, '[') + std::string(100, ']'),
     };
     for (const auto& text : bad) EXPECT_THROW(FrameworkSettings::Parse(text), Sys::FormatException) << text;
+}
+
+// A base address holds no credentials: the current profile's is refused with the rule named, and never shown.
+TEST(FrameworkSettingsParseTest, ACurrentBaseAddressWithUserInformationIsRefused) {
+    const std::string text =
+        R"({"CurrentProfile":"P","Profiles":[{"Name":"P","BaseUri":"https://user:secret@api.example.invalid/api"}]})";
+    try {
+        FrameworkSettings::Parse(text);
+        ADD_FAILURE() << "parsed";
+    } catch (const Sys::FormatException& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("\"BaseUri\" must not carry user information (user:password@host)"), std::string::npos)
+            << message;
+        EXPECT_EQ(message.find("secret"), std::string::npos) << message;
+    }
+    // Profiles not in use are never applied, and an "@" after the host is no user information.
+    EXPECT_TRUE(FrameworkSettings::Parse(
+        R"({"CurrentProfile":"P","Profiles":[{"Name":"Q","BaseUri":"http://u:p@h"},{"Name":"P","BaseUri":"http://h/a@b"}]})"));
+
+    FrameworkTest::TempFolder folder;
+    const auto file = folder.Path() / "FrameworkSettings.json";
+    WriteFile(file, text);
+    const auto refusal = FrameworkSettings::CheckFile(file.string());
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("must not carry user information"), std::string::npos) << *refusal;
+    WriteFile(file, SampleSettings);
+    EXPECT_FALSE(FrameworkSettings::CheckFile(file.string()));
+    EXPECT_FALSE(FrameworkSettings::CheckFile((folder.Path() / "absent.json").string())) << "left to the loader";
 }
 
 class OrvaneFrameworkTest : public TestSupport::EngineTest {

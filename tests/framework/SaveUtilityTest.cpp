@@ -13,6 +13,7 @@
 
 #include "framework/CryptoFileStream.h"
 #include "framework/EncryptUtility.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Exception.h"
 #include "platform/core/MemoryStream.h"
 #include "platform/engine/Application.h"
@@ -271,4 +272,39 @@ TEST_F(SaveUtilityTest, RestoreBackupPutsTheBackupInPlaceWithoutANewBackup) {
     EXPECT_EQ(FileBytes(path + "_bkup"), backup) << "the backup stays as it was";
     EXPECT_EQ(Name(SaveUtility::Load<TestRecord>("k")), "first");
     EXPECT_EQ(Files(), (std::set<std::string>{EncryptUtility::Encrypt("k"), EncryptUtility::Encrypt("k") + "_bkup"}));
+}
+
+TEST_F(SaveUtilityTest, BackUpCopiesAGoodFileOverItsBackup) {
+    EXPECT_THROW(SaveUtility::BackUp("k"), Sys::FileNotFoundException);
+    SaveUtility::Save("k", TestRecord{"only", 1});
+    const auto path = SaveUtility::GetEncryptSavePath("k");
+    EXPECT_FALSE(fs::exists(path + "_bkup")) << "a first save has nothing to back up";
+    SaveUtility::BackUp("k");
+    EXPECT_EQ(FileBytes(path + "_bkup"), FileBytes(path));
+    EXPECT_EQ(Name(SaveUtility::LoadWithPath<TestRecord>(path + "_bkup")), "only");
+    EXPECT_EQ(Files(), (std::set<std::string>{EncryptUtility::Encrypt("k"), EncryptUtility::Encrypt("k") + "_bkup"}));
+}
+
+// A save cut off between its temporary write and the rename leaves the temporary file; the next load of that
+// record (also of a record whose first save never finished) removes it, and only it.
+TEST_F(SaveUtilityTest, ALoadRemovesTheTemporaryFilesThatUnfinishedSavesOfItsRecordLeft) {
+    SaveUtility::Save("k", TestRecord{"kept", 1});
+    SaveUtility::SaveBinary("other", Bytes{1});
+    const std::string main = EncryptUtility::Encrypt("k");
+    const std::string other = EncryptUtility::Encrypt("other");
+    const std::string first = EncryptUtility::Encrypt("first");
+    for (const std::string& name : {main + "_tmp0123abcd", main + "_tmpffffffff", other + "_tmp00000000",
+                                    first + "_tmp12345678", main + "_tmpABCDEF01", main + "_tmp0123abc",
+                                    main + "_tmp0123abcd0", main + "_bkup_tmp"})
+        std::ofstream(Cache() + name) << "cut off";
+    Sys::ScopedLogCapture log;
+
+    EXPECT_EQ(Name(SaveUtility::Load<TestRecord>("k")), "kept");
+    EXPECT_EQ(log->Count("Removed the temporary file of a save that did not finish"), 2);
+    EXPECT_THROW(SaveUtility::Load<TestRecord>("first"), Sys::FileNotFoundException);
+    // Names of other forms are no temporary files of the record, and other records keep theirs until loaded.
+    EXPECT_EQ(Files(), (std::set<std::string>{main, other, other + "_tmp00000000", main + "_tmpABCDEF01",
+                                              main + "_tmp0123abc", main + "_tmp0123abcd0", main + "_bkup_tmp"}));
+    EXPECT_EQ(SaveUtility::LoadBinary("other"), Bytes{1});
+    EXPECT_EQ(Files().count(other + "_tmp00000000"), 0u);
 }

@@ -1,6 +1,7 @@
 #include "tools/devserver/DevServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +16,7 @@
 #include "platform/crypto/Encoding.h"
 #include "platform/crypto/Hash.h"
 #include "platform/crypto/Random.h"
+#include "tools/devserver/ConnectionPool.h"
 
 namespace DevServer {
 namespace {
@@ -131,6 +133,27 @@ bool IsPlainRelativePath(std::string_view path) {
 // Served files are small sample content; anything larger is refused rather than read whole.
 constexpr std::uintmax_t MaxServedFileBytes = 256u << 20;
 
+// The library's queue of connections, handed to the server's own pool (which outlives every listening loop).
+class PoolQueue final : public httplib::TaskQueue {
+public:
+    explicit PoolQueue(ConnectionPool& pool) : _pool(pool) {}
+    void enqueue(std::function<void()> fn) override { _pool.Enqueue(std::move(fn)); }
+    void shutdown() override { _pool.Shutdown(); }
+
+private:
+    ConnectionPool& _pool;
+};
+
+// Whether `file` (canonical) lies inside the folder `root` (canonical), not being the folder itself.
+bool Inside(const std::filesystem::path& file, const std::filesystem::path& root) {
+    auto f = file.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++f) {
+        if (r->empty()) continue;  // a trailing separator
+        if (f == file.end() || *f != *r) return false;
+    }
+    return f != file.end();
+}
+
 const char* ContentType(const std::string& path) {
     auto ends = [&path](std::string_view suffix) {
         return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -152,6 +175,9 @@ struct Server::Impl {
     DevServerSettings settings;
     std::string folder;
     int port = 0;
+    // Declared before the library's server, which hands it the connections while it listens.
+    std::unique_ptr<ConnectionPool> pool;
+    int listening = -1;
     httplib::Server http;
     std::thread thread;
     mutable std::mutex mutex;
@@ -274,9 +300,16 @@ struct Server::Impl {
         }
         std::filesystem::path root(settings.ContentFolder.Value());
         if (root.is_relative()) root = std::filesystem::path(folder) / root;
-        const std::filesystem::path file = root / std::string(path);
+        // Only a file whose real place (symbolic links followed) is inside the real content folder is served: a
+        // link inside the folder may point elsewhere in it, never out of it.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) {
+        const std::filesystem::path realRoot = std::filesystem::canonical(root, ec);
+        if (ec) {
+            res.status = 404;
+            return;
+        }
+        const std::filesystem::path file = std::filesystem::canonical(root / std::string(path), ec);
+        if (ec || !Inside(file, realRoot) || !std::filesystem::is_regular_file(file, ec)) {
             res.status = 404;
             return;
         }
@@ -291,7 +324,7 @@ struct Server::Impl {
             res.status = 500;
             return;
         }
-        res.set_content(std::move(bytes), ContentType(file.string()));
+        res.set_content(std::move(bytes), ContentType(std::string(path)));
     }
 
     void Handle(const httplib::Request& req, httplib::Response& res) {
@@ -420,6 +453,20 @@ Server::Server(DevServerSettings settings, std::string settingsFolder) : _impl(s
     // Short keep-alive, so that a stop never waits long for an idle client connection.
     _impl->http.set_keep_alive_timeout(1);
     _impl->http.set_tcp_nodelay(true);
+    // A client that stops sending (a half-sent request) or reading loses its connection after the time-outs; at
+    // most Workers connections are served at once, further ones wait to be accepted.
+    const auto seconds = [](double value) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<double>(value));
+    };
+    _impl->http.set_read_timeout(seconds(_impl->settings.ReadTimeoutSeconds));
+    _impl->http.set_write_timeout(seconds(_impl->settings.WriteTimeoutSeconds));
+    _impl->pool = std::make_unique<ConnectionPool>(static_cast<std::size_t>(_impl->settings.Workers));
+    _impl->http.new_task_queue = [pool = _impl->pool.get()] { return new PoolQueue(*pool); };
+    // The listening socket, noted so that Bound can deepen its queue (the library listens with a queue of 5).
+    _impl->http.set_socket_options([impl = _impl.get()](int socket) {
+        httplib::default_socket_options(socket);
+        impl->listening = socket;
+    });
     _impl->http.set_payload_max_length(static_cast<std::size_t>(_impl->settings.MaxRequestBytes));
     Impl* impl = _impl.get();
     _impl->http.Post(R"(/.*)", [impl](const httplib::Request& req, httplib::Response& res) { impl->Handle(req, res); });
@@ -468,11 +515,18 @@ void Server::AddEndpoint(const std::string& path, Endpoint endpoint) {
     _impl->endpoints[path] = std::move(endpoint);
 }
 
-void Server::Start(int port) {
+void Server::Bind(int port) {
     if (port == 0) _port = _impl->http.bind_to_any_port("127.0.0.1");
     else _port = _impl->http.bind_to_port("127.0.0.1", port) ? port : -1;
     if (_port <= 0) throw Sys::IOException("The devserver could not bind a port on 127.0.0.1.");
     _impl->port = _port;
+    // Clients that come faster than they are accepted wait in the system's queue, not in connection retries of a
+    // second each. (Listening again on a listening socket only sets its queue's length.)
+    if (_impl->listening >= 0) (void)::listen(_impl->listening, ListenQueue);
+}
+
+void Server::Start(int port) {
+    Bind(port);
     _impl->thread = std::thread([impl = _impl.get()] { impl->http.listen_after_bind(); });
     // stop() is lost until the server runs, so wait for it.
     for (int i = 0; i < 5000 && !_impl->http.is_running(); ++i)
@@ -480,10 +534,7 @@ void Server::Start(int port) {
 }
 
 void Server::Listen(int port, const std::function<void(int)>& onBound) {
-    if (port == 0) _port = _impl->http.bind_to_any_port("127.0.0.1");
-    else _port = _impl->http.bind_to_port("127.0.0.1", port) ? port : -1;
-    if (_port <= 0) throw Sys::IOException("The devserver could not bind a port on 127.0.0.1.");
-    _impl->port = _port;
+    Bind(port);
     if (onBound) onBound(_port);
     _impl->http.listen_after_bind();
 }
@@ -494,6 +545,7 @@ void Server::Stop() {
         _impl->stopping = true;
     }
     _impl->stopped.notify_all();
+    _impl->pool->Release();  // the listening loop may wait for a free worker
     _impl->http.stop();
     if (_impl->thread.joinable()) _impl->thread.join();
 }

@@ -22,7 +22,9 @@
 // forgets queued faults. The control endpoint is for tests over the loopback address only.
 //
 // What it keeps is bounded: the record of received calls holds the latest MaxReceivedCalls, and a session unused
-// for SessionIdleSeconds is forgotten.
+// for SessionIdleSeconds is forgotten. Slow clients cannot keep others out: each connection has a worker of its own
+// (at most the settings' Workers at once; further clients wait to be accepted), and one that sends or reads
+// nothing for the read or write time-out is closed.
 //
 // Bodies, keys and session ids are never logged.
 
@@ -138,7 +140,13 @@ public:
     // The key of a session, for tests that talk to the server as the client would.
     std::string SessionKey(const std::string& sessionId) const;
 
+    // How many connections the system holds waiting to be accepted.
+    static constexpr int ListenQueue = 128;
+
 private:
+    // Binds 127.0.0.1 (port 0: a free one). Throws Sys::IOException.
+    void Bind(int port);
+
     struct Impl;
     std::unique_ptr<Impl> _impl;
     int _port = 0;

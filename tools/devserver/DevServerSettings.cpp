@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <set>
+#include <string>
+#include <utility>
 #include <sstream>
 
 #include "app/codecs/GeneratedResolver.h"
@@ -34,6 +36,11 @@ DevServerSettings DevServerSettings::Parse(std::string_view json) {
     if (settings.MaxRequestBytes <= 0) throw Sys::FormatException("MaxRequestBytes must be positive.");
     if (settings.MaxReceivedCalls < 0) throw Sys::FormatException("MaxReceivedCalls must not be negative.");
     if (!(settings.SessionIdleSeconds > 0)) throw Sys::FormatException("SessionIdleSeconds must be positive.");
+    if (settings.Workers < 1 || settings.Workers > MaxWorkers)
+        throw Sys::FormatException("Workers must be 1 to " + std::to_string(MaxWorkers) + ".");
+    for (const auto& [name, value] : {std::pair<const char*, double>{"ReadTimeoutSeconds", settings.ReadTimeoutSeconds},
+                                      {"WriteTimeoutSeconds", settings.WriteTimeoutSeconds}})
+        if (!(value >= 0.1 && value <= 3600)) throw Sys::FormatException(std::string(name) + " must be 0.1 to 3600.");
     if (settings.Articles) {
         std::set<std::int32_t> ids;
         for (std::size_t i = 0; i < settings.Articles->size(); ++i) {

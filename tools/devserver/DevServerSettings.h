@@ -35,8 +35,8 @@ JSON_FORMATTER(ArticleSetting,
     ("Body", Body))
 
 // One present that sign-up puts into every new user's box: the item, its count (1 when absent), the reason id of
-// the box's row (the client shows the text of reason id + 1900; 1 when absent) and, optionally, the days until its receipt deadline (none: no
-// deadline).
+// the box's row (the client shows the text of reason id + 1900; 1 when absent) and, optionally, the days until its
+// receipt deadline (none: no deadline).
 struct DeliverySetting {
     std::int32_t ItemId = 0;
     std::int32_t Count = 1;
@@ -72,6 +72,13 @@ struct DevServerSettings {
     std::int32_t MaxReceivedCalls = 100;
     // A session unused for this long is forgotten; a call naming it is then refused as an unknown session.
     double SessionIdleSeconds = 3600;
+    // The most connections served at once: each open connection has a worker thread (made when first needed);
+    // while this many are open, further clients wait to be accepted.
+    std::int32_t Workers = 128;
+    // A connection whose client sends nothing (for example a request left half-sent) or reads nothing for this
+    // long is closed.
+    double ReadTimeoutSeconds = 3;
+    double WriteTimeoutSeconds = 5;
     // The news articles served, in list order, in place of the built-in ones (even when empty); null (absent)
     // keeps the built-in ones.
     std::shared_ptr<std::vector<ArticleSetting>> Articles;
@@ -79,10 +86,12 @@ struct DevServerSettings {
     std::shared_ptr<std::vector<DeliverySetting>> SignUpDeliveries;
 
     // Throws Sys::FormatException for text that is not a settings file, and Sys::IOException for a file that
-    // cannot be read. Checks that the common key has at least 16 single-byte characters, that every article
-    // has an id no other article has and a category of 1..3, and that every sign-up delivery has a positive item
-    // id, a count of 0 or more, a positive reason id and deadline days of 1 to MaxDeadlineDays.
+    // cannot be read. Checks that the common key has at least 16 single-byte characters, that Workers is 1 to
+    // MaxWorkers and the time-outs 0.1 to 3600 seconds, that every article has an id no other article has and a
+    // category of 1..3, and that every sign-up delivery has a positive item id, a count of 0 or more, a positive
+    // reason id and deadline days of 1 to MaxDeadlineDays.
     static DevServerSettings Parse(std::string_view json);
+    static constexpr std::int32_t MaxWorkers = 4096;
     static DevServerSettings Load(const std::string& path);
     // The settings file in the source tree.
     static constexpr const char* DefaultPath = "tools/devserver/devserver-settings.json";
@@ -100,6 +109,9 @@ JSON_FORMATTER(DevServerSettings,
     ("MaxRequestBytes", MaxRequestBytes),
     ("MaxReceivedCalls", MaxReceivedCalls),
     ("SessionIdleSeconds", SessionIdleSeconds),
+    ("Workers", Workers),
+    ("ReadTimeoutSeconds", ReadTimeoutSeconds),
+    ("WriteTimeoutSeconds", WriteTimeoutSeconds),
     ("Articles", Articles),
     ("SignUpDeliveries", SignUpDeliveries))
 

@@ -120,6 +120,7 @@ public:
     // NotStored and taken back. Call before Register. Sys::InvalidDataException for a damaged file (left as it
     // is), Sys::IOException when it cannot be read.
     void UseStore(const std::filesystem::path& file);
+    void UseStore(std::shared_ptr<const GameStore> store);
 
     // Copies for tests; none when unknown.
     std::shared_ptr<GameUser> FindUser(std::int32_t userId) const;

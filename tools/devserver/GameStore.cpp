@@ -69,6 +69,7 @@ void Check(const GameSnapshot& s) {
 }  // namespace
 
 std::optional<GameSnapshot> GameStore::Load() const {
+    RemoveTemporary();
     std::error_code error;
     if (!std::filesystem::exists(_file, error)) {
         if (error) throw Sys::IOException("The game store cannot be read.");
@@ -91,15 +92,29 @@ std::optional<GameSnapshot> GameStore::Load() const {
 
 std::string GameStore::Text(const GameSnapshot& snapshot) { return Json::Serialize(snapshot, StoreResolver()); }
 
-void GameStore::Save(const std::string& text) const {
-    const std::filesystem::path folder = _file.has_parent_path() ? _file.parent_path() : std::filesystem::path(".");
+std::filesystem::path GameStore::TemporaryFile() const {
     std::string name(1, '.');  // appended, not prefixed: g++ 12 warns falsely at -O3 for "." + string
-    name.append(_file.filename().string()).append(".XXXXXX");
-    std::string pattern = (folder / name).string();
-    // mkstemp makes the file with mode 0600.
-    Descriptor fd(::mkstemp(pattern.data()));
+    name.append(_file.filename().string()).append(".tmp");
+    return Folder() / name;
+}
+
+std::filesystem::path GameStore::Folder() const {
+    return _file.has_parent_path() ? _file.parent_path() : std::filesystem::path(".");
+}
+
+void GameStore::RemoveTemporary() const {
+    std::error_code ignored;
+    if (std::filesystem::remove(TemporaryFile(), ignored))
+        Sys::Debug::LogWarning("devserver: removed the temporary file of a store write that did not finish");
+}
+
+bool GameStore::Save(const std::string& text) const {
+    // One temporary file per store: a write cut off by a crash leaves it, the next write or start replaces or
+    // removes it. It is made anew with mode 0600 (never through a link).
+    const std::string temporary = TemporaryFile().string();
+    ::unlink(temporary.c_str());
+    Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.Get() < 0) throw Sys::IOException("The game store's temporary file cannot be made.");
-    const std::string temporary = pattern;
     bool ok = true;
     for (std::size_t done = 0; ok && done < text.size();) {
         const ssize_t n = ::write(fd.Get(), text.data() + done, text.size() - done);
@@ -114,10 +129,19 @@ void GameStore::Save(const std::string& text) const {
         ::unlink(temporary.c_str());
         throw Sys::IOException("The game store cannot be written.");
     }
-    // The rename is durable only once the folder's entry is on disk.
+    // The new state is in the file now. The rename is durable only once the folder's entry is on disk; when that
+    // flush fails, the state stays as written (the file and the server agree), and the failure is told.
+    if (!_syncFolder(Folder())) {
+        Sys::Debug::LogError("devserver: the game store's folder cannot be synced; the new state is in the file but "
+                             "may not survive a power cut");
+        return false;
+    }
+    return true;
+}
+
+bool GameStore::SyncFolder(const std::filesystem::path& folder) {
     Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() < 0 || ::fsync(dir.Get()) != 0)
-        throw Sys::IOException("The game store's folder cannot be synced.");
+    return dir.Get() >= 0 && ::fsync(dir.Get()) == 0;
 }
 
 GameSnapshot GameState::Snapshot() const {
@@ -142,8 +166,9 @@ void GameState::Restore(GameSnapshot snapshot) {
     _nextDeliveryId = snapshot.NextDeliveryId;
 }
 
-void GameState::UseStore(const std::filesystem::path& file) {
-    auto store = std::make_shared<const GameStore>(file);
+void GameState::UseStore(const std::filesystem::path& file) { UseStore(std::make_shared<const GameStore>(file)); }
+
+void GameState::UseStore(std::shared_ptr<const GameStore> store) {
     auto loaded = store->Load();
     std::lock_guard lock(_mutex);
     if (loaded) {
@@ -160,13 +185,14 @@ bool GameState::PersistIfChanged() {
     std::string text = GameStore::Text(Snapshot());
     if (text == _stored) return true;
     try {
+        // Once Save has renamed, the file holds the change: it is kept (a failed folder flush after the rename is
+        // logged by Save) so that the file and the state agree.
         _store->Save(text);
         _stored = std::move(text);
         return true;
     } catch (const std::exception& e) {
+        // Nothing was replaced: the file holds the state before the call, which the caller puts back.
         Sys::Debug::LogError(std::string("devserver: ") + e.what());
-        // What the file holds now is not known (the rename may have happened): the next call writes again.
-        _stored.clear();
         return false;
     }
 }

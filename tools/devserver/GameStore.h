@@ -2,8 +2,9 @@
 // The optional JSON-file store of the local game server: every user and the ids the server hands out next, as
 // one JSON document. Sessions are not kept: a client makes a new session and logs in again after a restart.
 //
-// Writes are atomic: the text goes to a temporary file in the same folder, which then replaces the store by a
-// rename, so a crash leaves either the old or the new state. The file is readable by its owner only; it holds
+// Writes are atomic: the text goes to the store's one temporary file in the same folder, which then replaces the
+// store by a rename, so a crash leaves either the old or the new state (and at most that temporary file, which
+// the next start removes). The file is readable by its owner only; it holds
 // the account secrets the server needs to check logins (device uuids and identification keys) while take-over
 // passwords and external id tokens are kept only as SHA-256 hashes. Nothing of it is ever logged.
 //
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,23 +65,38 @@ JSON_FORMATTER(GameSnapshot,
 
 class GameStore {
 public:
-    explicit GameStore(std::filesystem::path file) : _file(std::move(file)) {}
+    // Flushes a folder's entries to the disk; false when it cannot.
+    using FolderSync = std::function<bool(const std::filesystem::path& folder)>;
+
+    explicit GameStore(std::filesystem::path file, FolderSync syncFolder = SyncFolder)
+        : _file(std::move(file)), _syncFolder(std::move(syncFolder)) {}
 
     const std::filesystem::path& File() const { return _file; }
+    // The one temporary file of the store's writes: "." + the file's name + ".tmp", in the same folder.
+    std::filesystem::path TemporaryFile() const;
 
-    // The saved state; none when the file does not exist. Sys::InvalidDataException when the file is not a
-    // store of this server (bad JSON, wrong version, repeated or invalid user ids, next ids not above the ids
-    // in use); the file is not touched. Sys::IOException when it exists but cannot be read.
+    // The saved state; none when the file does not exist. First removes the temporary file that a write cut off
+    // by a crash left. Sys::InvalidDataException when the file is not a store of this server (bad JSON, wrong
+    // version, repeated or invalid user ids, next ids not above the ids in use); the file is not touched.
+    // Sys::IOException when it exists but cannot be read.
     std::optional<GameSnapshot> Load() const;
 
     // The text of a snapshot as Save writes it.
     static std::string Text(const GameSnapshot& snapshot);
-    // Replaces the file with the text, atomically. Sys::IOException when it cannot be written (the old file
-    // stays).
-    void Save(const std::string& text) const;
+    // Replaces the file with the text, atomically (the temporary file, flushed, renamed over the file).
+    // Sys::IOException when the file was not replaced (the old file stays). Once replaced, the folder is
+    // flushed so that the rename survives a power cut; false (logged) when that flush fails, the new text then
+    // being in the file all the same.
+    bool Save(const std::string& text) const;
+
+    static bool SyncFolder(const std::filesystem::path& folder);
 
 private:
+    std::filesystem::path Folder() const;
+    void RemoveTemporary() const;
+
     std::filesystem::path _file;
+    FolderSync _syncFolder;
 };
 
 }  // namespace DevServer

@@ -141,8 +141,8 @@ ReadOutcome<T> ReadRecordFile(const std::string& path) {
         out.error = std::make_exception_ptr(Sys::IOException(out.why));
         return out;
     }
-    if (!fs::exists(status)) return out;
-    if (!fs::is_regular_file(status)) {
+    // A missing file is asked of the store too: its load clears what unfinished saves left beside the file.
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
         out.found = Found::Damaged;
         out.why = "something other than a file is in its place";
         return out;
@@ -487,6 +487,7 @@ void LocalSaveData::LoadUserRecord(std::exception_ptr& failure) {
             _user = std::make_shared<LocalUserClass>(std::move(*read.value));
             _userUnreadable = false;
             _heldUser = false;
+            KeepUserBackup();
             return;
         case Found::Missing:
             _user = std::make_shared<LocalUserClass>();
@@ -547,6 +548,20 @@ void LocalSaveData::LoadUserRecord(std::exception_ptr& failure) {
     Sys::Debug::LogError("The user record cannot be read and has no readable backup: the account is unreadable");
 }
 
+void LocalSaveData::KeepUserBackup() {
+    const std::string path = Orvane::SaveUtility::GetEncryptSavePath(SaveKeyUser);
+    const std::string backupPath = Orvane::SaveUtility::GetBackupPath(SaveKeyUser);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(backupPath, ec)) && SameBytes(path, backupPath))
+        return;
+    try {
+        Orvane::SaveUtility::BackUp(SaveKeyUser);
+        Sys::Debug::Log("The user record's backup now holds the record as read");
+    } catch (const std::exception& e) {
+        Sys::Debug::LogError("The user record's backup could not be made (" + Describe(e) + ")");
+    }
+}
+
 void LocalSaveData::Load() {
     std::exception_ptr failure;
 
@@ -589,11 +604,15 @@ bool LocalSaveData::ExistsUser() {
 
 void LocalSaveData::SaveUserData(Sys::NullableString uuid, std::int32_t userId, Sys::NullableString identificationId) {
     RefuseWhileHeld(_heldUser, SaveKeyUser);
+    // The save store backs up the file it replaces; without a good file before (the first save, or a damaged
+    // one), the backup is made from the new file, so that the account is never one damaged file from lost.
+    const bool replacesGoodFile = Orvane::SaveUtility::Exists(SaveKeyUser) && !_userUnreadable;
     _user->Uuid = std::move(uuid);
     _user->UserId = userId;
     _user->IdentificationId = std::move(identificationId);
     Orvane::SaveUtility::Save(SaveKeyUser, *_user);
     _userUnreadable = false;
+    if (!replacesGoodFile) KeepUserBackup();
     _onUpdateUserData.OnNext(Rx::Unit{});
 }
 

@@ -158,7 +158,9 @@ public:
     Rx::Observable<Rx::Unit> OnUpdateUserData() const { return _onUpdateUserData; }
 
     // Loads the three records and writes the option and play records back (so a first start leaves both files
-    // with their defaults). A write that fails here is logged; the loaded values stay in memory.
+    // with their defaults, and each keeps its last good copy as the save store's backup). The user record is not
+    // written back; its backup is made a copy of the file when that was read and differs from it. A write that
+    // fails here is logged; the loaded values stay in memory.
     //
     // A damaged record file (the container's cryptographic error, a JSON or format error, a folder in its place)
     // is logged and kept: the option or play record's file is moved into UnreadableSaveFolder() and the record
@@ -177,6 +179,8 @@ public:
     // copy of it is kept in UnreadableSaveFolder(); nothing signs a new account up on its own over it. A later
     // SaveUserData saves a new record (the kept copy stays untouched).
     bool IsUserRecordUnreadable() const { return _userUnreadable; }
+    // Saves the user record; the save store backs up the file it replaces, and a save with no good file before
+    // (the first one) makes the backup from the new file.
     void SaveUserData(Sys::NullableString uuid, std::int32_t userId, Sys::NullableString identificationId);
     // Refreshes the two map texts, then saves the play record. A failed save raises (the previous file stays).
     void SaveLocalPlayData();
@@ -237,6 +241,9 @@ private:
     // Saves inside Load: a failure is logged, not raised.
     void SaveQuietly(void (LocalSaveData::*save)(), std::string_view what);
     void LoadUserRecord(std::exception_ptr& failure);
+    // Makes the user record's backup a copy of its file (read and found good) unless it already is one; a
+    // failure is logged.
+    void KeepUserBackup();
     static void RefuseWhileHeld(bool held, std::string_view key);
 
     std::shared_ptr<LocalUserClass> _user;

@@ -13,9 +13,9 @@
 
 #include "app/common/ui/CommonButton.h"
 #include "app/common/ui/InfiniteScrollView.h"
-#include "app/home/TabView.h"
 #include "app/home/mission/MissionItem.h"
 #include "app/home/mission/MissionItemParam.h"
+#include "app/home/tabs/TabView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/UiGraphics.h"

@@ -1,8 +1,8 @@
 #include "app/home/notice/NoticePresenter.h"
 
-#include "app/clicker/ClickerPresenter.h"
-#include "app/clicker/LvUpButtonInfo.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/home/clicker/ClickerPresenter.h"
+#include "app/home/clicker/LvUpButtonInfo.h"
 #include "framework/Events.h"
 #include "platform/engine/Time.h"
 #include "platform/rx/Timers.h"

@@ -1,8 +1,8 @@
 #include "app/home/notice/NoticeSetup.h"
 
 #include "app/common/state/LmrConst.h"
-#include "app/home/BottomBarView.h"
-#include "app/home/HomeView.h"
+#include "app/home/bar/BottomBarView.h"
+#include "app/home/screen/HomeView.h"
 #include "platform/core/Debug.h"
 #include "platform/engine/Canvas.h"
 #include "platform/engine/RectTransform.h"

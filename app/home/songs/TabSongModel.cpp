@@ -10,7 +10,7 @@
 #include "app/common/sound/SoundConst.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/CostumeConst.h"
+#include "app/home/costume/CostumeConst.h"
 #include "app/master/MasterManager.h"
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Debug.h"

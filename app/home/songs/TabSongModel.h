@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/home/CostumeConst.h"
+#include "app/home/costume/CostumeConst.h"
 #include "app/home/songs/CsvReader.h"
 #include "app/master/MasterHomeTables.h"
 #include "framework/ModelBase.h"

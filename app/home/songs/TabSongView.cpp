@@ -7,7 +7,6 @@
 #include "app/common/state/LmrConst.h"
 #include "app/master/MasterManager.h"
 #include "platform/engine/UiBuild.h"
-#include "platform/engine/UiLayout.h"
 
 namespace {
 
@@ -48,13 +47,9 @@ Engine::Ref<TabSongView> TabSongView::Build(Engine::GameObject& tabArea) {
         view->_btnMusicPlayer->SetBaseImg(image);
     }
 
-    auto scroll = UI::MakeScrollView(panel, "Scroll", UI::Place::Stretch(20, 20, 20, HeaderHeight + 10), {SongItem::RowWidth, 0});
-    scroll->SetHorizontal(false);
-    scroll->SetMovementType(Engine::UI::ScrollRect::MovementType::Clamped);
-    view->_itemParent = scroll->Content();
-    auto list = view->_itemParent->GetGameObject().AddComponent<Engine::UI::VerticalLayoutGroup>();
-    list->SetSpacing(RowSpacing);
-    list->SetChildAlignment(UI::TextAnchor::UpperCenter);
+    view->_itemParent =
+        UI::MakeVerticalList(panel, "Scroll", UI::Place::Stretch(20, 20, 20, HeaderHeight + 10), SongItem::RowWidth, RowSpacing)
+            ->Content();
     view->_prefSongItem = Engine::Resources::LoadTemplate(SongItem::TemplatePath);
     panel->GetGameObject().SetActive(false);
     return view;

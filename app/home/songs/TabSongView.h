@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/common/ui/CommonButton.h"
-#include "app/home/TabView.h"
 #include "app/home/songs/SongItem.h"
+#include "app/home/tabs/TabView.h"
 #include "app/master/MasterHomeTables.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Resources.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <system_error>
 
-#include "app/clicker/ClickerPresenter.h"
 #include "app/common/ext/TaskExtension.h"
 #include "app/common/services/AdjustConst.h"
 #include "app/common/services/AdjustManager.h"
 #include "app/common/ui/SpriteEvent.h"
+#include "app/home/clicker/ClickerPresenter.h"
 #include "app/home/help/HelpDialogPresenter.h"
 #include "framework/Events.h"
 #include "platform/core/Debug.h"

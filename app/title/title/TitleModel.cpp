@@ -1,6 +1,6 @@
 #include "app/title/title/TitleModel.h"
 
-#include "app/common/ads/AdMobManager.h"
+#include "app/ads/AdMobManager.h"
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/RuntimeData.h"

@@ -4,11 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "app/common/account/TakeOverDialogPresenter.h"
-#include "app/common/account/TakeOverExtDialogPresenter.h"
+#include "app/account/TakeOverDialogPresenter.h"
+#include "app/account/TakeOverExtDialogPresenter.h"
 #include "app/common/ext/ScopeExit.h"
 #include "app/common/ext/Utils.h"
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/common/scenes/DownloadConst.h"
+#include "app/common/scenes/DownloadSceneParameters.h"
 #include "app/common/scenes/SceneConst.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/services/PushNotificationManager.h"
@@ -23,8 +24,7 @@
 #include "app/common/ui/CommonDialog.h"
 #include "app/common/ui/CommonDialogParameter.h"
 #include "app/master/MasterManager.h"
-#include "app/common/scenes/DownloadConst.h"
-#include "app/common/scenes/DownloadSceneParameters.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "app/title/title/AskTermsDialogView.h"
 #include "app/title/title/TitleMenuDialogView.h"
 #include "framework-addressables/AddressablesUtility.h"

@@ -1,8 +1,8 @@
 #include "app/title/title/TitleScene.h"
 
-#include "app/common/account/AccountDialogs.h"
-#include "app/common/news/NoticeDialogBuilder.h"
+#include "app/account/AccountDialogs.h"
 #include "app/common/ui/CommonDialogTemplates.h"
+#include "app/news/NoticeDialogBuilder.h"
 #include "app/title/download/DownloadScene.h"
 #include "app/title/title/AskTermsDialogView.h"
 #include "app/title/title/TitleMenuDialogView.h"

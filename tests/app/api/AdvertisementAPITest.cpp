@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Server/Endpoints/AdvertisementEndpoints.h"
 #include "app/api/BasicAPI.h"
 #include "app/api/DebugAPI.h"
 #include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
-#include "Server/Endpoints/AdvertisementEndpoints.h"
 #include "app/common/ui/CommonDialogTemplates.h"
 #include "app/common/ui/ReceivingView.h"
 #include "app/master/MasterManager.h"
@@ -249,7 +249,7 @@ TEST_F(AdvertisementAPITest, TheRewardDialogNamesTheChosenEntryOrStaysShut) {
     }
 }
 
-// The flush itself is the tapping presenter's (tests/app/clicker): here the Home scene holds no tapping game.
+// The flush itself is the tapping presenter's (tests/app/home/clicker): here the Home scene holds no tapping game.
 TEST_F(AdvertisementAPITest, AClaimInTheHomeSceneWithoutATappingGameGoesAtOnce) {
     AdvertisementAPI api;
     _scenes.current = SceneId::Home;

@@ -50,6 +50,7 @@ TEST(BasicAPISwitchTarget, TakesOnlyAbsoluteHttpAddressesAndNeverLeavesHttps) {
         {"https://a.example/api", "file:///etc", std::nullopt, true},
         {"http://a.example/api", "https:///x", std::nullopt, true},
         {"https://a.example/api", "https://b example", std::nullopt, true},
+        {"https://a.example/api", "https://u:p@b.example", std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.base + " <- " + c.host.Value());

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/common/account/TakeOverDialogView.h"
-#include "app/common/account/TakeOverExtDialogPresenter.h"
-#include "app/common/account/TakeOverSignInDialogView.h"
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/account/TakeOverDialogView.h"
+#include "app/account/TakeOverExtDialogPresenter.h"
+#include "app/account/TakeOverSignInDialogView.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/home/present/PresentBoxPresenter.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "app/program/DevStart.h"
 #include "app/title/title/TitlePresenter.h"
 #include "framework/Events.h"

@@ -157,6 +157,21 @@ TEST_F(RunProcessTest, AHeadlessRunOnAFreshDataFolderTalksToTheServerAndTheNextR
     EXPECT_EQ(ErrorLines(secondLog), std::vector<std::string>());
 }
 
+// A server address carrying user information is refused before anything runs, and never printed whole.
+TEST_F(RunProcessTest, AServerAddressWithUserInformationIsAUsageError) {
+    const fs::path log = _folder / "client.log";
+    const pid_t client = Start({std::string(CLIENT_BINARY_DIR) + "/app/client", "--headless", "--frames", "1",
+                                "--server", "http://u:p@127.0.0.1:1"},
+                               log, {"XDG_DATA_HOME=" + (_folder / "data").string()});
+    EXPECT_EQ(WaitFor(client, 30), 2);
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("must not carry user information (user:password@host)"), std::string::npos) << text;
+    EXPECT_NE(text.find("http://127.0.0.1:1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("u:p"), std::string::npos) << text;
+    EXPECT_NE(text.find("usage: client"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(_folder / "data/tapclient")) << "nothing ran";
+}
+
 // The client's default profile and the local game server's settings share one secret, key and encryption
 // switch (and so does the tests' profile): a mismatch fails every call's request hash.
 TEST(RunProfileTest, TheClientsProfilesSpeakTheLocalGameServer) {

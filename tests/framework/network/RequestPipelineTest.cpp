@@ -149,8 +149,11 @@ TEST_F(RequestPipelineTest, AddressesAndHashedPaths) {
     EXPECT_EQ(p.Path, "/x/y");
     EXPECT_EQ(Api::AbsolutePath("http://h.test"), "/");
 
-    for (const char* bad : {"home/level_up", "/with space", "/line\r\nbreak", "ftp://h.test/x", "http:///x"})
+    for (const char* bad : {"home/level_up", "/with space", "/line\r\nbreak", "ftp://h.test/x", "http:///x",
+                            "https://u:p@h.test/x", "http://user@h.test"})
         EXPECT_THROW(Api::Prepare(bad, {}), Sys::FormatException) << bad;
+    Api::BaseUri = "https://u:p@game.example.test/api";
+    EXPECT_THROW(Api::Prepare("/app/x", {}), Sys::FormatException);
     Api::BaseUri.clear();
     EXPECT_THROW(Api::Prepare("/app/x", {}), Sys::FormatException);
 }

@@ -204,6 +204,28 @@ TEST_F(ResponseRoadsTest, EveryOverloadAnswersAFailedRequestInsteadOfThrowing) {
     }
 }
 
+// Credentials in an address would travel with every request: such an address is refused before anything is sent,
+// and no log line shows them.
+TEST_F(ResponseRoadsTest, AnAddressWithUserInformationIsNeverSentNorLoggedWhole) {
+    const std::string base = _server->BaseUrl();
+    const std::string withUser = "http://user:hunter2@" + base.substr(std::string("http://").size());
+    Api::BaseUri = withUser;
+    auto fromBase = Await(Api::Post("/app/check_maintenance_state"));
+    Api::BaseUri = base;
+    auto absolute = Await(
+        Api::Post<GetServerInfoRequest, GetServerInfoResponse>(withUser + "/app/get_server_info", InfoRequest()));
+    for (const Orvane::Network::ApiResponseBase* r : {static_cast<const Orvane::Network::ApiResponseBase*>(&fromBase),
+                                                      static_cast<const Orvane::Network::ApiResponseBase*>(&absolute)}) {
+        ASSERT_TRUE(r->Error);
+        EXPECT_EQ(r->Error->ErrorType, ApiErrorType::ClientError);
+    }
+    EXPECT_TRUE(_server->Received().empty());
+    EXPECT_TRUE(Logged("Request Parse Error " + base + "/app/get_server_info\n")) << "the address without them";
+    for (const auto& e : Log().Entries()) EXPECT_EQ(e.message.find("hunter2"), std::string::npos) << e.message;
+    // The same server without them answers.
+    EXPECT_FALSE(GetInfo().Error);
+}
+
 TEST_F(ResponseRoadsTest, BinaryDownloadKeepsTheArchiveInMemoryAndOnDisk) {
     std::vector<std::uint8_t> archive(100000);
     for (std::size_t i = 0; i < archive.size(); ++i) archive[i] = static_cast<std::uint8_t>(i * 7 + 3);

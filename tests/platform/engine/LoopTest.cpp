@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/core/Debug.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerLoop.h"
@@ -91,4 +94,62 @@ TEST_F(LoopTest, EveryOpenURLCallIsOneRequestAndUntakenOnesAreBounded) {
     EXPECT_EQ(taken.front(), "https://example.invalid/3");
     EXPECT_EQ(taken.back(), "https://example.invalid/1");
     EXPECT_TRUE(Application::TakeOpenURLRequests().empty());
+}
+
+// Every address the client opens outside itself goes through Application::OpenURL, which takes only absolute web
+// addresses with a host; anything else is logged and neither counted nor handed to the window.
+TEST_F(LoopTest, OnlyAbsoluteWebAddressesWithAHostAreOpened) {
+    struct Case {
+        std::string address;
+        bool opened;
+    };
+    const std::vector<Case> cases = {
+        {"https://example.invalid/news?id=3#top", true},
+        {"http://example.invalid", true},
+        {"HTTPS://Example.Invalid/Path", true},  // schemes in any case
+        {"http://127.0.0.1:8080/assets", true},
+        {"http://[::1]:8080/", true},
+        {"https://user@example.invalid/", true},  // user information is no reason to refuse a link
+        {"https://example.invalid/%E3%81%82", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"tapclient://open/shop", false},  // an app scheme
+        {"market://details?id=x", false},
+        {"mailto:someone@example.invalid", false},
+        {"http://", false},  // no host
+        {"https:///path", false},
+        {"http://:8080/", false},
+        {"http://user@/", false},
+        {"http:example.invalid", false},  // no "//"
+        {"//example.invalid/x", false},   // no scheme
+        {"/relative/path", false},
+        {"", false},
+        {"https://example.invalid/a b", false},  // a space
+        {" https://example.invalid/", false},
+        {"https://example.invalid/\t", false},   // control characters
+        {"https://example.invalid/\n", false},
+        {std::string("https://example.invalid/\0x", 26), false},
+        {"https://example.invalid/\x7f", false},
+    };
+    Application::TakeOpenURLRequests();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        Log().Clear();
+        const std::uint64_t before = Application::OpenURLCount();
+        Application::OpenURL(c.address);
+        const std::vector<std::string> taken = Application::TakeOpenURLRequests();
+        if (c.opened) {
+            EXPECT_EQ(Application::OpenURLCount(), before + 1);
+            EXPECT_EQ(taken, std::vector<std::string>{c.address});
+            EXPECT_EQ(Log().Count(Sys::LogType::Warning), 0);
+        } else {
+            EXPECT_EQ(Application::OpenURLCount(), before);
+            EXPECT_TRUE(taken.empty());
+            EXPECT_TRUE(Log().Contains(Sys::LogType::Warning, "The address is not opened"));
+        }
+    }
+    // The warning never prints control characters as they are.
+    Log().Clear();
+    Application::OpenURL("https://example.invalid/\x1b[2J");
+    EXPECT_TRUE(Log().Contains(Sys::LogType::Warning, "https://example.invalid/\\x1b[2J"));
 }

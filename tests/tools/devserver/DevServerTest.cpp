@@ -2,12 +2,17 @@
 // master-data archive under the client's master key and refusing a damaged store, and the protocol checks it
 // makes of what a client sends.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -374,6 +379,103 @@ TEST(DevServerBoundsTest, AnIdleSessionExpiresAndIsThenRefused) {
     EXPECT_EQ(expired, std::vector<std::string>{session});
 }
 
+namespace {
+
+// A connection to the server that sends the first part of a request and then nothing.
+class HalfSentConnection {
+public:
+    explicit HalfSentConnection(int port) : _fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (_fd < 0 || ::connect(_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
+        const std::string part = "POST /app/check_maintenance_state HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Le";
+        _sent = ::send(_fd, part.data(), part.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(part.size());
+    }
+    ~HalfSentConnection() {
+        if (_fd >= 0) ::close(_fd);
+    }
+    HalfSentConnection(const HalfSentConnection&) = delete;
+    HalfSentConnection& operator=(const HalfSentConnection&) = delete;
+    bool Sent() const { return _sent; }
+    // Whether the server has closed the connection within `seconds` (whatever it answered before).
+    bool ClosedWithin(double seconds) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        char buffer[512];
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd p{_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const ssize_t n = ::recv(_fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return true;
+        }
+        return false;
+    }
+
+private:
+    int _fd;
+    bool _sent = false;
+};
+
+}  // namespace
+
+// Slow or hostile clients cannot keep the others out: a hundred connections that send half a request and wait
+// hold a worker each, another client is still answered at once, and the half-sent ones are closed after the read
+// time-out.
+TEST(DevServerBoundsTest, HalfSentRequestsNeitherStopOtherClientsNorStayOpen) {
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    EXPECT_EQ(settings.Workers, 128);
+    EXPECT_EQ(settings.ReadTimeoutSeconds, 3);
+    EXPECT_EQ(settings.WriteTimeoutSeconds, 5);
+    PlainServer server(settings);
+    std::vector<std::unique_ptr<HalfSentConnection>> slow;
+    for (int i = 0; i < 100; ++i) {
+        slow.push_back(std::make_unique<HalfSentConnection>(server.Server().Port()));
+        ASSERT_TRUE(slow.back()->Sent()) << i;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // every one of them is accepted and waiting
+
+    const auto start = std::chrono::steady_clock::now();
+    httplib::Client client("127.0.0.1", server.Server().Port());
+    client.set_connection_timeout(std::chrono::seconds(1));
+    client.set_read_timeout(std::chrono::seconds(1));
+    const auto answer = server.Call("/app/check_maintenance_state", "");
+    auto res = client.Get("/assets/none");
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NE(answer.find("\"result_code\":0"), std::string::npos) << answer;
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+    EXPECT_LT(took, 1.0) << "another client waited for the slow ones";
+
+    for (const auto& connection : slow) EXPECT_TRUE(connection->ClosedWithin(settings.ReadTimeoutSeconds + 3));
+}
+
+// While every worker is taken, a further client waits to be accepted, and is served once one is free.
+TEST(DevServerBoundsTest, BeyondTheWorkersAClientWaitsForAFreeOne) {
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    settings.Workers = 2;
+    settings.ReadTimeoutSeconds = 1;
+    PlainServer server(settings);
+    HalfSentConnection first(server.Server().Port()), second(server.Server().Port());
+    ASSERT_TRUE(first.Sent() && second.Sent());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(server.Call("/app/check_maintenance_state", "").find("\"result_code\":0"), std::string::npos);
+    const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(took, 0.5) << "served while both workers were held";
+    EXPECT_LT(took, 4.0);
+}
+
+TEST(DevServerSettingsTest, WorkersAndTimeOutsAreBounded) {
+    const std::string base = R"({"HashSecret":"x","CryptoCommonKey":"0123456789abcdef")";
+    const auto settings = DevServer::DevServerSettings::Parse(base + R"(,"Workers":4,"ReadTimeoutSeconds":0.5})");
+    EXPECT_EQ(settings.Workers, 4);
+    EXPECT_EQ(settings.ReadTimeoutSeconds, 0.5);
+    for (const char* bad : {R"(,"Workers":0})", R"(,"Workers":4097})", R"(,"ReadTimeoutSeconds":0})",
+                            R"(,"WriteTimeoutSeconds":-1})", R"(,"ReadTimeoutSeconds":3601})"})
+        EXPECT_THROW(DevServer::DevServerSettings::Parse(base + bad), Sys::FormatException) << bad;
+}
+
 TEST(DevServerBoundsTest, TheControlEndpointRefusesADelayOutOfBounds) {
     PlainServer server(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath));
     EXPECT_EQ(server.Control(R"({"delay_ms":30001})"), 400);
@@ -437,6 +539,47 @@ TEST(DevServerContentTest, TheAssetHostServesTheContentFolderAndRefusesPathsThat
     std::filesystem::remove(outside);
     // Protocol calls still need their POST.
     EXPECT_NE(server.Call("/app/check_maintenance_state", "").find("\"result_code\":0"), std::string::npos);
+}
+
+// Symbolic links are followed only while they stay inside the content folder: a link out of it (to a file, or to
+// a folder) is a missing file.
+TEST(DevServerContentTest, ALinkOutOfTheContentFolderIsNotServedAndOneInsideIs) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "devserver-links-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const std::filesystem::path base = pattern;
+    const auto content = base / "content";
+    const auto outside = base / "outside";
+    std::filesystem::create_directories(content / "inner");
+    std::filesystem::create_directories(outside);
+    std::ofstream(content / "inner/real.txt") << "inside";
+    std::ofstream(outside / "secret.txt") << "outside";
+    std::ofstream(base / "content-sibling.txt") << "outside";
+    std::filesystem::create_symlink(content / "inner/real.txt", content / "alias.txt");
+    std::filesystem::create_symlink("inner", content / "linked");  // a relative link to a folder inside
+    std::filesystem::create_symlink("/etc/passwd", content / "passwd");
+    std::filesystem::create_symlink(outside / "secret.txt", content / "secret.txt");
+    std::filesystem::create_symlink(outside, content / "away");
+    std::filesystem::create_symlink("../content-sibling.txt", content / "sibling.txt");
+    std::filesystem::create_symlink("..", content / "inner/loop");  // back to the folder itself
+
+    auto settings = DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath);
+    settings.ContentFolder = content.string();
+    PlainServer server(settings);
+    httplib::Client client("127.0.0.1", server.Server().Port());
+    for (const std::string path : {"inner/real.txt", "alias.txt", "linked/real.txt", "inner/loop/inner/real.txt"}) {
+        auto res = client.Get("/assets/" + path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_EQ(res->body, "inside") << path;
+    }
+    for (const std::string path : {"passwd", "secret.txt", "away/secret.txt", "sibling.txt", "inner/loop"}) {
+        auto res = client.Get("/assets/" + path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 404) << path;
+        EXPECT_EQ(res->body.find("outside"), std::string::npos) << path;
+        EXPECT_EQ(res->body.find("root:"), std::string::npos) << path;
+    }
+    std::filesystem::remove_all(base);
 }
 
 TEST(DevServerContentTest, TheServerInformationNamesTheServersOwnAssetHostUnlessTheSettingsNameOne) {

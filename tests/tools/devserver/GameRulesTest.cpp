@@ -82,10 +82,14 @@ class Game {
 public:
     explicit Game(const std::filesystem::path& store = {})
         : Game(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath), store) {}
-    explicit Game(DevServer::DevServerSettings settings, const std::filesystem::path& store = {})
+    explicit Game(std::shared_ptr<const DevServer::GameStore> store)
+        : Game(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath), {}, std::move(store)) {}
+    explicit Game(DevServer::DevServerSettings settings, const std::filesystem::path& store = {},
+                  std::shared_ptr<const DevServer::GameStore> storeObject = nullptr)
         : _state(SampleTables()), _settings(std::move(settings)) {
         _settings.RequestEncryption = false;
         if (!store.empty()) _state.UseStore(store);
+        if (storeObject) _state.UseStore(std::move(storeObject));
         _server = std::make_unique<DevServer::Server>(_settings);
         _state.Register(*_server);
         _server->Start();
@@ -598,6 +602,63 @@ TEST(GameStoreTest, AChangeTheStoreCannotTakeIsRefusedAndTakenBack) {
     again.UseStore(file);
     EXPECT_EQ(again.FindUser(id)->User.FreeCrystal, DevServer::GameState::StartingFreeGems + 50);
     EXPECT_EQ(again.UserCount(), usersBefore);
+}
+
+// A write cut off by a crash leaves the store's one temporary file; the next start removes it and loads the store.
+TEST(GameStoreTest, TheStartRemovesTheTemporaryFileOfAWriteThatDidNotFinish) {
+    TempFolder folder;
+    const auto file = folder.Path() / "state.json";
+    std::int32_t id = 0;
+    {
+        Game game(file);
+        id = game.SignUp();
+    }
+    const DevServer::GameStore store(file);
+    EXPECT_EQ(store.TemporaryFile(), folder.Path() / ".state.json.tmp");
+    std::ofstream(store.TemporaryFile(), std::ios::binary) << "{\"version\":1,\"next_user_id\":";
+    Game again(file);
+    EXPECT_TRUE(again.User(id));
+    EXPECT_FALSE(std::filesystem::exists(store.TemporaryFile()));
+    // And every write leaves none behind.
+    again.Login(id, again.User(id)->Uuid);
+    EXPECT_EQ(again.Code("/debug/add_item", R"({"item_id":11002,"count":5})"), 0);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files.push_back(entry.path());
+    EXPECT_EQ(files, std::vector<std::filesystem::path>{file});
+}
+
+// When the folder cannot be flushed after the rename, the change is in the file: it is kept in memory as well,
+// so that the server and its file agree.
+TEST(GameStoreTest, AFailedFolderFlushAfterTheRenameKeepsTheChangeThatTheFileHolds) {
+    TempFolder folder;
+    const auto file = folder.Path() / "state.json";
+    std::int32_t id = 0;
+    std::string uuid;
+    {
+        Game game(file);
+        id = game.SignUp();
+        uuid = game.User(id)->Uuid;
+    }
+    int flushes = 0;
+    Game game(std::make_shared<const DevServer::GameStore>(file, [&flushes](const std::filesystem::path&) {
+        ++flushes;
+        return false;
+    }));
+    game.Login(id, uuid);
+    const auto before = game.User(id)->User.FreeCrystal;
+    flushes = 0;
+    EXPECT_EQ(game.Code("/debug/add_item", R"({"item_id":11002,"count":50})"), 0) << "acknowledged: it is stored";
+    EXPECT_EQ(flushes, 1);
+    EXPECT_EQ(game.User(id)->User.FreeCrystal, before + 50);
+    DevServer::GameState fromFile(SampleTables());
+    fromFile.UseStore(file);
+    EXPECT_EQ(fromFile.FindUser(id)->User.FreeCrystal, before + 50);
+    // The next change is written, and agrees too.
+    EXPECT_EQ(game.Code("/debug/add_item", R"({"item_id":11002,"count":1})"), 0);
+    EXPECT_EQ(flushes, 2);
+    DevServer::GameState again(SampleTables());
+    again.UseStore(file);
+    EXPECT_EQ(again.FindUser(id)->User.FreeCrystal, before + 51);
 }
 
 TEST(GameStoreTest, ADamagedStoreIsRefusedAndKept) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <thread>
 
-#include "app/clicker/ClickerPresenter.h"
 #include "app/codecs/GeneratedResolver.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/scenes/EmptyScenePresenter.h"
@@ -19,6 +18,7 @@
 #include "app/common/sound/SoundManager.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/state/VersionConst.h"
+#include "app/home/clicker/ClickerPresenter.h"
 #include "app/pod/LmrPodPresenter.h"
 #include "app/program/ProgramSetup.h"
 #include "app/story/list/StoryListPresenter.h"
@@ -30,8 +30,8 @@
 #include "framework/network/DateManager.h"
 #include "framework/network/ServerDateTime.h"
 #include "platform/engine/Input.h"
-#include "platform/json/Formatter.h"
 #include "platform/engine/Screen.h"
+#include "platform/json/Formatter.h"
 #include "platform/services/HeadlessAttribution.h"
 #include "tests/support/EngineFixture.h"
 #include "tools/devserver/DevServer.h"

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <thread>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "framework/SaveUtility.h"
@@ -217,10 +221,128 @@ const std::vector<Damage>& Damages() {
              const std::string whole = ReadBytes(Orvane::SaveUtility::GetEncryptSavePath(key));
              WriteBytes(key, whole.substr(0, whole.size() - 5));
          }},
+        {"an emptied file", [](std::string_view key) { WriteBytes(key, ""); }},
+        {"a flipped byte",
+         [](std::string_view key) {
+             // In the first block of the record's own bytes, which then decrypts to noise.
+             std::string whole = ReadBytes(Orvane::SaveUtility::GetEncryptSavePath(key));
+             whole.at(48) = static_cast<char>(whole.at(48) ^ 0x20);
+             WriteBytes(key, whole);
+         }},
+        {"another pass phrase",
+         [](std::string_view key) {
+             Orvane::SaveUtility::SetEncryptPassphrase("another device's pass phrase");
+             WriteRawRecord(key, R"({"Uuid":"uuid-foreign","UserId":99,"IdentificationId":"ID-FOREIGN"})");
+             Orvane::SaveUtility::SetEncryptPassphrase(nullptr);
+         }},
         {"not a user record", [](std::string_view key) { WriteRawRecord(key, "[1,2,3]"); }},
         {"not JSON", [](std::string_view key) { WriteRawRecord(key, "uuid=abc"); }},
     };
     return damages;
+}
+
+// The user record keeps a backup from its first save on, so that one damaged file never costs the account.
+TEST_F(LocalSaveDataTest, TheFirstSaveOfTheUserRecordMakesItsBackupAndADamagedFileIsReadFromIt) {
+    for (const Damage& d : Damages()) {
+        SCOPED_TRACE(d.what);
+        LocalSaveData().SaveUserData("uuid-1", 7, "ID-1");
+        const std::string good = ReadBytes(FileOf(LocalSaveData::SaveKeyUser));
+        ASSERT_EQ(ReadBytes(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser)), good);
+        d.write(LocalSaveData::SaveKeyUser);
+        const std::string damaged = ReadBytes(FileOf(LocalSaveData::SaveKeyUser));
+        Log().Clear();
+
+        LocalSaveData save;
+        EXPECT_TRUE(save.ExistsUser());
+        EXPECT_FALSE(save.IsUserRecordUnreadable());
+        EXPECT_EQ(save.Uuid(), "uuid-1");
+        EXPECT_EQ(save.UserId(), 7);
+        EXPECT_EQ(save.IdentificationId(), "ID-1");
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Error, "\"local_user_data\" is damaged"));
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Warning, "read from its backup"));
+        EXPECT_EQ(ReadBytes(FileOf(LocalSaveData::SaveKeyUser)), good) << "the backup was put back";
+        const auto kept = MovedAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), damaged);
+
+        save.RemoveUser();
+        fs::remove(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser));
+        for (const auto& f : MovedAside()) fs::remove(f);
+    }
+}
+
+// A good user record read at load is the backup's content from then on: a record of an older build without a
+// backup gets one, and after a take-over the backup follows the new account.
+TEST_F(LocalSaveDataTest, ALoadMakesTheUserRecordsBackupACopyOfTheGoodRecord) {
+    const std::string backup = Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser);
+    {
+        LocalSaveData save;
+        save.SaveUserData("uuid-1", 1, "ID-1");
+        fs::remove(backup);
+    }
+    LocalSaveData().Load();
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(FileOf(LocalSaveData::SaveKeyUser)));
+    EXPECT_TRUE(Log().Contains("backup now holds the record as read"));
+
+    LocalSaveData save;
+    save.Load();
+    save.SaveUserData("uuid-2", 2, "ID-2");  // the save store's backup: the record it replaced
+    EXPECT_EQ(Orvane::SaveUtility::LoadWithPath<LocalUserClass>(backup).Uuid, "uuid-1");
+    Log().Clear();
+    save.Load();
+    EXPECT_EQ(Orvane::SaveUtility::LoadWithPath<LocalUserClass>(backup).Uuid, "uuid-2");
+    const auto written = fs::last_write_time(backup);
+    save.Load();
+    EXPECT_EQ(fs::last_write_time(backup), written) << "an equal backup is left alone";
+    EXPECT_EQ(Log().Count("backup now holds the record as read"), 1);
+}
+
+// A save killed between its temporary write and the rename: the next load reads the last good record and leaves
+// no temporary file behind.
+TEST_F(LocalSaveDataTest, ASaveKilledBeforeItsRenameLeavesTheLastGoodRecordAndNoTemporaryFile) {
+    LocalSaveData().SaveUserData("uuid-1", 1, "ID-1");
+    const fs::path folder = Orvane::SaveUtility::SavePath();
+    const std::string mainName = FileOf(LocalSaveData::SaveKeyUser).filename().string();
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(folder))
+            n += e.path().filename().string().rfind(mainName + "_tmp", 0) == 0;
+        return n;
+    };
+    int caught = 0;
+    for (int attempt = 0; attempt < 40 && caught < 8; ++attempt) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves for ever, each time a whole record of its own, until killed.
+            try {
+                LocalSaveData save;
+                for (std::int32_t n = 2;; ++n)
+                    save.SaveUserData("uuid-" + std::to_string(n), n, "ID-" + std::to_string(n));
+            } catch (...) {
+            }
+            _exit(1);
+        }
+        // Killed as soon as a temporary file of the record shows after a while of saves (or after two seconds,
+        // wherever the save is).
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * (attempt % 8)));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (temporaries() == 0 && std::chrono::steady_clock::now() < until) {
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        caught += temporaries() > 0;
+
+        LocalSaveData save;
+        EXPECT_TRUE(save.ExistsUser()) << "attempt " << attempt;
+        EXPECT_FALSE(save.IsUserRecordUnreadable());
+        EXPECT_TRUE(save.Uuid().View().starts_with("uuid-"));
+        EXPECT_EQ(save.IdentificationId().Value(), "ID-" + save.Uuid().Value().substr(5));
+        EXPECT_EQ(temporaries(), 0) << "attempt " << attempt;
+        EXPECT_TRUE(MovedAside().empty()) << "nothing was damaged";
+    }
+    EXPECT_GT(caught, 0) << "no kill landed between a temporary write and its rename";
 }
 
 TEST_F(LocalSaveDataTest, ADamagedUserRecordIsReadFromItsBackup) {
@@ -258,10 +380,12 @@ TEST_F(LocalSaveDataTest, ADamagedUserRecordIsReadFromItsBackup) {
     }
 }
 
+// Records of older builds had no backup of their own.
 TEST_F(LocalSaveDataTest, ADamagedUserRecordWithoutABackupIsUnreadableNeverLost) {
     for (const Damage& d : Damages()) {
         SCOPED_TRACE(d.what);
         LocalSaveData().SaveUserData("uuid-1", 7, "ID-1");
+        fs::remove(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser));
         d.write(LocalSaveData::SaveKeyUser);
         const std::string original = ReadBytes(FileOf(LocalSaveData::SaveKeyUser));
         WriteRaw(LocalSaveData::SaveKeyOption, R"({"LanguageType":2})");

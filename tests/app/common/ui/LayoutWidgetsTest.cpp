@@ -252,26 +252,39 @@ TEST_F(LayoutWidgetsTest, TextSetterFillsItsLabelOnceTheTableIsLoaded) {
     EXPECT_EQ(lookups, 1) << "set once, never refreshed";
 }
 
-TEST_F(LayoutWidgetsTest, AClickOnALinkOpensItsAddress) {
+TEST_F(LayoutWidgetsTest, AClickOnALinkOpensItsAddressWhenItIsAWebAddress) {
     Engine::Screen::SetSize(800, 600);
     Engine::Screen::SetSafeArea({0, 0, 800, 600});
-    auto label = UI::MakeText(_canvas, "Links", UI::Place::Center(800, 100), "<link=https://example.org/help>help</link>", 40);
-    label->SetRaycastTarget(true);
-    label->GetGameObject().AddComponent<HyperlinkUI>();
-    const Engine::Rect r = label->GetComponent<Engine::RectTransform>()->ScreenRect();
-    const std::string before = Engine::Application::LastOpenedURL();
-    Vector2 onLink{};
-    bool found = false;
-    for (float x = r.x; x < r.x + r.width && !found; x += 2) {
-        const Vector2 p{x, r.Center().y};
-        if (!label->LinkAt(p).empty()) {
-            onLink = p;
-            found = true;
+    // Clicks the first point of the label's link; false when none was found.
+    const auto clickLink = [this](const std::string& text) {
+        auto label = UI::MakeText(_canvas, "Links", UI::Place::Center(800, 100), text, 40);
+        label->SetRaycastTarget(true);
+        label->GetGameObject().AddComponent<HyperlinkUI>();
+        const Engine::Rect r = label->GetComponent<Engine::RectTransform>()->ScreenRect();
+        for (float x = r.x; x < r.x + r.width; x += 2) {
+            const Vector2 p{x, r.Center().y};
+            if (label->LinkAt(p).empty()) continue;
+            Engine::Input::InjectPress(0, p);
+            Engine::Input::InjectRelease(0, p);
+            Step(2);
+            Engine::Object::Destroy(&label->GetGameObject());
+            Step(1);
+            return true;
         }
-    }
-    ASSERT_TRUE(found);
-    Engine::Input::InjectPress(0, onLink);
-    Engine::Input::InjectRelease(0, onLink);
-    Step(2);
+        return false;
+    };
+    Engine::Application::TakeOpenURLRequests();
+    const std::uint64_t before = Engine::Application::OpenURLCount();
+    ASSERT_TRUE(clickLink("<link=https://example.org/help>help</link>"));
     EXPECT_EQ(Engine::Application::LastOpenedURL(), "https://example.org/help");
+    EXPECT_EQ(Engine::Application::OpenURLCount(), before + 1);
+    // Links of other kinds are logged and left: the application opens web addresses only.
+    for (const char* link : {"javascript:alert(1)", "file:///etc/passwd", "help"}) {
+        SCOPED_TRACE(link);
+        Log().Clear();
+        ASSERT_TRUE(clickLink(std::string("<link=") + link + ">other</link>"));
+        EXPECT_EQ(Engine::Application::OpenURLCount(), before + 1);
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Warning, "The address is not opened"));
+    }
+    EXPECT_EQ(Engine::Application::TakeOpenURLRequests(), std::vector<std::string>{"https://example.org/help"});
 }

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/api/HomeAPI.h"
-#include "app/home/AccessoryConst.h"
-#include "app/home/TabAccessoryPresenter.h"
-#include "app/home/TabCostumePresenter.h"
+#include "app/home/accessory/AccessoryConst.h"
+#include "app/home/accessory/TabAccessoryPresenter.h"
+#include "app/home/costume/TabCostumePresenter.h"
 #include "framework/Events.h"
-#include "tests/app/clicker/HomeFixture.h"
+#include "tests/app/home/HomeFixture.h"
 
 namespace CostumeTest {
 

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "app/common/state/LmrConst.h"
-#include "app/home/BottomBarPresenter.h"
+#include "app/home/bar/BottomBarPresenter.h"
 #include "platform/engine/Input.h"
 #include "platform/window/WindowBackend.h"
-#include "tests/support/WindowShots.h"
 #include "tests/app/home/costume/CostumeFixture.h"
+#include "tests/support/WindowShots.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/clicker/ClickerModel.h"
 #include "app/common/sound/SoundManager.h"
-#include "app/home/CostumeConst.h"
-#include "app/home/CurtainSkeleton.h"
+#include "app/home/clicker/ClickerModel.h"
+#include "app/home/costume/CostumeConst.h"
+#include "app/home/costume/CurtainSkeleton.h"
 #include "platform/rx/Subject.h"
 #include "tests/app/home/costume/CostumeFixture.h"
 

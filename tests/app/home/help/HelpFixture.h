@@ -20,7 +20,7 @@
 #include "platform/engine/Input.h"
 #include "platform/services/Attribution.h"
 #include "platform/services/HeadlessAttribution.h"
-#include "tests/app/clicker/HomeFixture.h"
+#include "tests/app/home/HomeFixture.h"
 #include "tests/platform/assets/AssetHost.h"
 #include "tests/support/DialogTestHelper.h"
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/clicker/ClickerView.h"
-#include "app/clicker/EffectScene.h"
 #include "app/common/services/AdjustConst.h"
 #include "app/common/ui/CommonDialog.h"
-#include "app/home/BottomBarPresenter.h"
-#include "app/home/HomePresenter.h"
-#include "app/home/TabLumoraPresenter.h"
+#include "app/home/bar/BottomBarPresenter.h"
+#include "app/home/clicker/ClickerView.h"
+#include "app/home/clicker/EffectScene.h"
+#include "app/home/lumora/TabLumoraPresenter.h"
+#include "app/home/screen/HomePresenter.h"
 #include "app/home/settings/SettingDialogView.h"
 #include "app/home/tutorial/TutorialSetup.h"
 #include "content/settings/BuildSettings.h"

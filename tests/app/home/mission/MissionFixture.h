@@ -13,12 +13,12 @@
 #include "Server/Models/MissionModels.h"
 #include "app/api/MissionAPI.h"
 #include "app/common/ui/ReceivingView.h"
-#include "app/home/TabMissionPresenter.h"
 #include "app/home/mission/MissionItem.h"
 #include "app/home/mission/TabMissionModel.h"
+#include "app/home/mission/TabMissionPresenter.h"
 #include "app/home/mission/TabMissionView.h"
 #include "framework/Events.h"
-#include "tests/app/clicker/HomeFixture.h"
+#include "tests/app/home/HomeFixture.h"
 #include "tests/support/DialogTestHelper.h"
 
 namespace MissionTest {

@@ -1,9 +1,10 @@
 #pragma once
-// The present box in the Home scene as the program builds it (the home screen's fixture: entered from the title
-// on the manual clock, the local game server in-process over loopback), with the icons of hearts, gems and song
-// 60002 as built-in pictures (their resource rows of type 2), so that the reward dialog's icon loads. A test
-// delivers presents to the player on the server (with or without a receipt deadline), enters Home, opens the box
-// with its button and presses rows, tabs and buttons as the player does.
+// The present box in the Home scene as the program builds it (the home screen's fixture, on the program's fixture
+// with the Home area's option: entered from the empty Title on the manual clock, the local game server in-process
+// over loopback), with the icons of hearts, gems and song 60002 as built-in pictures (their resource rows of type
+// 2), so that the reward dialog's icon loads. A test delivers presents to the player on the server (with or
+// without a receipt deadline), enters Home, opens the box with its button and presses rows, tabs and buttons as
+// the player does.
 
 #include <gtest/gtest.h>
 

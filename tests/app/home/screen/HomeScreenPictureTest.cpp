@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/clicker/EffectManager.h"
-#include "app/home/TabCostumePresenter.h"
-#include "app/home/TabCostumeView.h"
-#include "app/home/TabSongPresenter.h"
+#include "app/home/clicker/EffectManager.h"
+#include "app/home/costume/TabCostumePresenter.h"
+#include "app/home/costume/TabCostumeView.h"
+#include "app/home/songs/TabSongPresenter.h"
 #include "platform/window/WindowBackend.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 #include "tests/support/GoldenImage.h"

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/common/account/TakeOverSignInDialogView.h"
+#include "app/account/TakeOverSignInDialogView.h"
 #include "app/api/EventAPI.h"
 #include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
-#include "app/common/news/NoticeDialogView.h"
-#include "app/home/LumoraSkeleton.h"
+#include "app/common/state/StateClock.h"
 #include "app/home/help/HelpListDialogView.h"
+#include "app/home/lumora/LumoraSkeleton.h"
 #include "app/home/notice/NoticePresenter.h"
 #include "app/home/settings/ConfigDialogView.h"
 #include "app/home/settings/CreditDialogView.h"
-#include "app/common/state/StateClock.h"
 #include "app/master/MasterManager.h"
+#include "app/news/NoticeDialogView.h"
 #include "tests/app/home/screen/HomeScreenFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The Home scene as the program builds it (the tapping game's registration, the notice badges and the settings
 // dialogs among it), entered from the title by a signed-in player of the local game server in-process, on the
-// manual clock at 60 frames a second (tests/app/clicker/HomeFixture.h). The tables are the tapping game's with one
+// manual clock at 60 frames a second (tests/app/home/HomeFixture.h). The tables are the tapping game's with one
 // story more, 70009, listed by the server without a view time (its table time is past what a date can hold) and
 // locked at level 5.
 
@@ -12,13 +12,13 @@
 
 #include "app/common/ui/CommonDialog.h"
 #include "app/home/notice/NoticePresenter.h"
+#include "app/home/screen/HomePresenter.h"
 #include "app/home/settings/ConfigDialogView.h"
 #include "app/home/settings/CreditDialogPresenter.h"
 #include "app/home/settings/SettingDialogView.h"
-#include "app/home/HomePresenter.h"
 #include "framework/Events.h"
 #include "platform/engine/Time.h"
-#include "tests/app/clicker/HomeFixture.h"
+#include "tests/app/home/HomeFixture.h"
 
 namespace SettingsTest {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/home/TabSongPresenter.h"
 #include "app/home/songs/TabSongModel.h"
+#include "app/home/songs/TabSongPresenter.h"
 #include "app/home/songs/TabSongView.h"
-#include "tests/app/clicker/HomeFixture.h"
+#include "tests/app/home/HomeFixture.h"
 
 namespace SongsTest {
 

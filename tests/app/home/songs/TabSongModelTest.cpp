@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "app/home/CostumeConst.h"
-#include "app/home/TabCostumePresenter.h"
+#include "app/home/costume/CostumeConst.h"
+#include "app/home/costume/TabCostumePresenter.h"
 #include "platform/engine/Time.h"
 #include "tests/app/home/songs/SongsFixture.h"
 

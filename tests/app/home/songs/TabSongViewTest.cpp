@@ -8,7 +8,7 @@
 
 #include "app/api/HomeAPI.h"
 #include "app/common/state/RuntimeData.h"
-#include "app/home/HomePresenter.h"
+#include "app/home/screen/HomePresenter.h"
 #include "app/home/songs/SongItem.h"
 #include "framework/Events.h"
 #include "tests/app/home/songs/SongsFixture.h"

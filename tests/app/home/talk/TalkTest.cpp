@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "app/common/sound/SoundManager.h"
+#include "app/home/songs/TabSongPresenter.h"
 #include "app/master/MasterManager.h"
 #include "framework/network/ServerDateTime.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Time.h"
-#include "app/home/TabSongPresenter.h"
 #include "tests/app/home/talk/TalkFixture.h"
 
 namespace {

@@ -7,15 +7,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "app/common/account/TakeOverExtDialogView.h"
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/account/TakeOverExtDialogView.h"
 #include "app/common/scenes/SceneFadePresenter.h"
 #include "app/common/scenes/StandInScenePresenter.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/master/MasterManager.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "app/title/title/AskTermsDialogView.h"
 #include "app/title/title/TitlePresenter.h"
 #include "framework/SaveUtility.h"
@@ -357,12 +361,72 @@ TEST_F(TitleLoginTest, AfterAFailedPreLoginTheTapTheNewsAndTheTakeOverDoNothing)
     EXPECT_EQ(Calls("/account/login"), 0);
 }
 
-// A saved account file that cannot be read (no backup either) never leads to a sign-up.
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A damaged account file with its backup beside it: the next start reads the backup, puts it back and logs the
+// same player in.
+TEST_F(TitleLoginTest, ADamagedAccountFileIsReadFromItsBackupAndTheSamePlayerLogsIn) {
+    SignUpToTheFirstStory();
+    const std::int32_t signedUp = UserId();
+    const std::string uuid = RuntimeData::Instance().LocalSaveData.Uuid().Value();
+    const std::string userFile = Orvane::SaveUtility::GetEncryptSavePath(LocalSaveData::SaveKeyUser);
+    const std::string good = FileBytes(userFile);
+    struct Damage {
+        const char* what;
+        std::function<void()> write;
+    };
+    const std::vector<Damage> damages = {
+        {"truncated", [&] { WriteFile(userFile, good.substr(0, good.size() / 2)); }},
+        {"a flipped byte",
+         [&] {
+             std::string bytes = good;
+             bytes.at(48) = static_cast<char>(bytes.at(48) ^ 0x01);
+             WriteFile(userFile, bytes);
+         }},
+        {"another key",
+         [&] {
+             const std::string record = R"({"Uuid":"uuid-of-another-device","UserId":99,"IdentificationId":"X"})";
+             Orvane::SaveUtility::SetEncryptPassphrase("another key");
+             Orvane::SaveUtility::SaveBinary(LocalSaveData::SaveKeyUser,
+                                             std::span(reinterpret_cast<const std::uint8_t*>(record.data()), record.size()));
+             Orvane::SaveUtility::SetEncryptPassphrase(nullptr);
+         }},
+    };
+    int logins = 0;
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        d.write();
+        Log().Clear();
+        StartTitle(true);
+        EXPECT_TRUE(Log().Contains(Sys::LogType::Warning, "The user record was read from its backup"));
+        EXPECT_EQ(FileBytes(userFile), good) << "the backup was put back";
+        EXPECT_EQ(UserId(), signedUp);
+        Tap();
+        ASSERT_TRUE(RunUntil([] { return InScene("StoryPlay"); }, 30));
+        EXPECT_EQ(Calls("/account/login"), ++logins);
+        EXPECT_EQ(Calls("/account/sign_up"), 1) << "the first run's only";
+        const std::string login = BodyOf("/account/login");
+        EXPECT_NE(login.find("\"uuid\":\"" + uuid + "\""), std::string::npos) << login;
+        EXPECT_NE(login.find("\"user_id\":" + std::to_string(signedUp)), std::string::npos) << login;
+    }
+}
+
+// An account file that cannot be read, with a backup that cannot either, never leads to a sign-up; both damaged
+// files are kept.
 TEST_F(TitleLoginTest, AnUnreadableAccountFileOffersARetryAndTheTakeOverAndSignsNothingUp) {
     SignUpToTheFirstStory();
     const std::string userFile = Orvane::SaveUtility::GetEncryptSavePath(LocalSaveData::SaveKeyUser);
-    std::filesystem::remove(Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser));
-    std::ofstream(userFile, std::ios::binary | std::ios::trunc) << "not a record";
+    const std::string backupFile = Orvane::SaveUtility::GetBackupPath(LocalSaveData::SaveKeyUser);
+    ASSERT_TRUE(std::filesystem::exists(backupFile)) << "the sign-up's backup";
+    WriteFile(userFile, "not a record");
+    WriteFile(backupFile, "not a record either");
     StartTitle(true);
     ASSERT_TRUE(Title()->CanLogin());
     const auto unreadableDialog = [] {
@@ -381,6 +445,12 @@ TEST_F(TitleLoginTest, AnUnreadableAccountFileOffersARetryAndTheTakeOverAndSigns
     ASSERT_TRUE(RunUntil([] { return bool(Dialogs::TopView<TakeOverExtDialogView>()); }, 10));
     EXPECT_EQ(Calls("/account/sign_up"), 1) << "the first run's only";
     EXPECT_EQ(Calls("/account/login"), 0);
+    // The damaged files are kept: in place, and copied outside the save folder.
+    EXPECT_EQ(FileBytes(userFile), "not a record");
+    std::set<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(LocalSaveData::UnreadableSaveFolder()))
+        kept.insert(FileBytes(entry.path().string()));
+    EXPECT_EQ(kept, (std::set<std::string>{"not a record", "not a record either"}));
 }
 
 }  // namespace

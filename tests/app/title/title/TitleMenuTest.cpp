@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/common/account/TakeOverExtDialogView.h"
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/account/TakeOverExtDialogView.h"
 #include "app/common/scenes/SceneFadePresenter.h"
 #include "app/common/sound/SoundResourceManager.h"
 #include "app/common/ui/CommonDialog.h"
 #include "app/master/MasterManager.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "app/title/title/AskTermsDialogView.h"
 #include "app/title/title/TitleMenuDialogView.h"
 #include "app/title/title/TitlePresenter.h"

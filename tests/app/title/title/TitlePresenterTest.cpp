@@ -12,16 +12,16 @@
 #include <thread>
 #include <vector>
 
-#include "app/common/news/NoticeDialogPresenter.h"
+#include "app/common/scenes/DownloadSceneParameters.h"
 #include "app/common/scenes/SceneFadePresenter.h"
 #include "app/common/ui/CommonDialog.h"
-#include "tests/support/DialogTestHelper.h"
-#include "platform/audio/Audio.h"
-#include "app/common/scenes/DownloadSceneParameters.h"
+#include "app/news/NoticeDialogPresenter.h"
 #include "app/title/download/DownloadScenePresenter.h"
 #include "app/title/title/TitlePresenter.h"
+#include "platform/audio/Audio.h"
 #include "platform/engine/Time.h"
 #include "tests/app/title/TitleFixture.h"
+#include "tests/support/DialogTestHelper.h"
 #include "tests/support/HttpTestServer.h"
 
 namespace {

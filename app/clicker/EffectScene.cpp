@@ -1,9 +1,0 @@
-#include "app/clicker/EffectScene.h"
-
-#include "app/clicker/EffectManager.h"
-
-void EffectScene::Start() {
-    Orvane::SceneBase::Start();
-    if (auto manager = EffectManager::Instance())
-        manager->AssignEffectTexts({_txtEffects.begin(), _txtEffects.end()});
-}

@@ -1,8 +1,0 @@
-#include "app/clicker/FluffyAds.h"
-
-void FluffyAds::Init(bool isShow, std::int32_t /*lv*/, Engine::Vector2 pos, Engine::Vector2 dir) {
-    IsShow = isShow;
-    Lv = PlacedLv;
-    Pos = pos;
-    Dir = dir;
-}

@@ -1,9 +1,0 @@
-#include "app/common/account/GetTakeOverCodeDialogModel.h"
-
-#include "app/api/AccountAPI.h"
-
-Tasks::Task<bool> GetTakeOverCodeDialogModel::GetTakeOverCode() {
-    AccountAPI api;
-    const bool issued = co_await api.GetTakeOverCode();
-    co_return issued;
-}

@@ -1,9 +1,0 @@
-#include "app/home/TabCostumeModel.h"
-
-#include "app/master/MasterManager.h"
-
-void TabCostumeModel::Initialize() {
-    if (const auto& costumes = MasterManager::Instance().Costume().CostumeList())
-        for (const MasterData::Costume& costume : *costumes) _subAddCostumeItem.OnNext(costume);
-    SetIsInitialized(true);
-}

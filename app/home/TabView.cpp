@@ -1,5 +1,0 @@
-#include "app/home/TabView.h"
-
-void TabView::ShowCanvas(bool isShow) {
-    if (_canvas) _canvas->SetActive(isShow);
-}

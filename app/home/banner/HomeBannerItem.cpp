@@ -1,0 +1,1 @@
+#include "app/home/banner/HomeBannerItem.h"
