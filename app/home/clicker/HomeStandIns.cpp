@@ -3,5 +3,4 @@
 void PlaceHomeStandIns(Engine::GameObject& root) {
     auto object = Engine::GameObject::Create("HomeStandIns", &root);
     object->AddComponent<ShopPresenter>();
-    object->AddComponent<PresentBoxPresenter>();
 }
