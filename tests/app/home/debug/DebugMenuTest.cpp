@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "MasterData/Tables.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/VersionConst.h"
 #include "app/home/screen/HomePresenter.h"
 #include "app/home/screen/HomeView.h"
+#include "app/master/MasterManager.h"
 #include "framework/SceneBase.h"
 #include "framework/network/NetworkModelBase.h"
 #include "platform/engine/Find.h"
@@ -346,6 +349,48 @@ TEST_F(DebugButtonCollectionTest, InactiveButtonsAreSkippedAndTheHierarchysOrder
     EXPECT_EQ(Button(menu, 17).GetComponent<CommonButton>()->BaseTxt()->GetText(), "はじまりの日");
     EXPECT_EQ(Button(menu, 0).GetComponent<CommonButton>()->BaseTxt()->GetText(), "") << "the inactive one stays unbound";
     EXPECT_EQ(Log().Count("デバッグボタンの数が足りないです id:18"), 1);
+}
+
+// ---- An item table out of id order --------------------------------------------------------------------------------
+
+class DebugItemOrderTest : public DebugButtonsTest {
+protected:
+    // 40001, a sound accessory, moved after the table's last row: the item walk meets it after 60001.
+    static constexpr std::int32_t Moved = 40001;
+
+    MasterDataTest::Tables MasterTables() override {
+        auto tables = DebugButtonsTest::MasterTables();
+        for (auto& table : tables) {
+            if (table.FileName != "items") continue;
+            const auto items = MasterData::Items::GetRootAsItems(std::make_shared<const MasterData::Bytes>(table.Bytes));
+            flatbuffers::FlatBufferBuilder builder;
+            std::vector<flatbuffers::Offset<MasterData::Fb::Item>> rows, last;
+            for (const MasterData::Item& row : items.ToList()) {
+                const Sys::NullableString icon = row.IconFile();
+                const auto iconOffset = icon.IsNull() ? flatbuffers::Offset<flatbuffers::String>() : builder.CreateString(icon.Value());
+                (row.Id() == Moved ? last : rows).push_back(MasterData::Item::CreateItem(builder, row.Id(), row.Rarity(), iconOffset));
+            }
+            rows.insert(rows.end(), last.begin(), last.end());
+            // Written in this order, not sorted.
+            builder.Finish(MasterData::Items::CreateItems(builder, MasterData::Items::CreateListVector(builder, rows)));
+            table.Bytes.assign(builder.GetBufferPointer(), builder.GetBufferPointer() + builder.GetSize());
+        }
+        return tables;
+    }
+};
+
+TEST_F(DebugItemOrderTest, TheItemWalkEndsAtTheFirstIdAbove60000EvenWhenLowerIdsFollow) {
+    EnterDebug();
+    const auto& list = MasterManager::Instance().Item().ItemList();
+    ASSERT_TRUE(list && !list->empty());
+    ASSERT_EQ(list->back().Id(), Moved) << "the client reads the rows in the table's order";
+    const std::size_t lines = Log().Entries().size();
+    const std::size_t from = ReceivedCount();
+    PressButton(1);
+    WaitGrants(from, 4);
+    StepSeconds(1);
+    EXPECT_EQ(Grants(from), (GrantList{{30001, 1}, {40004, 1}, {50002, 1}, {60000, 1}})) << "40001 is never reached";
+    for (const std::string& line : CheckLines(lines)) EXPECT_EQ(line.find(std::to_string(Moved)), std::string::npos) << line;
 }
 
 // ---- Without story titles -----------------------------------------------------------------------------------------
