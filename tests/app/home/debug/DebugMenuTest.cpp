@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MasterData/Tables.h"
+#include "app/common/sound/SoundManager.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/VersionConst.h"
 #include "app/home/screen/HomePresenter.h"
@@ -21,6 +22,7 @@
 #include "framework/SceneBase.h"
 #include "framework/network/NetworkModelBase.h"
 #include "platform/engine/Find.h"
+#include "platform/engine/PlayerLoop.h"
 #include "platform/engine/Scene.h"
 #include "tests/app/home/debug/DebugMenuFixture.h"
 
@@ -81,6 +83,28 @@ TEST_F(DebugButtonsTest, TheMenuIsBoundWithItsLabelsButNothingShowsIt) {
     EXPECT_TRUE(Menu().IsShowDanceLog());
     Menu().SwitchDanceLog();
     EXPECT_FALSE(Menu().IsShowDanceLog());
+}
+
+TEST_F(DebugButtonsTest, TheScenesReadinessReloadsTheSoundTracksForOneFrame) {
+    // The frames in which a track of the sound service is switched off, while Home comes in.
+    int offFrames = 0;
+    const auto runner = Engine::PlayerLoop::AddRunner(Engine::LoopTiming::AfterUpdate, [&offFrames] {
+        auto sound = SoundManager::Instance();
+        if (!sound) return;
+        for (int i = 0; i < sound->TrackCount(); ++i) {
+            if (auto track = sound->Track(i); track && !track->Enabled()) {
+                ++offFrames;
+                return;
+            }
+        }
+    });
+    EnterDebug();
+    Step(3);
+    Engine::PlayerLoop::RemoveRunner(runner);
+    EXPECT_EQ(offFrames, 1);
+    auto sound = SoundManager::Instance();
+    ASSERT_TRUE(sound && sound->TrackCount() > 0);
+    for (int i = 0; i < sound->TrackCount(); ++i) EXPECT_TRUE(sound->Track(i)->Enabled()) << "track " << i;
 }
 
 TEST_F(DebugButtonsTest, AGrantSendsFreeGemsForPaidOnesAndNothingForNoCountOrAnUnknownItem) {
