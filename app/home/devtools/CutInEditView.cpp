@@ -24,8 +24,8 @@ constexpr int FontSize = 26;
 constexpr float RowH = 60, RowStep = 70;
 constexpr float LabelW = 150;
 constexpr float PanelW = 1040;
-constexpr float TurnPanelH = 460;
-constexpr float Turn1Y = 165, Turn2Y = -315;
+constexpr float TurnPanelH = 520;
+constexpr float Turn1Y = 140, Turn2Y = -390;
 constexpr float ColumnW = 500, FieldW = 330;
 constexpr Color BackColor = Color::FromBytes(250, 240, 244);
 constexpr Color PanelColor = Color::FromBytes(255, 226, 236);
@@ -140,9 +140,10 @@ Ref<CutInEditView> CutInEditView::Build(Engine::GameObject& root) {
     UI::MakeImage(canvas, "Back", UI::Place::Fill(), BackColor);
 
     // The title and the way back.
-    UI::MakeText(canvas, "Title", UI::Place::Center(600, 80, -200, 900), "カットインEDIT", 40, TextColor,
+    UI::MakeText(canvas, "Title", UI::Place::Center(560, 80, -250, 900), "カットインEDIT", 40, TextColor,
                  UI::TextAnchor::MiddleLeft);
-    view->_btnBack = Button(canvas, "BtnBack", UI::Place::Center(220, 80, 400, 900), "戻る");
+    // Left of the frame-rate overlay in the top right corner.
+    view->_btnBack = Button(canvas, "BtnBack", UI::Place::Center(220, 80, 170, 900), "戻る");
 
     // The master cut-ins and the load button.
     Label(canvas, "カットイン", -445, 800);
@@ -172,10 +173,10 @@ Ref<CutInEditView> CutInEditView::Build(Engine::GameObject& root) {
                               {&view->_drpAnmR2, &view->_drpIsTalkR2, &view->_drpIconR2, &view->_drpEmoR2, &view->_ipfTalkR2});
 
     // Play and export.
-    view->_btnPlayFull = Button(canvas, "BtnPlayFull", UI::Place::Center(480, 100, -260, -650), "通し再生");
-    view->_btnPlayAfter = Button(canvas, "BtnPlayAfter", UI::Place::Center(480, 100, 260, -650), "後半再生");
-    view->_btnCopyCutIn = Button(canvas, "BtnCopyCutIn", UI::Place::Center(480, 100, -260, -790), "カットイン行をコピー");
-    view->_btnCopyText = Button(canvas, "BtnCopyText", UI::Place::Center(480, 100, 260, -790), "テキスト行をコピー");
+    view->_btnPlayFull = Button(canvas, "BtnPlayFull", UI::Place::Center(480, 100, -260, -720), "通し再生");
+    view->_btnPlayAfter = Button(canvas, "BtnPlayAfter", UI::Place::Center(480, 100, 260, -720), "後半再生");
+    view->_btnCopyCutIn = Button(canvas, "BtnCopyCutIn", UI::Place::Center(480, 100, -260, -850), "カットイン行をコピー");
+    view->_btnCopyText = Button(canvas, "BtnCopyText", UI::Place::Center(480, 100, 260, -850), "テキスト行をコピー");
     return view;
 }
 

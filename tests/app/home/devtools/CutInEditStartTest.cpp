@@ -12,7 +12,9 @@
 #include "app/master/MasterManager.h"
 #include "framework/Events.h"
 #include "framework/SceneBase.h"
+#include "app/common/ui/CommonDialogView.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/DialogTestHelper.h"
 
 namespace DevToolsTest {
 namespace {
@@ -63,6 +65,31 @@ TEST_F(CutInEditStartTest, AnArchiveItCannotOpenIsLoggedAsAFailedStartAndLeadsTo
     EXPECT_EQ(ReceivedPaths(0).front(), "/app/get_server_info");
     EXPECT_EQ(ReceivedPaths(0)[1], "/app/get_master_data");
     EXPECT_EQ(SceneManager::Instance()->PrevScene(), Scene::CutInEdit);
+}
+
+TEST_F(CutInEditStartTest, WithoutAnAnswerTheNetworkDialogOffersARetryAndTheTitle) {
+    using Dialogs = TestSupport::DialogTestHelper;
+    DevServer::Fault dropped;
+    dropped.Drop = true;
+    _server->InjectNext(dropped);
+    _server->InjectNext(dropped);
+    EnterFromTheLogo();
+    const auto dialogShown = [] { return bool(Dialogs::TopView<ErrorDialogView>()); };
+    ASSERT_TRUE(RunUntil(dialogShown, 30));
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "CutInEdit") << "the editor's scene shows the dialog";
+    EXPECT_EQ(Dialogs::TopView<ErrorDialogView>()->_btnA->BaseTxt()->GetText(), "リトライ");
+    ASSERT_TRUE(Dialogs::Press<ErrorDialogView>(Orvane::DialogButtonType::Decision));
+    ASSERT_TRUE(RunUntil([&] { return dialogShown() && ReceivedPaths().size() == 2; }, 30)) << "the retry failed as well";
+    ASSERT_TRUE(Dialogs::Press<ErrorDialogView>(Orvane::DialogButtonType::Cancel));
+    ASSERT_TRUE(RunUntil([] {
+        return !Orvane::SceneBase::IsSceneChanging() && Orvane::SceneBase::CurrentSceneName() == "Title";
+    }, 30));
+    const std::vector<std::string> paths = ReceivedPaths();
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + 2),
+              (std::vector<std::string>{"/app/get_server_info", "/app/get_server_info"}));
+    EXPECT_FALSE(Log().Contains(Sys::LogType::Error, "初期化失敗")) << "the editor's start-up never answered";
+    EXPECT_EQ(Log().Count(Sys::LogType::Exception), 0);
 }
 
 }  // namespace
