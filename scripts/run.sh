@@ -47,12 +47,19 @@ elif [ "$host" != "127.0.0.1" ] && [ "$host" != "localhost" ]; then
 else
   folder=build/run/devserver
   mkdir -p "$folder"
-  # The source tree's server settings, with the game state kept in a store file beside them.
+  # The source tree's server settings, with the game state kept in a store file beside them, and the presents
+  # that sign-up puts into a new player's box (hearts, gems, a gacha ticket and a song, most with a deadline).
   python3 -c '
 import json, sys
 with open("tools/devserver/devserver-settings.json", encoding="utf-8") as f:
     settings = json.load(f)
 settings["StoreFile"] = "store.json"
+settings.setdefault("SignUpDeliveries", [
+    {"ItemId": 10001, "Count": 12345, "ReasonId": 3, "DeadlineDays": 7},
+    {"ItemId": 11002, "Count": 50, "ReasonId": 1, "DeadlineDays": 7},
+    {"ItemId": 16001, "Count": 1, "ReasonId": 2},
+    {"ItemId": 60002, "Count": 1, "ReasonId": 4, "DeadlineDays": 30},
+])
 with open(sys.argv[1], "w", encoding="utf-8") as f:
     json.dump(settings, f, indent=2)
 ' "$folder/devserver-settings.json"

@@ -5,9 +5,8 @@
 #include <string_view>
 
 #include "Server/Endpoints/AdvertisementEndpoints.h"
-#include "app/api/ReceivingViewStandIn.h"
 #include "app/common/ui/CommonDialog.h"
-#include "app/common/ext/NumberExtensions.h"
+#include "app/common/ui/ReceivingView.h"
 #include "app/common/loaders/BuiltinResources.h"
 #include "app/common/loaders/ResourceLoaderManager.h"
 #include "app/common/state/LmrConst.h"
@@ -96,13 +95,11 @@ Tasks::Task<void> AdvertisementAPI::GetRewardItem(std::int32_t advertisementId, 
     parameter->IsBulkReceiving = false;
     const Sys::NullableString earnText = texts.GetTextByKey("REWARD_RECEIVING_EARN_TEXT");
 
-    std::string countText;
+    const std::string countText = ReceivingViewParameter::CountText(*itemId, static_cast<double>(*count));
     if (*itemId == LmrConst::ItemHurro) {
-        // Hearts: the big-number form and the built-in heart picture (no icon load needed).
-        countText = DoubleExtensions::ToReadableString(static_cast<double>(*count));
+        // Hearts: the built-in heart picture (no icon load needed).
         parameter->IconSprite = BuiltinResources::LoadSprite("Sprites/bonus_receive");
     } else {
-        countText = std::to_string(*count);
         const std::string address = Text(masters.Item().GetIconFileName(*itemId));
         if (auto loaders = ResourceLoaderManager::Instance()) {
             Tasks::Task<std::shared_ptr<Engine::Sprite>> load =

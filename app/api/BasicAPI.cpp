@@ -24,28 +24,6 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
 }
 }  // namespace
 
-namespace {
-// Holds the maintenance codes 9000 and 9001 on an ignore list for its lifetime, so that a post ending by an
-// exception takes them off too.
-class ScopedMaintenanceIgnore {
-public:
-    explicit ScopedMaintenanceIgnore(std::vector<int>& codes) : _codes(codes) {
-        for (int code : Codes) _codes.push_back(code);
-    }
-    ~ScopedMaintenanceIgnore() {
-        for (int code : Codes) {
-            auto it = std::find(_codes.begin(), _codes.end(), code);
-            if (it != _codes.end()) _codes.erase(it);
-        }
-    }
-    ScopedMaintenanceIgnore(const ScopedMaintenanceIgnore&) = delete;
-    ScopedMaintenanceIgnore& operator=(const ScopedMaintenanceIgnore&) = delete;
-
-private:
-    static constexpr int Codes[] = {Server::AppResultCode::MaintenanceAll, Server::AppResultCode::MaintenanceAllEmergency};
-    std::vector<int>& _codes;
-};
-}  // namespace
 
 std::optional<std::string> BasicAPI::SwitchTarget(const std::string& currentBase, const Sys::NullableString& hostname) {
     if (hostname.IsNull() || hostname.Value().empty()) return std::nullopt;
@@ -78,7 +56,7 @@ Tasks::Task<std::pair<bool, std::int32_t>> BasicAPI::GetServerInfo(::Platform pl
     request.Version = version;
     ApiResponse<GetServerInfoResponse> response;
     {
-        ScopedMaintenanceIgnore ignore(_ignoreResultCodes);
+        IgnoreResultCodesScope ignore(*this, {Server::AppResultCode::MaintenanceAll, Server::AppResultCode::MaintenanceAllEmergency});
         response = co_await Post<GetServerInfoRequest, GetServerInfoResponse>(
             Server::App::AppGetServerInfoPost, request, "AppGetServerInfoPost");
     }
@@ -127,7 +105,7 @@ Tasks::Task<bool> BasicAPI::MakeSession() {
 Tasks::Task<bool> BasicAPI::CheckMaintenanceState() {
     ApiResponse<CheckMaintenanceStateResponse> response;
     {
-        ScopedMaintenanceIgnore ignore(_ignoreResultCodes);
+        IgnoreResultCodesScope ignore(*this, {Server::AppResultCode::MaintenanceAll, Server::AppResultCode::MaintenanceAllEmergency});
         std::function<Tasks::Task<ApiResponse<CheckMaintenanceStateResponse>>()> stub =
             Server::App::AppCheckMaintenanceStatePost;
         response = co_await Post<CheckMaintenanceStateResponse>(std::move(stub), "AppCheckMaintenanceStatePost");

@@ -10,28 +10,10 @@
 using namespace Server::Models;
 using Orvane::Network::ApiResponse;
 
-namespace {
-// Holds one code on an ignore list for its lifetime, so that a call ending by an exception takes it off too.
-class ScopedIgnore {
-public:
-    ScopedIgnore(std::vector<int>& codes, int code) : _codes(codes), _code(code) { _codes.push_back(code); }
-    ~ScopedIgnore() {
-        auto it = std::find(_codes.begin(), _codes.end(), _code);
-        if (it != _codes.end()) _codes.erase(it);
-    }
-    ScopedIgnore(const ScopedIgnore&) = delete;
-    ScopedIgnore& operator=(const ScopedIgnore&) = delete;
-
-private:
-    std::vector<int>& _codes;
-    int _code;
-};
-}  // namespace
-
 Tasks::Task<bool> EventAPI::GetEventData() {
     ApiResponse<GetEventDataResponse> response;
     {
-        ScopedIgnore ignore(_ignoreResultCodes, Server::AppResultCode::EventNotOpen);
+        IgnoreResultCodesScope ignore(*this, {Server::AppResultCode::EventNotOpen});
         std::function<Tasks::Task<ApiResponse<GetEventDataResponse>>()> stub = Server::Event::EventGetEventDataPost;
         response = co_await Post<GetEventDataResponse>(std::move(stub), "EventGetEventDataPost");
     }

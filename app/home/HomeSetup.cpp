@@ -4,7 +4,6 @@
 
 #include "app/account/AccountDialogs.h"
 #include "app/ads/AdsSetup.h"
-#include "app/api/ReceivingViewStandIn.h"
 #include "app/common/scenes/AppSetup.h"
 #include "app/common/ui/CommonDialogTemplates.h"
 #include "app/home/accessory/TabAccessoryPresenter.h"
@@ -16,6 +15,7 @@
 #include "app/home/clicker/HomeStandIns.h"
 #include "app/home/help/HelpSetup.h"
 #include "app/home/mission/TabMissionPresenter.h"
+#include "app/home/present/PresentBoxSetup.h"
 #include "app/home/screen/HomeScreenSetup.h"
 #include "app/home/settings/SettingsSetup.h"
 #include "app/home/songs/SongSetup.h"
@@ -24,10 +24,8 @@
 #include "app/home/tabs/HomeTabs.h"
 #include "app/news/NoticeDialogBuilder.h"
 #include "app/news/NoticeDialogPresenter.h"
-#include "framework/DialogPresenter.h"
 #include "framework/Events.h"
 #include "platform/engine/Canvas.h"
-#include "platform/engine/Resources.h"
 #include "platform/engine/UiBuild.h"
 
 namespace {
@@ -46,11 +44,6 @@ void HomeSetup::Register() {
     SongSetup::Register();
     HelpSetup::Register();
     SettingsSetup::Register();
-    // The reward-received dialog: the common dialog's layout with its own view.
-    Engine::Resources::RegisterTemplate(ReceivingDialogPath, [](Engine::GameObject& root) {
-        auto view = root.AddComponent<ReceivingView>();
-        CommonDialogTemplates::BuildCommonLayout(root, *view);
-    });
     AppSetup::RegisterScene(
         SceneConst::Scene::Home,
         [](Engine::GameObject& root) { return Engine::Ref<Orvane::SceneBase>(root.AddComponent<EffectScene>()); },
@@ -103,6 +96,8 @@ void HomeSetup::BuildHome(Engine::GameObject& root) {
     // presenters whose screens come later.
     HomeScreenSetup::PlaceInHome(root, *view);
     PlaceHomeStandIns(root);
+    // The present box, its dialog presenter, model and presenter.
+    PresentBoxSetup::PlaceInHome(root);
     // The notice badges, the settings menu, the config dialog and the credits.
     SettingsSetup::PlaceInHome(root);
 
@@ -113,17 +108,12 @@ void HomeSetup::BuildHome(Engine::GameObject& root) {
     NoticeDialogBuilder::Build(root);
     AccountDialogs::BuildHome(root);
 
-    // The dialogs the home screen answers: the standard ones (the call queue's error dialog among them), the ad
-    // confirm dialog and the reward-received dialog, each with its dialog presenter; each dialog's canvas sorts
+    // The dialogs the home screen answers: the standard ones (the call queue's error dialog and the reward-received
+    // dialog among them) and the ad confirm dialog, each with its dialog presenter; each dialog's canvas sorts
     // itself.
     CommonDialogTemplates::Build(root);
     auto dialogs = Engine::UI::MakeCanvas("Dialogs", 0, &root);
     AdsSetup::PlaceConfirmDialog(dialogs->GetGameObject());
-    Engine::Ref<Engine::GameObject> receiving =
-        Engine::Instantiate(Engine::Resources::LoadTemplate(ReceivingDialogPath), &dialogs->GetGameObject());
-    auto receivingPresenter =
-        Engine::GameObject::Create("ReceivingDialogPresenter", &dialogs->GetGameObject())->AddComponent<Orvane::DialogPresenter>();
-    receivingPresenter->_view = receiving->GetComponent<ReceivingView>();
 
     // The help list and the help page, with their presenters.
     HelpSetup::PlaceInHome(root);

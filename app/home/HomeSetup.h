@@ -5,11 +5,12 @@
 // The Home scene: its root is an EffectScene with the three effect texts (power, bonus, auto) that the number
 // particles show, the home camera, the tapping view with its tap area, the tapping model and presenter, the
 // least forms of the home screen's other presenters (HomeStandIns.h; the home presenter reports the scene), the
-// fever cut-in dialog, the news dialog, the account dialogs (AccountDialogs::BuildHome), the standard dialogs of
-// CommonDialogTemplates (the call queue's error dialog among them), the ad confirm dialog and the reward-received
-// dialog, each with its dialog presenter, the help dialogs (HelpSetup), the notice badges and the settings
-// dialogs (SettingsSetup). Developer openers: "Home:Notice", "Home:TakeOverSignIn", the tabs', the home screen's
-// "Home:Setting", "Home:Config" and "Home:Tutorial", HelpSetup's "Home:HelpList" and SettingsSetup's "Home:Credit".
+// present box (PresentBoxSetup), the fever cut-in dialog, the news dialog, the account dialogs
+// (AccountDialogs::BuildHome), the standard dialogs of CommonDialogTemplates (the call queue's error dialog and the
+// reward-received dialog among them) and the ad confirm dialog, each with its dialog presenter, the help dialogs
+// (HelpSetup), the notice badges and the settings dialogs (SettingsSetup). Developer openers: "Home:Notice",
+// "Home:TakeOverSignIn", the tabs', the home screen's "Home:Setting", "Home:Config", "Home:PresentBox" and
+// "Home:Tutorial", HelpSetup's "Home:HelpList" and SettingsSetup's "Home:Credit".
 
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
@@ -17,8 +18,6 @@
 class HomeSetup {
 public:
     static void Register();
-    // The reward-received dialog's template (the common dialog's layout with a ReceivingView).
-    static constexpr const char* ReceivingDialogPath = "Prefabs/Dialog/ReceivingDialog";
     // The Home scene's content under its root (an EffectScene).
     static void BuildHome(Engine::GameObject& root);
     // The home camera: orthographic, the world x from about -3.26 to 3.26 on a 9:16 screen.

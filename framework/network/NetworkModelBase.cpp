@@ -88,10 +88,36 @@ int NetworkModelBase::CheckParseResultCode(const ErrorObject& errorObj, int resu
     return resultCode;
 }
 
+NetworkModelBase::NetworkModelBase(const NetworkModelBase& other)
+    : _isNotificateConnecting(other._isNotificateConnecting),
+      _ignoreResultCodes(std::make_shared<std::vector<int>>(*other._ignoreResultCodes)) {}
+
+NetworkModelBase& NetworkModelBase::operator=(const NetworkModelBase& other) {
+    if (this != &other) {
+        _isNotificateConnecting = other._isNotificateConnecting;
+        *_ignoreResultCodes = *other._ignoreResultCodes;
+    }
+    return *this;
+}
+
+NetworkModelBase::IgnoreResultCodesScope::IgnoreResultCodesScope(NetworkModelBase& model, std::initializer_list<int> codes)
+    : _codes(model._ignoreResultCodes), _added(codes) {
+    model._ignoreResultCodes->insert(model._ignoreResultCodes->end(), _added.begin(), _added.end());
+}
+
+NetworkModelBase::IgnoreResultCodesScope::~IgnoreResultCodesScope() {
+    const auto codes = _codes.lock();
+    if (!codes) return;
+    for (int code : _added) {
+        auto it = std::find(codes->begin(), codes->end(), code);
+        if (it != codes->end()) codes->erase(it);
+    }
+}
+
 Tasks::Task<bool> NetworkModelBase::CheckResponse(std::string funcName, const ApiResponseBase& response) {
     if (!response.Error) co_return false;
     const int code = CheckParseResultCode(*response.Error, response.ResultCode);
-    if (std::find(_ignoreResultCodes.begin(), _ignoreResultCodes.end(), code) != _ignoreResultCodes.end())
+    if (std::find(_ignoreResultCodes->begin(), _ignoreResultCodes->end(), code) != _ignoreResultCodes->end())
         co_return false;
     if (code != 0) ResultCodeSubject().OnNext(code);
     Sys::Debug::LogWarning(Sys::Format("API {0}エラー:Code={1} Msg={2} ErrorType={3}", funcName, code,

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -75,11 +76,37 @@ public:
         return response;
     }
 
+    // Adds result codes to the model's ignored ones for the scope's lifetime, so a post ending by an exception
+    // takes them off too. A scope lives in a call's coroutine frame, which can outlive its model (a call still
+    // suspended when the engine shuts down is destroyed after the scene that held the model): it then touches
+    // nothing.
+    class IgnoreResultCodesScope {
+    public:
+        IgnoreResultCodesScope(NetworkModelBase& model, std::initializer_list<int> codes);
+        ~IgnoreResultCodesScope();
+        IgnoreResultCodesScope(const IgnoreResultCodesScope&) = delete;
+        IgnoreResultCodesScope& operator=(const IgnoreResultCodesScope&) = delete;
+
+    private:
+        std::weak_ptr<std::vector<int>> _codes;
+        std::vector<int> _added;
+    };
+
+    NetworkModelBase() = default;
+    // A copy ignores what the original ignored, in a list of its own.
+    NetworkModelBase(const NetworkModelBase& other);
+    NetworkModelBase& operator=(const NetworkModelBase& other);
+    ~NetworkModelBase() = default;
+
 protected:
-    std::vector<int> _ignoreResultCodes;
+    std::vector<int>& IgnoredResultCodes() { return *_ignoreResultCodes; }
+    const std::vector<int>& IgnoredResultCodes() const { return *_ignoreResultCodes; }
     bool _isNotificateConnecting = true;
 
 private:
+    // Shared with the scopes of calls under way, which hold it weakly.
+    std::shared_ptr<std::vector<int>> _ignoreResultCodes = std::make_shared<std::vector<int>>();
+
     static Rx::Subject<bool>& ConnectingSubject();
     static Rx::Subject<int>& ResultCodeSubject();
     static bool InQueue(int number) {

@@ -15,7 +15,7 @@ namespace DevServer {
 namespace {
 class Table final : public Json::TableResolver {
 public:
-    Table() { Add<DevServerSettingsFormatter>().Add<ArticleSettingFormatter>().Add<FaultFormatter>(); }
+    Table() { Add<DevServerSettingsFormatter>().Add<ArticleSettingFormatter>().Add<DeliverySettingFormatter>().Add<FaultFormatter>(); }
 };
 }  // namespace
 
@@ -51,6 +51,19 @@ DevServerSettings DevServerSettings::Parse(std::string_view json) {
                 throw Sys::FormatException(where + ": Category must be 1, 2 or 3.");
             if (!ids.insert(*article.Id).second)
                 throw Sys::FormatException(where + ": Id " + std::to_string(*article.Id) + " is used twice.");
+        }
+    }
+    if (settings.SignUpDeliveries) {
+        if (settings.SignUpDeliveries->size() > MaxSignUpDeliveries)
+            throw Sys::FormatException("SignUpDeliveries holds more than " + std::to_string(MaxSignUpDeliveries) + " entries.");
+        for (std::size_t i = 0; i < settings.SignUpDeliveries->size(); ++i) {
+            const DeliverySetting& delivery = (*settings.SignUpDeliveries)[i];
+            const std::string where = "SignUpDeliveries[" + std::to_string(i) + "]";
+            if (delivery.ItemId <= 0) throw Sys::FormatException(where + ": ItemId must be positive.");
+            if (delivery.Count < 0) throw Sys::FormatException(where + ": Count must not be negative.");
+            if (delivery.ReasonId <= 0) throw Sys::FormatException(where + ": ReasonId must be positive.");
+            if (delivery.DeadlineDays && (*delivery.DeadlineDays < 1 || *delivery.DeadlineDays > MaxDeadlineDays))
+                throw Sys::FormatException(where + ": DeadlineDays must be 1 to " + std::to_string(MaxDeadlineDays) + ".");
         }
     }
     return settings;

@@ -34,6 +34,21 @@ JSON_FORMATTER(ArticleSetting,
     ("IsForceDisplay", IsForceDisplay),
     ("Body", Body))
 
+// One present that sign-up puts into every new user's box: the item, its count (1 when absent), the reason id of
+// the box's row (the client shows the text of reason id + 1900; 1 when absent) and, optionally, the days until its
+// receipt deadline (none: no deadline).
+struct DeliverySetting {
+    std::int32_t ItemId = 0;
+    std::int32_t Count = 1;
+    std::int32_t ReasonId = 1;
+    std::optional<std::int32_t> DeadlineDays;
+};
+JSON_FORMATTER(DeliverySetting,
+    ("ItemId", ItemId),
+    ("Count", Count),
+    ("ReasonId", ReasonId),
+    ("DeadlineDays", DeadlineDays))
+
 struct DevServerSettings {
     Sys::NullableString HashSecret;
     Sys::NullableString CryptoCommonKey;
@@ -67,16 +82,21 @@ struct DevServerSettings {
     // The news articles served, in list order, in place of the built-in ones (even when empty); null (absent)
     // keeps the built-in ones.
     std::shared_ptr<std::vector<ArticleSetting>> Articles;
+    // The presents that sign-up puts into a new user's box, in this order; null (absent) or empty: none.
+    std::shared_ptr<std::vector<DeliverySetting>> SignUpDeliveries;
 
     // Throws Sys::FormatException for text that is not a settings file, and Sys::IOException for a file that
     // cannot be read. Checks that the common key has at least 16 single-byte characters, that Workers is 1 to
-    // MaxWorkers and the time-outs 0.1 to 3600 seconds, and that every article has an id no other article has and a
-    // category of 1..3.
+    // MaxWorkers and the time-outs 0.1 to 3600 seconds, that every article has an id no other article has and a
+    // category of 1..3, and that every sign-up delivery has a positive item id, a count of 0 or more, a positive
+    // reason id and deadline days of 1 to MaxDeadlineDays.
     static DevServerSettings Parse(std::string_view json);
     static constexpr std::int32_t MaxWorkers = 4096;
     static DevServerSettings Load(const std::string& path);
     // The settings file in the source tree.
     static constexpr const char* DefaultPath = "tools/devserver/devserver-settings.json";
+    static constexpr std::int32_t MaxDeadlineDays = 3650;
+    static constexpr std::size_t MaxSignUpDeliveries = 1000;
 };
 JSON_FORMATTER(DevServerSettings,
     ("HashSecret", HashSecret),
@@ -92,7 +112,8 @@ JSON_FORMATTER(DevServerSettings,
     ("Workers", Workers),
     ("ReadTimeoutSeconds", ReadTimeoutSeconds),
     ("WriteTimeoutSeconds", WriteTimeoutSeconds),
-    ("Articles", Articles))
+    ("Articles", Articles),
+    ("SignUpDeliveries", SignUpDeliveries))
 
 // The devserver's own records (settings, faults), the protocol models and the built-in types.
 const Json::IJsonFormatterResolver& Resolver();

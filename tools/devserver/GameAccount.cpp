@@ -58,6 +58,13 @@ Answer GameState::SignUp(const Request& request) {
     worn.PlaceItemId = FirstCostumeId;
     user.Placements.push_back(worn);
     user.Passport.UserId = id;
+    // The presents the settings name for a new player, their deadlines counted from now.
+    const Sys::DateTime signedUpAt = Sys::DateTime::Now();
+    for (const DeliverySetting& present : _signUpDeliveries) {
+        std::optional<Sys::DateTime> deadline;
+        if (present.DeadlineDays) deadline = signedUpAt.AddDays(*present.DeadlineDays);
+        Deliver(user, present.ItemId, present.Count, present.ReasonId, 0, deadline);
+    }
     if (!request.SessionId.empty()) _sessions[request.SessionId] = id;
 
     M::SignUpResponse answer;

@@ -65,12 +65,12 @@ bool GameState::GrantOrChange(GameUser& user, std::int32_t itemId, std::int64_t 
 }
 
 std::int32_t GameState::DeliverForTest(std::int32_t userId, std::int32_t itemId, std::int32_t count,
-                                       std::int32_t reasonId) {
+                                       std::int32_t reasonId, std::optional<Sys::DateTime> deadline) {
     if (count < 0) throw Sys::ArgumentOutOfRangeException("a negative delivery");
     std::lock_guard lock(_mutex);
     auto it = _users.find(userId);
     if (it == _users.end()) throw Sys::ArgumentException("unknown user");
-    return Deliver(it->second, itemId, count, reasonId, 0).Id;
+    return Deliver(it->second, itemId, count, reasonId, 0, deadline).Id;
 }
 
 Answer GameState::DeliveryItems(const Request& request) {

@@ -19,6 +19,10 @@ void GameState::Register(Server& server) {
         if (_drawState == 0) _drawState = 1;
     }
     if (server.Settings().Articles) SetArticles(ArticlesOf(*server.Settings().Articles));
+    if (server.Settings().SignUpDeliveries) {
+        std::lock_guard lock(_mutex);
+        _signUpDeliveries = *server.Settings().SignUpDeliveries;
+    }
     server.OnSessionsExpired([this](const std::vector<std::string>& ids) {
         std::lock_guard call(_callMutex);
         std::lock_guard lock(_mutex);
@@ -222,7 +226,8 @@ void GameState::Grant(GameUser& user, std::int32_t itemId, std::int64_t count) {
 }
 
 const M::UserDeliveryItem& GameState::Deliver(GameUser& user, std::int32_t itemId, std::int32_t count,
-                                              std::int32_t reasonId, std::int32_t reasonValue) {
+                                              std::int32_t reasonId, std::int32_t reasonValue,
+                                              std::optional<Sys::DateTime> deadline) {
     M::UserDeliveryItem item;
     item.Id = _nextDeliveryId++;
     item.UserId = user.User.UserId;
@@ -230,6 +235,7 @@ const M::UserDeliveryItem& GameState::Deliver(GameUser& user, std::int32_t itemI
     item.ReasonValue = reasonValue;
     item.ItemId = itemId;
     item.ItemCount = count;
+    item.StateChangedAt = deadline;
     item.CreatedDate = Sys::DateTime::Now();
     user.Deliveries.push_back(item);
     return user.Deliveries.back();

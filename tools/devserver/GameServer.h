@@ -110,8 +110,9 @@ public:
     std::vector<Article> Articles() const;
     void SetArticles(std::vector<Article> articles);
 
-    // Adds the game endpoints to the server, and takes the articles of its settings when they name some; the state
-    // must outlive it.
+    // Adds the game endpoints to the server, and takes the articles of its settings when they name some and its
+    // sign-up deliveries (which every later sign-up puts into the new user's box, their deadlines counted from the
+    // sign-up); the state must outlive it.
     void Register(Server& server);
 
     // Keeps the state in a JSON file (GameStore.h): loads the users and the next ids from it when it exists, then
@@ -125,10 +126,11 @@ public:
     std::shared_ptr<GameUser> FindUser(std::int32_t userId) const;
     std::size_t UserCount() const;
     const GameTables& Tables() const { return _tables; }
-    // Puts an item into a user's present box as another area's reward would (tests); gives the delivery id.
-    // Sys::ArgumentException for an unknown user or a negative count.
+    // Puts an item into a user's present box as another area's reward would (tests); gives the delivery id. A
+    // receipt deadline, when given, is the entry's state-change time (as a waiting entry's time is read); without
+    // one the entry has none. Sys::ArgumentException for an unknown user or a negative count.
     std::int32_t DeliverForTest(std::int32_t userId, std::int32_t itemId, std::int32_t count,
-                                std::int32_t reasonId = 0);
+                                std::int32_t reasonId = 0, std::optional<Sys::DateTime> deadline = std::nullopt);
     // Edits one user's state between calls, under the lock (tests seed what the endpoints cannot: a home level,
     // hearts and comeback hearts, levelled items, placements and the spot, skills and classmates with their times,
     // items, ad records). The store, when one is in use, is written afterwards (Sys::IOException when it cannot
@@ -168,9 +170,11 @@ private:
     // The user's record of the running event, linked to it on first sight; null while no event runs (under the
     // lock).
     ::Server::Models::UserEvent* JoinRunningEvent(GameUser& user);
-    // Puts an item into the user's present box (under the lock) and gives the new record.
+    // Puts an item into the user's present box (under the lock) and gives the new record; a deadline is kept as
+    // its state-change time.
     const ::Server::Models::UserDeliveryItem& Deliver(GameUser& user, std::int32_t itemId, std::int32_t count,
-                                                      std::int32_t reasonId, std::int32_t reasonValue);
+                                                      std::int32_t reasonId, std::int32_t reasonValue,
+                                                      std::optional<Sys::DateTime> deadline = std::nullopt);
     // The next login's bonus block, taken by that login (under the lock).
     std::shared_ptr<::Server::Models::LoginBonusObject> TakeNextLoginBonus();
     // Whether the sample event may run (under the lock).
@@ -241,6 +245,7 @@ private:
     mutable std::mutex _mutex;
     std::map<std::int32_t, GameUser> _users;
     std::vector<Article> _articles = DefaultArticles();
+    std::vector<DeliverySetting> _signUpDeliveries;  // from the settings, at Register
     std::map<std::string, std::int32_t> _sessions;  // session id -> user id
     std::int32_t _nextUserId = 100001;
     std::int32_t _nextDeliveryId = 1;

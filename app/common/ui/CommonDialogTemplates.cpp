@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/common/state/LmrConst.h"
+#include "app/common/ui/ReceivingView.h"
 #include "framework/DialogButton.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/UiBuild.h"
@@ -75,8 +76,7 @@ void AddPicture(CommonDialogView& view, const Engine::Ref<Engine::RectTransform>
 
 void BuildPlainLayout(GameObject& root, CommonDialogView& view, int sortingOrder) {
     auto background = BuildFrame(root, view, sortingOrder);
-    view._body = UI::MakeText(background, "Body", UI::Place::Stretch(BodyInset, BodyBottom, BodyInset, BodyTop), "",
-                              BodyFontSize, TextColor);
+    view._body = UI::MakeText(background, "Body", CommonDialogTemplates::BodyPlace(), "", BodyFontSize, TextColor);
     AddPicture(view, background);
 }
 
@@ -107,13 +107,14 @@ void CommonDialogTemplates::BuildCommonLayout(GameObject& root, CommonDialogView
     BuildPlainLayout(root, view, CommonSortingOrder);
 }
 
+UI::Place CommonDialogTemplates::BodyPlace() { return UI::Place::Stretch(BodyInset, BodyBottom, BodyInset, BodyTop); }
+
 void CommonDialogTemplates::BuildErrorDialog(GameObject& root) { BuildPlain<ErrorDialogView>(root, ErrorSortingOrder); }
 
 void CommonDialogTemplates::BuildScrollDialog(GameObject& root) {
     auto view = root.AddComponent<ScrollDialogView>();
     auto background = BuildFrame(root, *view, CommonSortingOrder);
-    const UI::Place area = UI::Place::Stretch(BodyInset, BodyBottom, BodyInset, BodyTop);
-    view->_scrollRect = UI::MakeScrollView(background, "BodyScroll", area, {0, 0});
+    view->_scrollRect = UI::MakeScrollView(background, "BodyScroll", BodyPlace(), {0, 0});
     view->_scrollRect->SetHorizontal(false);
     // The content is a strip along the viewport's top; its height follows the text at each opening.
     auto content = view->_scrollRect->Content();
@@ -125,6 +126,7 @@ void CommonDialogTemplates::RegisterTemplates() {
     EnsureTemplate(CommonDialogPath, BuildCommonDialog);
     EnsureTemplate(ScrollDialogPath, BuildScrollDialog);
     EnsureTemplate(ErrorDialogPath, BuildErrorDialog);
+    EnsureTemplate(ReceivingView::TemplatePath, ReceivingView::Build);
 }
 
 CommonDialogTemplates::Presenters CommonDialogTemplates::Build(GameObject& sceneRoot) {
@@ -135,5 +137,6 @@ CommonDialogTemplates::Presenters CommonDialogTemplates::Build(GameObject& scene
     presenters.Common = Place<CommonDialogView>(*holder, CommonDialogPath, "CommonDialogPresenter");
     presenters.Scroll = Place<ScrollDialogView>(*holder, ScrollDialogPath, "ScrollDialogPresenter");
     presenters.Error = Place<ErrorDialogView>(*holder, ErrorDialogPath, "ErrorDialogPresenter");
+    presenters.Receiving = Place<ReceivingView>(*holder, ReceivingView::TemplatePath, "ReceivingDialogPresenter");
     return presenters;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The templates of the app's three standard dialogs (the common dialog, the scroll dialog for long texts and the
-// API error dialog) and the one builder that places them, with a dialog presenter each, under a scene's root.
-// Every scene that shows dialogs calls it once from its builder:
+// The templates of the app's standard dialogs (the common dialog, the scroll dialog for long texts, the API error
+// dialog and the reward-received dialog, ReceivingView) and the one builder that places them, with a dialog
+// presenter each, under a scene's root. Every scene that shows dialogs calls it once from its builder:
 //
 //   CommonDialogTemplates::Build(root);                       // in a scene builder
 //   CommonDialog::Open<ErrorDialogView>(param, onClick);       // answered by the presenter placed there
@@ -12,6 +12,7 @@
 #include "app/common/ui/CommonDialogView.h"
 #include "framework/DialogPresenter.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/UiBuild.h"
 
 class CommonDialogTemplates {
 public:
@@ -28,11 +29,12 @@ public:
         Engine::Ref<Orvane::DialogPresenter> Common;
         Engine::Ref<Orvane::DialogPresenter> Scroll;
         Engine::Ref<Orvane::DialogPresenter> Error;
+        Engine::Ref<Orvane::DialogPresenter> Receiving;
     };
 
-    // Registers the three templates (a template already registered under its path stays as it is).
+    // Registers the four templates (a template already registered under its path stays as it is).
     static void RegisterTemplates();
-    // An object "CommonDialogs" under sceneRoot holding the three prototype views and their presenters; registers
+    // An object "CommonDialogs" under sceneRoot holding the four prototype views and their presenters; registers
     // the templates first when needed.
     static Presenters Build(Engine::GameObject& sceneRoot);
 
@@ -41,6 +43,8 @@ public:
     // The common dialog's layout around a view already on root (a subclass of CommonDialogView that shows
     // its own record in that layout, such as the reward-received dialog).
     static void BuildCommonLayout(Engine::GameObject& root, CommonDialogView& view);
+    // Where the body sits on the common layout's background: between the title strip and the button row.
+    static Engine::UI::Place BodyPlace();
     static void BuildScrollDialog(Engine::GameObject& root);
     static void BuildErrorDialog(Engine::GameObject& root);
 };

@@ -4,5 +4,4 @@ void PlaceHomeStandIns(Engine::GameObject& root) {
     auto object = Engine::GameObject::Create("HomeStandIns", &root);
     object->AddComponent<DebugPresenter>();
     object->AddComponent<ShopPresenter>();
-    object->AddComponent<PresentBoxPresenter>();
 }

@@ -3,7 +3,6 @@
 // bus, ready at once; the Home scene's builder places them under its root (PlaceHomeStandIns).
 //   DebugPresenter        records the calls that hide or switch the debug menu
 //   ShopPresenter         records the states the shop is opened in
-//   PresentBoxPresenter   records the openings of the present box
 
 #include <cstdint>
 #include <vector>
@@ -45,18 +44,6 @@ protected:
 
 private:
     std::vector<std::int32_t> _openedStates;
-};
-
-class PresentBoxPresenter final : public Orvane::PresenterBase {
-public:
-    void OpenPresentBoxDialog() { ++_openCalls; }
-    int OpenCalls() const { return _openCalls; }
-
-protected:
-    void Initialize() override { SetIsInitialized(true); }
-
-private:
-    int _openCalls = 0;
 };
 
 // Places the presenters above on one object under the scene root.

@@ -4,11 +4,11 @@
 #include <limits>
 #include <utility>
 
-#include "app/api/ReceivingViewStandIn.h"
 #include "app/common/ext/NumberExtensions.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/state/RuntimeData.h"
 #include "app/common/ui/CommonDialog.h"
+#include "app/common/ui/ReceivingView.h"
 #include "app/home/mission/MissionConst.h"
 #include "app/master/MasterManager.h"
 #include "framework/network/ServerDateTime.h"

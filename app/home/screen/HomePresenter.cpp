@@ -20,6 +20,7 @@
 #include "app/home/clicker/HomeStandIns.h"
 #include "app/home/help/HelpListDialogPresenter.h"
 #include "app/home/notice/NoticePresenter.h"
+#include "app/home/present/PresentBoxPresenter.h"
 #include "app/home/settings/ConfigDialogView.h"
 #include "app/home/settings/CreditDialogPresenter.h"
 #include "app/home/settings/SettingDialogView.h"

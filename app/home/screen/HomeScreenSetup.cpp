@@ -11,6 +11,7 @@
 #include "app/home/costume/TabCostumePresenter.h"
 #include "app/home/lumora/LumoraSkeleton.h"
 #include "app/home/lumora/TabLumoraPresenter.h"
+#include "app/home/present/PresentBoxPresenter.h"
 #include "app/home/screen/HomeLayout.h"
 #include "app/home/screen/HomePresenter.h"
 #include "app/home/tabs/HomeTabs.h"
@@ -68,6 +69,10 @@ void Register() {
     });
     AppSetup::RegisterOpener(SceneConst::Scene::Home, "Config", [] {
         if (auto home = Orvane::Events::GetReference<HomePresenter>()) home->OpenConfigDialog();
+    });
+    // The present box, as the box button opens it.
+    AppSetup::RegisterOpener(SceneConst::Scene::Home, "PresentBox", [] {
+        if (auto box = Orvane::Events::GetReference<PresentBoxPresenter>()) box->OpenPresentBoxDialog();
     });
     // The tutorial as a new player meets it, over the home screen's own targets (without the download prompt
     // of the first run; in the first run it plays already).

@@ -14,12 +14,11 @@
 #include "app/api/DebugAPI.h"
 #include "app/api/HomeAPI.h"
 #include "app/api/LoginAPI.h"
-#include "app/api/ReceivingViewStandIn.h"
+#include "app/common/ui/CommonDialogTemplates.h"
+#include "app/common/ui/ReceivingView.h"
 #include "app/master/MasterManager.h"
-#include "framework/DialogPresenter.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Screen.h"
-#include "platform/engine/UiBuild.h"
 #include "tests/app/api/EndpointFixture.h"
 #include "tests/app/wiring/MasterWiringScope.h"
 #include "tests/framework/MasterDataTestSupport.h"
@@ -30,30 +29,8 @@ namespace {
 using namespace ApiTest;
 using Engine::GameObject;
 using TestSupport::DialogTestHelper;
-namespace UI = Engine::UI;
 
 constexpr std::int32_t SkipTicket = 13001;
-
-// The reward dialog: the common layout with title, body, picture and buttons A and B.
-void BuildReceivingDialog(GameObject& root) {
-    auto canvas = root.AddComponent<Engine::Canvas>();
-    UI::Place::Fill().ApplyTo(*root.GetComponent<Engine::RectTransform>());
-    auto view = root.AddComponent<ReceivingView>();
-    view->_canvas = canvas;
-    view->_title = UI::MakeText(root, "Title", UI::Place::Top(60), "");
-    view->_body = UI::MakeText(root, "Body", UI::Place::Center(600, 200), "");
-    view->_imgBody = UI::MakeImage(root, "Icon", UI::Place::Center(100, 100, 0, 150));
-    auto button = [&](const char* name, Orvane::DialogButtonType kind, float x) {
-        auto image = UI::MakeImage(root, name, UI::Place::Center(200, 80, x, -200));
-        auto common = image->GetGameObject().AddComponent<CommonButton>();
-        UI::MakeText(image, "Text", UI::Place::Fill(), name);
-        auto kindOf = image->GetGameObject().AddComponent<Orvane::DialogButton>();
-        kindOf->_type = kind;
-        return std::make_pair(common, kindOf);
-    };
-    std::tie(view->_btnA, view->_btnPramA) = button("BtnA", Orvane::DialogButtonType::Decision, -150);
-    std::tie(view->_btnB, view->_btnPramB) = button("BtnB", Orvane::DialogButtonType::Cancel, 150);
-}
 
 class AdvertisementAPITest : public EndpointFixture {
 protected:
@@ -69,11 +46,8 @@ protected:
             Engine::Resources::RegisterAsset(path, [path] { return std::make_shared<Engine::Sprite>(path, 8, 8); });
         }
         Engine::Screen::SetSize(1080, 1920);
-        auto layer = UI::MakeCanvas("Dialogs");
-        auto prefab = Engine::Resources::RegisterTemplate("Test/ReceivingDialog", BuildReceivingDialog);
-        auto object = Engine::Instantiate(prefab, &layer->GetGameObject());
-        auto presenter = GameObject::Create("ReceivingPresenter")->AddComponent<Orvane::DialogPresenter>();
-        presenter->_view = object->GetComponent<ReceivingView>();
+        // The standard dialogs of a scene, the reward dialog among them.
+        CommonDialogTemplates::Build(*GameObject::Create("SceneRoot"));
         Step();
 
         SignIn();
@@ -81,7 +55,7 @@ protected:
     }
     void TearDown() override {
         Sys::Clock::ResetForTests();
-        for (const char* path : {"Item/icon_gem", "Item/icon_skip", "Sprites/bonus_receive", "Test/ReceivingDialog"})
+        for (const char* path : {"Item/icon_gem", "Item/icon_skip", "Sprites/bonus_receive"})
             Engine::Resources::Unregister(path);
         MasterTextLanguage() = _savedLanguage;
         _wiring.reset();
@@ -220,9 +194,9 @@ TEST_F(AdvertisementAPITest, TheBalloonGrantsTheChosenEntryOpensItsDialogAndCool
     auto dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0]->_title->GetText(), "Rewards received");
-    EXPECT_EQ(dialogs[0]->_body->GetText(), "You got 10 x Gem");
-    ASSERT_TRUE(dialogs[0]->_imgBody->GetSprite());
-    EXPECT_EQ(dialogs[0]->_imgBody->GetSprite()->Name(), "Item/icon_gem");
+    EXPECT_EQ(dialogs[0]->_singleReceivingContentText->GetText(), "You got 10 x Gem");
+    ASSERT_TRUE(dialogs[0]->_iconImage->GetSprite());
+    EXPECT_EQ(dialogs[0]->_iconImage->GetSprite()->Name(), "Item/icon_gem");
     EXPECT_FALSE(dialogs[0]->_btnB->GetGameObject().ActiveSelf());
     // Whichever button reports: the dialog closes.
     dialogs[0]->OnClickDialogButton(dialogs[0]->_btnPramB);
@@ -265,9 +239,9 @@ TEST_F(AdvertisementAPITest, TheRewardDialogNamesTheChosenEntryOrStaysShut) {
             continue;
         }
         ASSERT_EQ(dialogs.size(), 1u);
-        EXPECT_EQ(dialogs[0]->_body->GetText(), c.body);
-        ASSERT_TRUE(dialogs[0]->_imgBody->GetSprite());
-        EXPECT_EQ(dialogs[0]->_imgBody->GetSprite()->Name(), c.icon);
+        EXPECT_EQ(dialogs[0]->_singleReceivingContentText->GetText(), c.body);
+        ASSERT_TRUE(dialogs[0]->_iconImage->GetSprite());
+        EXPECT_EQ(dialogs[0]->_iconImage->GetSprite()->Name(), c.icon);
         EXPECT_EQ(dialogs[0]->_btnA->BaseTxt()->GetText(), "OK");
         EXPECT_TRUE(DialogTestHelper::Press<ReceivingView>(Orvane::DialogButtonType::Decision));
         Step();

@@ -17,7 +17,7 @@ namespace M = Server::Models;
 
 class ProbeEventAPI : public EventAPI {
 public:
-    const std::vector<int>& Ignored() const { return _ignoreResultCodes; }
+    const std::vector<int>& Ignored() const { return IgnoredResultCodes(); }
 };
 
 class EventAPITest : public EndpointFixture {

@@ -11,6 +11,8 @@
 #include "app/account/TakeOverSignInDialogView.h"
 #include "app/common/scenes/SceneManager.h"
 #include "app/common/state/RuntimeData.h"
+#include "app/common/ui/CommonDialog.h"
+#include "app/home/present/PresentBoxPresenter.h"
 #include "app/news/NoticeDialogPresenter.h"
 #include "app/program/DevStart.h"
 #include "app/title/title/TitlePresenter.h"
@@ -60,8 +62,10 @@ TEST_F(DevStartTest, ScenesComeInThroughTheTitleAsAPlayerWouldBeforeASceneThatNe
         // The tap, the terms agreed and the sign-up (no login on that road), then the hand-over to the first story.
         "/account/sign_up", "/mission/get_user_missions", "/home/get_home_info", "/event/get_event_data",
         "/story/get_story_list",
-        // The change to Home from the story: its tapping game and the account dialog's linked accounts.
-        "/home/get_outgame_heart", "/story/get_story_list", "/account/get_connect_ext_account_list", "/home/get_home_info"};
+        // The change to Home from the story: its tapping game, the present box's two lists and the account dialog's
+        // linked accounts.
+        "/home/get_outgame_heart", "/item/get_delivery_items", "/story/get_story_list",
+        "/account/get_connect_ext_account_list", "/home/get_home_info", "/item/get_delivery_item_logs"};
     EXPECT_EQ(ReceivedPaths(), firstRun);
     EXPECT_EQ(_game->UserCount(), 1u);
     auto& store = RuntimeData::Instance();
@@ -79,7 +83,8 @@ TEST_F(DevStartTest, ScenesComeInThroughTheTitleAsAPlayerWouldBeforeASceneThatNe
     for (const char* path : {"/app/get_server_info", "/app/get_server_info", "/app/make_session",
                              "/news/get_news_logout", "/account/login", "/mission/get_user_missions",
                              "/home/get_home_info", "/event/get_event_data", "/story/get_story_list",
-                             "/home/get_outgame_heart", "/story/get_story_list", "/account/get_connect_ext_account_list", "/home/get_home_info"})
+                             "/home/get_outgame_heart", "/item/get_delivery_items", "/story/get_story_list",
+                             "/account/get_connect_ext_account_list", "/home/get_home_info", "/item/get_delivery_item_logs"})
         secondRun.push_back(path);
     EXPECT_EQ(ReceivedPaths(), secondRun);
     EXPECT_EQ(_game->UserCount(), 1u);
@@ -185,6 +190,35 @@ TEST_F(DevStartTest, OpenHomeNoticeAndHomeTakeOverSignInOpenTheirDialogsInTheHom
     }, 60));
     EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Home");
     EXPECT_EQ(Calls("/news/get_news_logout"), 1) << "the title's forced check only: the home list is the login's";
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+// The Home scene carries the present box; --open Home:PresentBox opens it once Home is ready, and a new player
+// whom the server's settings give sign-up presents finds them there.
+TEST_F(DevStartTest, OpenHomePresentBoxOpensTheBoxWithTheSignUpPresents) {
+    auto settings = ServerSettings();
+    DevServer::DeliverySetting hearts;
+    hearts.ItemId = 10001;
+    hearts.Count = 12345;
+    hearts.ReasonId = 3;
+    hearts.DeadlineDays = 7;
+    DevServer::DeliverySetting ticket;
+    ticket.ItemId = 16001;
+    ticket.ReasonId = 2;
+    settings.SignUpDeliveries = std::make_shared<std::vector<DevServer::DeliverySetting>>(
+        std::vector<DevServer::DeliverySetting>{hearts, ticket});
+    StartServer(settings);
+    DevStart::Install({{Scene::Home}, {*DevStart::ParseOpen("Home:PresentBox")}});
+    BootProgram();
+    ASSERT_TRUE(RunUntil([] { return CommonDialog::IsOpen<PresentBoxView>(); }, 60));
+    EXPECT_EQ(Orvane::SceneBase::CurrentSceneName(), "Home");
+    EXPECT_EQ(Calls("/item/get_delivery_items"), 1);
+    EXPECT_EQ(Calls("/item/get_delivery_item_logs"), 1);
+    auto box = Orvane::Events::GetReference<PresentBoxPresenter>();
+    ASSERT_TRUE(box && box->_view && box->_view->Shown());
+    std::vector<std::string> names;
+    for (const auto& row : box->_view->Shown()->PresentPanelViewList) names.push_back(row->NameText);
+    EXPECT_EQ(names.size(), 2u) << "the sign-up presents wait in the box";
     EXPECT_EQ(ErrorLines(), "");
 }
 

@@ -287,6 +287,24 @@ TEST_F(CallQueueTest, IgnoredCodesPassSilently) {
     EXPECT_FALSE(Log().Contains("エラー:Code="));
 }
 
+TEST_F(CallQueueTest, AnIgnoreScopeAddsItsCodesForItsLifeAndOutlivesItsModelSafely) {
+    auto wrapper = std::make_unique<TestWrapper>();
+    wrapper->IgnoreResultCodes() = {3000};
+    {
+        NetworkModelBase::IgnoreResultCodesScope scope(*wrapper, {9000, 9001});
+        EXPECT_EQ(wrapper->IgnoreResultCodes(), (std::vector<int>{3000, 9000, 9001}));
+        TestWrapper copy(*wrapper);  // a copy keeps a list of its own
+        NetworkModelBase::IgnoreResultCodesScope other(copy, {1});
+        EXPECT_EQ(wrapper->IgnoreResultCodes().size(), 3u);
+    }
+    EXPECT_EQ(wrapper->IgnoreResultCodes(), std::vector<int>{3000});
+    // A call's frame destroyed after its model (the engine shutting down with the call suspended): the scope's end
+    // touches nothing (the sanitizer build sees any read of the freed model).
+    auto scope = std::make_unique<NetworkModelBase::IgnoreResultCodesScope>(*wrapper, std::initializer_list<int>{9000});
+    wrapper.reset();
+    scope.reset();
+}
+
 TEST_F(CallQueueTest, AnAnswerWhoseCryptIsNoBase64OpensTheDialogOfCodeOne) {
     TestWrapper wrapper;
     std::vector<int> codes;

@@ -96,7 +96,7 @@ struct SceneLog {
 // A wrapper whose ignore list a test can set.
 class TestWrapper : public NetworkModelBase {
 public:
-    std::vector<int>& IgnoreResultCodes() { return _ignoreResultCodes; }
+    std::vector<int>& IgnoreResultCodes() { return IgnoredResultCodes(); }
 };
 
 }  // namespace ApiTest

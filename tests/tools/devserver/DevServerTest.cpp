@@ -168,6 +168,55 @@ TEST(DevServerSettingsTest, ArticlesReplaceTheDefaultsOnlyWhenPresentAndBadEntri
     EXPECT_FALSE(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath).Articles);
 }
 
+TEST(DevServerSettingsTest, SignUpDeliveriesAreReadAndBadEntriesAreRefused) {
+    // One row per present as "item/count/reason/days"; "absent" for no entry.
+    const auto rows = [](const DevServer::DevServerSettings& s) {
+        if (!s.SignUpDeliveries) return std::string("absent");
+        std::string out;
+        for (const auto& d : *s.SignUpDeliveries)
+            out += (out.empty() ? "" : "|") + std::to_string(d.ItemId) + "/" + std::to_string(d.Count) + "/" +
+                   std::to_string(d.ReasonId) + "/" + (d.DeadlineDays ? std::to_string(*d.DeadlineDays) : "none");
+        return out;
+    };
+    struct Case {
+        const char* name;
+        const char* entry;
+        const char* expected;  // null: a settings error naming `error`
+        const char* error;
+    };
+    const Case cases[] = {
+        {"absent", "", "absent", nullptr},
+        {"empty", R"(,"SignUpDeliveries":[])", "", nullptr},
+        {"two presents in file order",
+         R"(,"SignUpDeliveries":[{"ItemId":10001,"Count":12345,"ReasonId":3,"DeadlineDays":7},{"ItemId":16001}])",
+         "10001/12345/3/7|16001/1/1/none", nullptr},
+        {"item 0", R"(,"SignUpDeliveries":[{"ItemId":0}])", nullptr, "SignUpDeliveries[0]: ItemId"},
+        {"negative count", R"(,"SignUpDeliveries":[{"ItemId":1,"Count":1},{"ItemId":1,"Count":-1}])", nullptr,
+         "SignUpDeliveries[1]: Count"},
+        {"reason 0", R"(,"SignUpDeliveries":[{"ItemId":1,"ReasonId":0}])", nullptr, "ReasonId"},
+        {"no days", R"(,"SignUpDeliveries":[{"ItemId":1,"DeadlineDays":0}])", nullptr, "DeadlineDays"},
+        {"too many days", R"(,"SignUpDeliveries":[{"ItemId":1,"DeadlineDays":3651}])", nullptr, "DeadlineDays"},
+        {"count that is no number", R"(,"SignUpDeliveries":[{"ItemId":1,"Count":"3"}])", nullptr, ""},
+        {"no list", R"(,"SignUpDeliveries":{"ItemId":1})", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string json =
+            std::string(R"({"HashSecret":"x","CryptoCommonKey":"0123456789abcdef")") + c.entry + "}";
+        if (c.expected) {
+            EXPECT_EQ(rows(DevServer::DevServerSettings::Parse(json)), c.expected) << c.name;
+            continue;
+        }
+        try {
+            DevServer::DevServerSettings::Parse(json);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const Sys::FormatException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+    // The source tree's settings put nothing into a new box (the window run's script names the presents).
+    EXPECT_FALSE(DevServer::DevServerSettings::Load(DevServer::DevServerSettings::DefaultPath).SignUpDeliveries);
+}
+
 TEST(DevServerProcessTest, ServesTheSampleMasterDataArchive) {
     const auto archive = ReadBytes(DEVSERVER_SAMPLE_ARCHIVE);
     ASSERT_FALSE(archive.empty()) << "the sample master-data archive is not built";

@@ -792,3 +792,44 @@ TEST(GameRulesTest, ANewUserStandsOnTheFirstSpotInTheFirstCostumeAndHoldsTheFirs
     ASSERT_EQ(user->Musics.size(), 1u);
     EXPECT_EQ(user->Musics[0].MusicId, 60001);
 }
+
+TEST(GameRulesTest, SignUpPutsTheSettingsPresentsIntoTheBoxAndATestDeliveryKeepsItsDeadline) {
+    Game game(SettingsWith(
+        R"(, "SignUpDeliveries": [{"ItemId": 10001, "Count": 12345, "ReasonId": 3, "DeadlineDays": 7},)"
+        R"( {"ItemId": 16001, "Count": 1, "ReasonId": 2}])"));
+    const Sys::DateTime before = Sys::DateTime::Now();
+    const std::int32_t id = game.SignUp();
+    const Sys::DateTime after = Sys::DateTime::Now();
+    const Sys::DateTime deadline(2099, 3, 4, 5, 6, 0, Sys::DateTimeKind::Utc);
+    const std::int32_t delivered = game.State().DeliverForTest(id, 11002, 50, 1, deadline);
+    const std::int32_t untimed = game.State().DeliverForTest(id, 11002, 5);
+
+    const auto box = game.Post<M::GetDeliveryItemsResponse>("/item/get_delivery_items", R"({"page":0,"categories":[]})");
+    ASSERT_EQ(box.first, 0);
+    ASSERT_TRUE(box.second.UserDeliveryItems);
+    const auto& entries = *box.second.UserDeliveryItems;
+    ASSERT_EQ(entries.size(), 4u);
+    // Newest first: the two test deliveries, then the sign-up's presents in reverse.
+    EXPECT_EQ(entries[0]->Id, untimed);
+    EXPECT_FALSE(entries[0]->StateChangedAt) << "no deadline";
+    EXPECT_EQ(entries[1]->Id, delivered);
+    ASSERT_TRUE(entries[1]->StateChangedAt);
+    EXPECT_EQ(entries[1]->StateChangedAt->ToString("s"), deadline.ToString("s"));
+    EXPECT_EQ(entries[2]->ItemId, 16001);
+    EXPECT_EQ(entries[2]->ReasonId, 2);
+    EXPECT_FALSE(entries[2]->StateChangedAt);
+    EXPECT_EQ(entries[3]->ItemId, 10001);
+    EXPECT_EQ(entries[3]->ItemCount, 12345);
+    EXPECT_EQ(entries[3]->State, 0);
+    ASSERT_TRUE(entries[3]->StateChangedAt);
+    EXPECT_GE(*entries[3]->StateChangedAt, before.AddDays(7).AddSeconds(-1));
+    EXPECT_LE(*entries[3]->StateChangedAt, after.AddDays(7).AddSeconds(1));
+
+    // A second player gets the presents of their own.
+    const std::int32_t second = game.SignUp();
+    EXPECT_EQ(game.User(second)->Deliveries.size(), 2u);
+    EXPECT_EQ(game.User(id)->Deliveries.size(), 4u);
+    // Without the entry nobody gets any.
+    Game plain;
+    EXPECT_TRUE(plain.User(plain.SignUp())->Deliveries.empty());
+}

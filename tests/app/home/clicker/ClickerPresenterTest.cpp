@@ -13,10 +13,10 @@
 #include "app/ads/AdsConfirmDialogView.h"
 #include "app/api/AdvertisementAPI.h"
 #include "app/api/HomeAPI.h"
-#include "app/api/ReceivingViewStandIn.h"
 #include "app/common/ext/NumberExtensions.h"
 #include "app/common/state/LmrUtils.h"
 #include "app/common/ui/CommonDialogView.h"
+#include "app/common/ui/ReceivingView.h"
 #include "app/home/clicker/CutInDialogView.h"
 #include "app/home/clicker/EffectConst.h"
 #include "app/home/clicker/EffectScene.h"
@@ -38,9 +38,14 @@ using FeverState = LmrConst::FeverState;
 
 class ClickerPresenterTest : public HomeFixture {
 protected:
-    // The balloon's reward dialog, opened by a claim of placement 7 in the Home scene, answered with its button.
-    void CloseRewardDialog() {
+    // The balloon's reward dialog, opened by a claim of placement 7 in the Home scene (the single layout with the
+    // reward's text), answered with its button.
+    void CloseRewardDialog(const std::string& content) {
         RunUntil([] { return bool(TestSupport::DialogTestHelper::TopView<ReceivingView>()); });
+        auto reward = TestSupport::DialogTestHelper::TopView<ReceivingView>();
+        ASSERT_TRUE(reward);
+        EXPECT_TRUE(reward->_singleRootObj->ActiveSelf());
+        EXPECT_EQ(reward->_singleReceivingContentText->GetText(), content);
         ASSERT_TRUE(TestSupport::DialogTestHelper::Press<ReceivingView>(Orvane::DialogButtonType::Decision))
             << "the reward dialog of the Home scene";
         Step(2);
@@ -417,7 +422,7 @@ TEST_F(BalloonTest, APressHandsTheDrawnIndexToTheOfferAndTheClaimGoesOutAfterThe
     EXPECT_EQ(claim.AdvertisementId, 7);
     EXPECT_EQ(claim.State, AdMobManager::StateSkipTicket);
     EXPECT_EQ(claim.ChooseIndex, 2) << "the drawn position, not an item id";
-    CloseRewardDialog();
+    CloseRewardDialog("You got 1 x Heart");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "Server/Models/MissionModels.h"
 #include "app/api/MissionAPI.h"
-#include "app/api/ReceivingViewStandIn.h"
+#include "app/common/ui/ReceivingView.h"
 #include "app/home/mission/MissionItem.h"
 #include "app/home/mission/TabMissionModel.h"
 #include "app/home/mission/TabMissionPresenter.h"

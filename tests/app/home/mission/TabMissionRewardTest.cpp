@@ -19,10 +19,15 @@ protected:
             user.Musics.push_back(song);
         });
     }
-    // The text the reward dialog shows (the stand-in's body: content, supplement, change line).
-    static std::string RewardBody() {
+    // What the reward dialog shows in its bulk layout: the lines, the supplement and the change line ("" while
+    // hidden).
+    static std::vector<std::string> RewardTexts() {
         auto view = RewardDialog();
-        return view ? view->_body->GetText() : std::string("(no reward dialog)");
+        if (!view) return {"(no reward dialog)"};
+        if (!view->_multiplRootObj->ActiveSelf() || view->_singleRootObj->ActiveSelf()) return {"(not the bulk layout)"};
+        const bool change = view->_txtReceiveOverM->GetGameObject().ActiveSelf();
+        return {view->_multiplRereceivingContentText->GetText(), view->_supplementText->GetText(),
+                change ? view->_txtReceiveOverM->GetText() : std::string()};
     }
 };
 
@@ -36,7 +41,8 @@ TEST_F(TabMissionRewardTest, TheOnlyCompleteMissionIsReceivedAtOnce) {
     EXPECT_EQ(Receipts(from), (std::vector<Ids>{{1}}));
     ASSERT_TRUE(RewardDialog());
     EXPECT_EQ(RewardDialog()->_title->GetText(), "Mission complete");
-    EXPECT_EQ(RewardBody(), "\nGemx10\nYou received the reward.") << "one line, no change line";
+    EXPECT_EQ(RewardTexts(), (std::vector<std::string>{"\nGemx10", "You received the reward.", ""}))
+        << "one line, no change line";
     EXPECT_FALSE(Tab()->IsMissionRewardWait());
     EXPECT_EQ(RowIds(), (Ids{2})) << "the received mission left the list";
 
@@ -50,16 +56,17 @@ struct AskCase {
     DialogButtonType button;
     std::int32_t pressed;
     std::vector<Ids> receipts;
-    std::string body;
+    std::vector<std::string> shown;  // lines, supplement, change line
 };
 
 TEST_F(TabMissionRewardTest, SeveralCompleteMissionsAskFirstAndTheAnswerDecidesWhatIsReceived) {
     const std::vector<AskCase> cases = {
         {"A: all of the category", DialogButtonType::Decision, 3, {{2, 3, 4}},
-         "\nHeartx1.5k\n\nGemx10\n\nSummer promisex1\nYou received the reward.\n1 rewards were turned into points (limit reached)"},
+         {"\nHeartx1.5k\n\nGemx10\n\nSummer promisex1", "You received the reward.",
+          "1 rewards were turned into points (limit reached)"}},
         {"B: the pressed one", DialogButtonType::Cancel, 4, {{4}},
-         "\nSummer promisex1\nYou received the reward.\n1 were turned into points (limit reached)"},
-        {"Close: nothing", DialogButtonType::Close, 2, {}, ""},
+         {"\nSummer promisex1", "You received the reward.", "1 were turned into points (limit reached)"}},
+        {"Close: nothing", DialogButtonType::Close, 2, {}, {}},
     };
     for (const AskCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +98,7 @@ TEST_F(TabMissionRewardTest, SeveralCompleteMissionsAskFirstAndTheAnswerDecidesW
         if (c.receipts.empty()) {
             EXPECT_FALSE(RewardDialog());
         } else {
-            EXPECT_EQ(RewardBody(), c.body);
+            EXPECT_EQ(RewardTexts(), c.shown);
             ASSERT_TRUE(TestSupport::DialogTestHelper::Press<ReceivingView>(DialogButtonType::Decision));
             Step(2);
         }

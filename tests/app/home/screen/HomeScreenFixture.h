@@ -17,6 +17,7 @@
 #include "app/home/lumora/TabLumoraPresenter.h"
 #include "app/home/mission/TabMissionPresenter.h"
 #include "app/home/screen/HomePresenter.h"
+#include "app/home/present/PresentBoxView.h"
 #include "app/home/settings/SettingDialogView.h"
 #include "app/home/spot/TabSpotPresenter.h"
 #include "app/wiring/UtilsDialogWiring.h"

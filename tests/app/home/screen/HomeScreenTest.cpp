@@ -258,10 +258,12 @@ TEST_F(HomeStartTest, TheShopButtonsAndTheBannerRequestsReachTheirScreens) {
     Engine::Input::InjectRelease(0, gem);
     Step();
     EXPECT_GE(shop->OpenedStates().size(), 3u + 5u) << "0.5 s, then every 0.1 s";
-    auto box = Orvane::Events::GetReference<PresentBoxPresenter>();
-    ASSERT_TRUE(box);
+    ASSERT_FALSE(CommonDialog::IsOpen<PresentBoxView>());
     Tap(*HomeScreen()._btnBox);
-    EXPECT_EQ(box->OpenCalls(), 1);
+    EXPECT_TRUE(CommonDialog::IsOpen<PresentBoxView>()) << "the box button opens the present box";
+    ASSERT_TRUE(TestSupport::DialogTestHelper::Press<PresentBoxView>(Orvane::DialogButtonType::Decision));
+    Step();
+    EXPECT_FALSE(CommonDialog::IsOpen<PresentBoxView>());
     // A banner for the gacha stores its number before the way out.
     HomeScreen().RequestChangeScene("Gacha", 5);
     EXPECT_EQ(PlayRecord().SelectGachaId, 5);

@@ -244,10 +244,13 @@ TEST_F(TitleLoginTest, TheHandOverGoesWhereTheServersStateSays) {
         StartTitle(true);
         Tap();
         ASSERT_TRUE(RunUntil([&] { return InScene(c.scene); }, 30));
-        const Paths calls = CallsSinceStart();
+        // The title's calls: those before the present box's first list call, early in the Home scene's start,
+        // which asks for the story list itself (the badges) before its scene is ready.
+        const Paths all = CallsSinceStart();
+        const Paths calls(all.begin(), std::find(all.begin(), all.end(), "/item/get_delivery_items"));
         const auto has = [&](const char* path) { return std::find(calls.begin(), calls.end(), path) != calls.end(); };
         EXPECT_EQ(has("/event/get_event_data"), c.event);
-        EXPECT_EQ(has("/story/get_story_list"), c.level < 2);
+        EXPECT_EQ(has("/story/get_story_list"), c.level < 2) << ::testing::PrintToString(all);
         if (c.event) {
             EXPECT_EQ(RuntimeData::Instance().UserEvent.BuffRate(), UserEventSingle::DEFAULT_RATE + 2)
                 << "the buff rate recomputed from the event's buffs";
