@@ -53,6 +53,8 @@ std::string AddressablesUtility::GetPlatform() {
 std::string AddressablesUtility::RemoteCatalogUrl() { return RuntimeUrl.Value() + "/AssetBundle/" + GetPlatform() + "/"; }
 
 std::string AddressablesUtility::LocalCatalogPath() { return Assets::Addressables::CatalogFolder() + "/"; }
+std::string AddressablesUtility::BuildPath() { return Engine::Application::StreamingAssetsPath(); }
+std::string AddressablesUtility::RuntimePath() { return RuntimeUrl.Value(); }
 
 bool AddressablesUtility::IsCatalogExists() {
     fs::create_directories(LocalCatalogPath());

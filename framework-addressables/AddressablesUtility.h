@@ -46,6 +46,10 @@ public:
     static std::string RemoteCatalogUrl();
     // The local catalog folder, with a trailing slash.
     static std::string LocalCatalogPath();
+    // Where the content the app ships with lives (the streaming-assets folder), and where the remote content is
+    // fetched from (RuntimeUrl; "" while it is not set).
+    static std::string BuildPath();
+    static std::string RuntimePath();
 
     // Fetches the catalog when it is missing, loads it and hands the versions to the API client. A failed fetch
     // only logs; the load then faults the task (missing hash file: Sys::FileNotFoundException; missing or damaged

@@ -5,6 +5,7 @@
 #include "app/common/scenes/AppSetup.h"
 #include "app/home/HomeSetup.h"
 #include "app/home/clicker/EffectTemplates.h"
+#include "app/home/devtools/DevToolsSetup.h"
 #include "app/pod/PodSetup.h"
 #include "app/story/StorySetup.h"
 #include "app/title/TitleSetup.h"
@@ -27,6 +28,6 @@ void ProgramSetup::Install(const std::string& settingsFile) {
 }
 
 void ProgramSetup::InstallScreens(const std::string& settingsFile) {
-    AppSetup::Install(settingsFile, {TitleSetup::Register, HomeSetup::Register, PodSetup::Register,
-                                    StorySetup::Register});
+    AppSetup::Install(settingsFile, {TitleSetup::Register, HomeSetup::Register, DevToolsSetup::Register,
+                                    PodSetup::Register, StorySetup::Register});
 }

@@ -290,6 +290,44 @@ std::shared_ptr<DownloadOperation> Addressables::DownloadLocationAsync(LocationP
     return operation;
 }
 
+namespace {
+
+// The asset of an asset location, made from its own bundle's cached bytes (the bundles it needs are in the cache).
+std::shared_ptr<Engine::Asset> MakeAsset(const ResourceLocation& location) {
+    const auto& own = location.Dependencies.front()->Data;
+    auto bytes = ReadFile(own->CachePath(), own->Size);
+    switch (location.Kind) {
+        case AssetKind::Sprite: {
+            // The texture key is the cached file relative to the persistent-data folder.
+            auto key = fs::path(own->CachePath()).lexically_relative(Engine::Application::PersistentDataPath()).generic_string();
+            return MakePictureSprite(location.PrimaryKey, bytes, key);
+        }
+        case AssetKind::Text:
+            return std::make_shared<TextAsset>(location.PrimaryKey, std::string(bytes.begin(), bytes.end()));
+        case AssetKind::Template: {
+            std::string path(bytes.begin(), bytes.end());
+            while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ')) path.pop_back();
+            auto prefab = Engine::Resources::LoadTemplate(path);
+            if (!prefab) throw Sys::InvalidDataException("Template bundle of " + location.PrimaryKey + " names no registered template");
+            return std::const_pointer_cast<Engine::Prefab>(prefab);
+        }
+        case AssetKind::Bundle: break;
+    }
+    return nullptr;
+}
+
+// Downloads the bundles one location needs that the cache does not hold (transfers shared as everywhere).
+Tasks::Task<void> FetchMissing(LocationPtr location) {
+    for (const auto& bundle : BundlesOfLocation(*location)) {
+        if (bundle->IsCached()) continue;
+        std::error_code ec;
+        fs::create_directories(fs::path(bundle->CachePath()).parent_path(), ec);
+        co_await DownloadOnce(bundle, {});
+    }
+}
+
+}  // namespace
+
 Tasks::Task<std::shared_ptr<Engine::Asset>> Addressables::LoadAssetObjectAsync(std::string address) {
     std::vector<LocationPtr> locations;
     if (!Locate(address, locations)) throw Sys::KeyNotFoundException("Invalid key: " + address);
@@ -299,26 +337,22 @@ Tasks::Task<std::shared_ptr<Engine::Asset>> Addressables::LoadAssetObjectAsync(s
     if (!location) throw Sys::KeyNotFoundException("No asset at address: " + address);
     std::vector<std::string> keys{address};
     co_await DownloadDependenciesAsync(std::move(keys));
-    const auto& own = location->Dependencies.front()->Data;
-    auto bytes = ReadFile(own->CachePath(), own->Size);
-    switch (location->Kind) {
-        case AssetKind::Sprite: {
-            // The texture key is the cached file relative to the persistent-data folder.
-            auto key = fs::path(own->CachePath()).lexically_relative(Engine::Application::PersistentDataPath()).generic_string();
-            co_return MakePictureSprite(address, bytes, key);
-        }
-        case AssetKind::Text:
-            co_return std::make_shared<TextAsset>(address, std::string(bytes.begin(), bytes.end()));
-        case AssetKind::Template: {
-            std::string path(bytes.begin(), bytes.end());
-            while (!path.empty() && (path.back() == '\n' || path.back() == '\r' || path.back() == ' ')) path.pop_back();
-            auto prefab = Engine::Resources::LoadTemplate(path);
-            if (!prefab) throw Sys::InvalidDataException("Template bundle of " + address + " names no registered template");
-            co_return std::const_pointer_cast<Engine::Prefab>(prefab);
-        }
-        case AssetKind::Bundle: break;
+    co_return MakeAsset(*location);
+}
+
+Tasks::Task<std::vector<std::shared_ptr<Engine::Asset>>> Addressables::LoadAssetObjectsAsync(std::string key) {
+    std::vector<LocationPtr> locations;
+    if (!Locate(key, locations)) throw Sys::KeyNotFoundException("Invalid key: " + key);
+    std::vector<std::shared_ptr<Engine::Asset>> assets;
+    // A catalog loaded twice (each Reinitialize loads it again) locates its assets twice: each address loads once.
+    std::set<std::string> loaded;
+    for (const LocationPtr& location : locations) {
+        if (location->Kind == AssetKind::Bundle || location->Dependencies.empty()) continue;
+        if (!loaded.insert(location->PrimaryKey).second) continue;
+        co_await FetchMissing(location);
+        assets.push_back(MakeAsset(*location));
     }
-    co_return nullptr;
+    co_return assets;
 }
 
 bool Addressables::ClearCache() {

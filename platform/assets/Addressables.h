@@ -89,6 +89,19 @@ public:
         co_return std::dynamic_pointer_cast<T>(asset);
     }
     static Tasks::Task<std::shared_ptr<Engine::Asset>> LoadAssetObjectAsync(std::string address);
+    // Every asset the key locates (an address or a label), in catalog order (catalogs in the order they were
+    // loaded), each address once; the bundles of each are downloaded when missing before it is made. The assets
+    // that are not a T are left out (they are loaded all the same). Faults like LoadAssetAsync, at the first
+    // asset that fails; a key no locator knows is a Sys::KeyNotFoundException.
+    template <class T>
+    static Tasks::Task<std::vector<std::shared_ptr<T>>> LoadAssetsAsync(std::string key) {
+        auto assets = co_await LoadAssetObjectsAsync(std::move(key));
+        std::vector<std::shared_ptr<T>> typed;
+        for (auto& asset : assets)
+            if (auto one = std::dynamic_pointer_cast<T>(asset)) typed.push_back(std::move(one));
+        co_return typed;
+    }
+    static Tasks::Task<std::vector<std::shared_ptr<Engine::Asset>>> LoadAssetObjectsAsync(std::string key);
 
     // Removes every downloaded bundle (the catalog files stay). False when a file could not be removed.
     static bool ClearCache();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/common/state/LmrConst.h"
+#include "app/home/clicker/CutInPictures.h"
 #include "framework/DialogPresenter.h"
 #include "platform/core/Exception.h"
 #include "platform/engine/Canvas.h"
@@ -27,11 +28,9 @@ constexpr int LineFontSize = 36;
 constexpr double OpenSeconds = 0.25, CloseSeconds = 0.25;
 
 constexpr Color BackAreaColor{0, 0, 0, 0.5f};
-constexpr Color StageColor = Color::FromBytes(222, 236, 255);
 constexpr Color TalkColor = Color::FromBytes(255, 255, 255);
 constexpr Color ThinkColor = Color::FromBytes(238, 232, 255);
 constexpr Color ThinkTextColor = LmrConst::ColorFontNormal;
-constexpr Color EmoColor = Color::FromBytes(255, 236, 140);
 
 // Scales a balloon with its animator's state: it grows while opening and shrinks while closing, as the
 // balloons' animations do.
@@ -86,17 +85,18 @@ void RegisterFigure(const char* name, const char* slot, std::initializer_list<An
     Skeleton::SkeletonData::Register(std::move(data));
 }
 
-// Placeholder pictures: boxes of the picture's size named after the table entry (the window backend draws a
-// picture without pixels as a labelled box in its image's colour).
+// The pictures of a table, drawn by CutInPictures: entry k under folder + its name, picture k.
 template <std::size_t N>
-void RegisterPictures(const char* folder, const std::array<std::string_view, N>& names, int width, int height) {
-    for (std::string_view name : names) {
-        if (name.empty()) continue;
-        const std::string path = std::string(folder) + std::string(name);
+void RegisterPictures(const char* folder, const std::array<std::string_view, N>& names,
+                      Engine::SpritePtr (*draw)(const std::string&, int)) {
+    for (std::size_t k = 0; k < N; ++k) {
+        if (names[k].empty()) continue;
+        const std::string path = std::string(folder) + std::string(names[k]);
         if (Engine::Resources::Load<Engine::Sprite>(path)) continue;
-        const std::string label(name);
-        Engine::Resources::RegisterAsset(path, [label, width, height]() -> std::shared_ptr<Engine::Asset> {
-            return std::make_shared<Engine::Sprite>(label, width, height);
+        const std::string name(names[k]);
+        const int index = static_cast<int>(k);
+        Engine::Resources::RegisterAsset(path, [name, index, draw]() -> std::shared_ptr<Engine::Asset> {
+            return draw(name, index);
         });
     }
 }
@@ -163,7 +163,7 @@ void BuildSide(UI::Parent stage, const SideLayout& side, const SideRefs& refs) {
                                   "", LineFontSize, ThinkTextColor);
     think->GetGameObject().SetActive(false);
 
-    auto emo = UI::MakeImage(stage, "Emo" + s, UI::Place::Anchored({x, 0}, EmoSize, EmoSize, k * EmoX, EmoY), EmoColor);
+    auto emo = UI::MakeImage(stage, "Emo" + s, UI::Place::Anchored({x, 0}, EmoSize, EmoSize, k * EmoX, EmoY));
     *refs.imgEmo = emo;
     emo->GetGameObject().SetActive(false);
 }
@@ -173,9 +173,9 @@ void BuildSide(UI::Parent stage, const SideLayout& side, const SideRefs& refs) {
 void CutInDialogBuilder::RegisterAssets() {
     if (!Engine::Resources::LoadTemplate(CutInDialogView::TemplatePath))
         Engine::Resources::RegisterTemplate(CutInDialogView::TemplatePath, BuildTemplate);
-    RegisterPictures("PindleImage/", CutInConst::TblBgs, static_cast<int>(StageW), static_cast<int>(StageH));
-    RegisterPictures("PindleIcon/", CutInConst::TblIcons, static_cast<int>(ItemSize), static_cast<int>(ItemSize));
-    RegisterPictures("PindleEmo/", CutInConst::TblEmos, static_cast<int>(EmoSize), static_cast<int>(EmoSize));
+    RegisterPictures("PindleImage/", CutInConst::TblBgs, CutInPictures::Background);
+    RegisterPictures("PindleIcon/", CutInConst::TblIcons, CutInPictures::Icon);
+    RegisterPictures("PindleEmo/", CutInConst::TblEmos, CutInPictures::Emotion);
     RegisterFigure(SkeletonL, "lumora",
                    {{"mini_lumora1", 1.0f}, {"mini_lumora2", 1.2f}, {"mini_lumora3_1", 0.9f}, {"mini_lumora3_2", 1.0f}});
     RegisterFigure(SkeletonR, "dorsen",
@@ -199,7 +199,8 @@ void CutInDialogBuilder::BuildTemplate(Engine::GameObject& root) {
 
     UI::MakeImage(root, "BackArea", UI::Place::Fill(), BackAreaColor);
     auto stage = UI::MakeRect(root, "Stage", UI::Place::Center(StageW, StageH, 0, StageY));
-    view->_imgBg = UI::MakeImage(stage, "Bg", UI::Place::Fill(), StageColor);
+    // White: the pictures show as drawn, and a cut-in without a background shows a white stage.
+    view->_imgBg = UI::MakeImage(stage, "Bg", UI::Place::Fill(), Color::White());
     view->_txtTitle = UI::MakeText(stage, "Title", UI::Place::Top(80), "", 40, LmrConst::ColorMainFont);
 
     BuildSide(stage, {"L", 0, 1, SkeletonL},

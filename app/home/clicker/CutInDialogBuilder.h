@@ -3,8 +3,8 @@
 //
 //   Engine::Ref<CutInDialogView> cutIn = CutInDialogBuilder::Build(*homeRoot);
 //
-// Build registers what the dialog needs where it is missing (its template, the placeholder pictures under
-// "PindleImage/", "PindleIcon/" and "PindleEmo/", the two figures' skeleton data and the balloon animators),
+// Build registers what the dialog needs where it is missing (its template, the pictures under "PindleImage/",
+// "PindleIcon/" and "PindleEmo/" (drawn by CutInPictures), the two figures' skeleton data and the balloon animators),
 // then makes the dialog's prototype from the template under `sceneRoot` and a "CutInDialogPresenter" (a
 // DialogPresenter that opens and pools it) beside it. The dialog draws on its own canvas (sorting order 300, a
 // 1080 x 1920 reference size when it is a root canvas).

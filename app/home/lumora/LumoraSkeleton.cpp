@@ -99,6 +99,8 @@ Skeleton::SkeletonData Data() {
     // Drawn in this order.
     data.slots = {shoesLBack, shoesRBack, legs, shoesL, shoesR, body, palm, mic, fingersA, fingersB, head, mouth};
     for (const auto& [id, info] : CostumeConst::LumoraAnimeMaster()) data.animations.push_back({info.AnimeName, info.Time, {}});
+    // Her three numbered motions, which the mouth and dance test cycles.
+    for (const char* motion : {"animation_1", "animation_2", "animation_3"}) data.animations.push_back({motion, 3, {}});
     return data;
 }
 

@@ -222,4 +222,23 @@ TEST_F(DevStartTest, OpenHomePresentBoxOpensTheBoxWithTheSignUpPresents) {
     EXPECT_EQ(ErrorLines(), "");
 }
 
+// The developer scenes, reached as --scenes reaches them: through the title's sign-in, then the change; the editor
+// finds the master data loaded and calls no server.
+TEST_F(DevStartTest, TheCutInEditorIsReachedWithNoErrorLineAndNoCallOfItsOwn) {
+    DevStart::Install({{Scene::CutInEdit}, {}});
+    BootProgram();
+    ASSERT_TRUE(RunUntilReadyIn("CutInEdit"));
+    EXPECT_EQ(Calls("/app/get_server_info"), 2) << "the title's two";
+    EXPECT_EQ(Calls("/app/get_master_data"), 1) << "the title's";
+    EXPECT_EQ(ErrorLines(), "");
+}
+
+TEST_F(DevStartTest, TheMouthTestIsReachedWithNoErrorLine) {
+    DevStart::Install({{Scene::MouthTest}, {}});
+    BootProgram();
+    ASSERT_TRUE(RunUntilReadyIn("MouthTest"));
+    StepSeconds(2);
+    EXPECT_EQ(ErrorLines(), "");
+}
+
 }  // namespace

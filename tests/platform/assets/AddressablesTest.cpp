@@ -286,3 +286,39 @@ TEST_F(AddressablesTest, AFailedLocationDownloadIsAnOutcomeNotAnEscape) {
     EXPECT_TRUE(none->IsDone());
     EXPECT_EQ(none->Status(), Assets::OperationStatus::Failed);
 }
+
+TEST_F(AddressablesTest, ALoadByKeyMakesEveryAssetItLocatesInCatalogOrderEachAddressOnce) {
+    const std::string badge = PngHeader(10, 12);
+    _host.Put("/c/badge.bundle", badge);
+    Addressables::LoadContentCatalog(CatalogText({{"badge", "c/badge.bundle", badge}},
+                                                 {{"badge_1", "sprite", "badge", {}, {"home"}}}),
+                                     _host.BaseUrl() + "/");
+    const auto names = [](const auto& assets) {
+        std::vector<std::string> out;
+        for (const auto& asset : assets) out.push_back(asset ? asset->Name() : "(null)");
+        return out;
+    };
+    // A label: the first catalog's assets, then the second's; a text among them.
+    const auto all = Pump(Addressables::LoadAssetObjectsAsync("home"));
+    EXPECT_EQ(names(all), (std::vector<std::string>{"icon_11001", "story_01", "badge_1"}));
+    EXPECT_EQ(_host.Hits("/b/shared.bundle"), 1) << "a bundle two assets need is fetched once";
+    EXPECT_EQ(_host.Hits("/c/badge.bundle"), 1);
+    // Of one type: the others are left out.
+    const auto sprites = Pump(Addressables::LoadAssetsAsync<Engine::Sprite>("home"));
+    EXPECT_EQ(names(sprites), (std::vector<std::string>{"icon_11001", "badge_1"}));
+    EXPECT_EQ(sprites[1]->Width(), 10);
+    EXPECT_EQ(_host.Hits("/b/icons.bundle"), 1) << "from the cache";
+
+    // The same catalog loaded again locates its assets twice: each still loads once.
+    Addressables::LoadContentCatalog(_catalog, _host.BaseUrl() + "/");
+    EXPECT_EQ(names(Pump(Addressables::LoadAssetObjectsAsync("home"))),
+              (std::vector<std::string>{"icon_11001", "story_01", "badge_1"}));
+    EXPECT_EQ(names(Pump(Addressables::LoadAssetsAsync<Engine::Sprite>("icon_11001"))), (std::vector<std::string>{"icon_11001"}));
+    EXPECT_TRUE(Pump(Addressables::LoadAssetObjectsAsync("shared")).empty()) << "a bundle name locates no asset";
+    EXPECT_THROW(Pump(Addressables::LoadAssetObjectsAsync("nothing")), Sys::KeyNotFoundException);
+
+    // A bundle that cannot be fetched faults the load.
+    EXPECT_TRUE(Addressables::ClearCache());
+    _host.Remove("/c/badge.bundle");
+    EXPECT_THROW(Pump(Addressables::LoadAssetsAsync<Engine::Sprite>("home")), Sys::IOException);
+}
