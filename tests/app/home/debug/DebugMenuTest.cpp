@@ -210,8 +210,10 @@ TEST_F(DebugButtonsTest, TheItemUnlockWalksCostumesAccessoriesAndSpotsOneGrantAt
                                      "●アイテムID50004:のマスタ設定に不備があるためにアイテム付与しません。",
                                      "●home_talksに 専用ボイス指定がありません60000",
                                  }));
-    const auto held = [&](std::int32_t id) {
-        for (const auto& item : ServerUser()->LevelItems)
+    const auto user = ServerUser();
+    ASSERT_TRUE(user);
+    const auto held = [&user](std::int32_t id) {
+        for (const auto& item : user->LevelItems)
             if (item.ItemId == id) return true;
         return false;
     };
