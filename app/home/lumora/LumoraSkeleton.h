@@ -3,8 +3,9 @@
 // table: "prefLumora" and "prefLumoraStart" (the tutorial's). The data hold a skin per sample costume and its
 // second look ("2"), the slots the costume, accessory and song tabs set (mouth, the four shoe slots, the object
 // in the hand and the hand's three parts) around her head, body and legs, the attachments those slots show, the
-// thirteen animations with their lengths (and her three numbered motions "animation_1" to "animation_3"), and a placement for every attachment, so the window draws her dressed
-// as coloured, labelled parts.
+// thirteen animations with their lengths and her three numbered motions ("animation_1" to "animation_3", which
+// the mouth and dance test cycles), and a placement for every attachment, so the window draws her dressed as
+// coloured, labelled parts.
 
 #include <string>
 
